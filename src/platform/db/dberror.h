@@ -1,0 +1,28 @@
+#pragma once
+// The one error type of the data layer: the server's full message text and its codes.
+#include <QString>
+#include <QVector>
+#include <stdexcept>
+
+namespace db {
+
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& message, QVector<long> gdsCodes = {}, int sqlCode = 0,
+                     QString sqlState = {});
+    const QString& message() const { return m_message; }
+    // Every isc_arg_gds code of the status vector, the primary one first.
+    const QVector<long>& gdsCodes() const { return m_gdsCodes; }
+    long gdsCode() const { return m_gdsCodes.isEmpty() ? 0 : m_gdsCodes.first(); }
+    bool hasGdsCode(long code) const { return m_gdsCodes.contains(code); }
+    int sqlCode() const { return m_sqlCode; }
+    const QString& sqlState() const { return m_sqlState; }
+
+private:
+    QString m_message;
+    QVector<long> m_gdsCodes;
+    int m_sqlCode;
+    QString m_sqlState;
+};
+
+} // namespace db

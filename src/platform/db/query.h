@@ -1,0 +1,56 @@
+#pragma once
+// A free-standing statement with named parameters: selects read forward only,
+// anything else executes. Prepared once, executed as often as needed.
+#include "database.h"
+#include "fieldtype.h"
+#include <QHash>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+namespace db {
+
+class Statement;
+
+class Query : public HandleOwner {
+public:
+    explicit Query(Transaction& tr, const QString& sql = {});
+    ~Query() override;
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    void setSql(const QString& sql);
+    const QString& sql() const;
+
+    // Case-insensitive; sets every occurrence of the name.
+    void setParam(const QString& name, const QVariant& value);
+    QVariant param(const QString& name) const;
+    QStringList paramNames() const;
+    void clearParams();
+
+    // Executes; for a select the cursor is then open and next() reads the rows.
+    void exec();
+    bool next();
+    void close();
+    bool isActive() const;
+
+    int fieldCount() const;
+    const FieldInfo& field(int i) const;
+    int fieldIndex(const QString& name) const; // -1 when absent
+    QVariant value(int i) const;
+    QVariant value(const QString& name) const;
+    // Rows inserted, updated or deleted by the last exec().
+    qint64 rowsAffected() const;
+
+    // One-shot helpers.
+    static QVariant scalar(Transaction& tr, const QString& sql, const QVariantHash& params = {});
+    static qint64 execute(Transaction& tr, const QString& sql, const QVariantHash& params = {});
+
+    void releaseHandles() override;
+
+private:
+    Transaction& m_tr;
+    std::unique_ptr<Statement> m_stmt;
+};
+
+} // namespace db
