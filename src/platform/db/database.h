@@ -21,6 +21,8 @@ class HandleOwner {
 public:
     virtual ~HandleOwner() = default;
     virtual void releaseHandles() = 0;
+    // The transaction ends (hard commit or rollback): open cursors are gone.
+    virtual void closeCursor() {}
 };
 
 struct ConnectParams {
@@ -64,6 +66,7 @@ signals:
 private:
     friend class Transaction;
     void releaseAll();
+    void closeCursors();
     ConnectParams m_params;
     Firebird::IAttachment* m_attachment = nullptr;
     std::vector<HandleOwner*> m_owners;

@@ -16,6 +16,9 @@ namespace db {
 
 class Statement;
 
+// Thrown by a hook to stop a post or delete without an error (the hook has told the user why).
+struct Abort {};
+
 class Dataset : public QObject, public HandleOwner {
     Q_OBJECT
 public:
@@ -85,9 +88,11 @@ public:
     // Editing.
     void edit();
     void append();
-    void post();      // throws DbError; on failure the row stays as typed, in its state
+    // False when a hook aborted. Throws DbError; on failure the row stays as typed, in its state.
+    bool post();
     void cancel();
-    void remove();    // deletes the current row through the delete statement
+    // Deletes the current row through the delete statement; false when a hook aborted.
+    bool remove();
 
     // Hooks, run in this order around a post: beforePost, the statement, afterPost.
     std::function<void(Dataset&)> onNewRecord;
@@ -99,6 +104,7 @@ public:
     std::function<void(Dataset&)> afterScroll;
 
     void releaseHandles() override;
+    void closeCursor() override;
 
 signals:
     void opened();
@@ -120,6 +126,8 @@ private:
     void runWriteStatement(const QString& sql);
     void refreshCurrent();
     QVariant coerce(int col, const QVariant& v) const;
+    QVector<QVariant> rowValues(int row) const;
+    void ensurePrepared();
 
     Transaction& m_tr;
     QString m_selectSql, m_insertSql, m_updateSql, m_deleteSql, m_refreshSql;

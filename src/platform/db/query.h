@@ -45,8 +45,12 @@ public:
     // One-shot helpers.
     static QVariant scalar(Transaction& tr, const QString& sql, const QVariantHash& params = {});
     static qint64 execute(Transaction& tr, const QString& sql, const QVariantHash& params = {});
+    // Sends the text as written, without looking for parameters: for scripts, where a
+    // colon in a procedure body names a variable.
+    static void executeRaw(Transaction& tr, const QString& sql);
 
     void releaseHandles() override;
+    void closeCursor() override;
 
 private:
     Transaction& m_tr;

@@ -1,0 +1,229 @@
+#include "database.h"
+
+#include "fbclient.h"
+#include "query.h"
+#include "win1254.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+using namespace Firebird;
+
+namespace db {
+namespace {
+
+// A name with a server part ("host:/path", "host/port:/path") goes over the network.
+bool isLocalPath(const QString& name) {
+    const qsizetype colon = name.indexOf(QLatin1Char(':'));
+    return colon < 0 || (colon == 1 && name.size() > 2); // "C:\..." style is local too
+}
+
+QByteArray buildDpb(const ConnectParams& p, bool create, int pageSize) {
+    fb::Status st;
+    return fb::call([&] {
+        IXpbBuilder* dpb = fb::master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&st, isc_dpb_user_name, toWin1254(p.user).constData());
+        dpb->insertString(&st, isc_dpb_password, toWin1254(p.password).constData());
+        if (!p.role.isEmpty())
+            dpb->insertString(&st, isc_dpb_sql_role_name, toWin1254(p.role).constData());
+        if (create) {
+            dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+            dpb->insertInt(&st, isc_dpb_page_size, pageSize);
+            dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1254");
+        }
+        QByteArray bytes(reinterpret_cast<const char*>(dpb->getBuffer(&st)), int(dpb->getBufferLength(&st)));
+        dpb->dispose();
+        return bytes;
+    });
+}
+
+} // namespace
+
+Database::Database(QObject* parent) : QObject(parent) {}
+
+Database::~Database() { disconnect(); }
+
+void Database::connect() {
+    disconnect();
+    const QByteArray name = toWin1254(m_params.databaseName);
+    if (name.trimmed().isEmpty())
+        throw DbError(QStringLiteral("Veritabanı adı boş."));
+    const QByteArray dpb = buildDpb(m_params, false, 0);
+    fb::Status st;
+    m_attachment = fb::call([&] {
+        return fb::master()->getDispatcher()->attachDatabase(&st, name.constData(), uint(dpb.size()),
+                                                             reinterpret_cast<const unsigned char*>(dpb.constData()));
+    });
+    emit connected();
+}
+
+void Database::createDatabase(const ConnectParams& p, int pageSize) {
+    disconnect();
+    m_params = p;
+    if (isLocalPath(p.databaseName) && QFileInfo::exists(p.databaseName))
+        throw DbError(QStringLiteral("Dosya zaten var, üzerine yazılmaz: %1").arg(p.databaseName));
+    const QByteArray name = toWin1254(p.databaseName);
+    const QByteArray dpb = buildDpb(p, true, pageSize);
+    fb::Status st;
+    m_attachment = fb::call([&] {
+        return fb::master()->getDispatcher()->createDatabase(&st, name.constData(), uint(dpb.size()),
+                                                             reinterpret_cast<const unsigned char*>(dpb.constData()));
+    });
+    emit connected();
+}
+
+void Database::dropDatabase() {
+    if (!m_attachment)
+        return;
+    emit aboutToDisconnect();
+    releaseAll();
+    fb::Status st;
+    fb::call([&] { m_attachment->dropDatabase(&st); });
+    m_attachment = nullptr; // dropDatabase releases the attachment on success
+}
+
+void Database::disconnect() {
+    if (!m_attachment)
+        return;
+    emit aboutToDisconnect();
+    releaseAll();
+    fb::Status st;
+    try {
+        m_attachment->detach(&st);
+        m_attachment = nullptr;
+    } catch (const FbException&) {
+        // A broken connection still has to be let go of.
+        m_attachment->release();
+        m_attachment = nullptr;
+    }
+}
+
+void Database::releaseAll() {
+    // Owners may unregister themselves while releasing, so work on a copy.
+    const auto owners = m_owners;
+    for (HandleOwner* o : owners)
+        o->releaseHandles();
+    for (Transaction* t : m_transactions)
+        t->endOnDisconnect();
+}
+
+void Database::closeCursors() {
+    const auto owners = m_owners;
+    for (HandleOwner* o : owners)
+        o->closeCursor();
+}
+
+void Database::registerOwner(HandleOwner* o) { m_owners.push_back(o); }
+
+void Database::unregisterOwner(HandleOwner* o) {
+    m_owners.erase(std::remove(m_owners.begin(), m_owners.end(), o), m_owners.end());
+}
+
+// --- Transaction -----------------------------------------------------------
+
+Transaction::Transaction(Database& db, QObject* parent) : QObject(parent), m_db(&db) {
+    db.m_transactions.push_back(this);
+}
+
+Transaction::~Transaction() {
+    endOnDisconnect();
+    auto& list = m_db->m_transactions;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void Transaction::start() {
+    if (m_handle)
+        return;
+    if (!m_db->isConnected())
+        throw DbError(QStringLiteral("Veritabanına bağlı değil."));
+    fb::Status st;
+    m_handle = fb::call([&] {
+        IXpbBuilder* tpb = fb::master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+        tpb->insertTag(&st, isc_tpb_write);
+        tpb->insertTag(&st, isc_tpb_read_committed);
+        tpb->insertTag(&st, isc_tpb_rec_version);
+        tpb->insertTag(&st, isc_tpb_wait);
+        tpb->insertInt(&st, isc_tpb_lock_timeout, 10);
+        ITransaction* t = m_db->attachment()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+        tpb->dispose();
+        return t;
+    });
+}
+
+ITransaction* Transaction::handle() {
+    start();
+    return m_handle;
+}
+
+void Transaction::commit() {
+    if (!m_handle)
+        return;
+    m_db->closeCursors();
+    fb::Status st;
+    fb::call([&] { m_handle->commit(&st); });
+    m_handle = nullptr;
+}
+
+void Transaction::commitRetaining() {
+    if (!m_handle)
+        return;
+    fb::Status st;
+    fb::call([&] { m_handle->commitRetaining(&st); });
+}
+
+void Transaction::rollback() {
+    if (!m_handle)
+        return;
+    m_db->closeCursors();
+    fb::Status st;
+    fb::call([&] { m_handle->rollback(&st); });
+    m_handle = nullptr;
+}
+
+void Transaction::rollbackRetaining() {
+    if (!m_handle)
+        return;
+    fb::Status st;
+    fb::call([&] { m_handle->rollbackRetaining(&st); });
+}
+
+void Transaction::endOnDisconnect() {
+    if (!m_handle)
+        return;
+    fb::Status st;
+    try {
+        m_handle->commit(&st);
+    } catch (const FbException&) {
+        try { m_handle->rollback(&st); } catch (const FbException&) { m_handle->release(); }
+    }
+    m_handle = nullptr;
+}
+
+void runAtomically(Transaction& tr, const std::function<void()>& work) {
+    tr.start();
+    try {
+        work();
+        tr.commitRetaining();
+    } catch (...) {
+        try { tr.rollbackRetaining(); } catch (const DbError&) {}
+        throw;
+    }
+}
+
+QDate serverDate(Transaction& tr) {
+    return Query::scalar(tr, QStringLiteral("select current_date from rdb$database")).toDate();
+}
+
+QDateTime serverTimestamp(Transaction& tr) {
+    return Query::scalar(tr, QStringLiteral("select current_timestamp from rdb$database")).toDateTime();
+}
+
+qint64 nextGeneratorValue(Transaction& tr, const QString& generator) {
+    // The name is an identifier, not a value: accept plain identifiers only.
+    for (QChar c : generator)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$')) || c.unicode() > 127)
+            throw DbError(QStringLiteral("Geçersiz generator adı: %1").arg(generator));
+    return Query::scalar(tr, QStringLiteral("select gen_id(%1, 1) from rdb$database").arg(generator)).toLongLong();
+}
+
+} // namespace db
