@@ -170,9 +170,11 @@ CREATE DESCENDING INDEX IDX_HASTAKABUL_HASTASIRA_D ON HASTAKABUL (HASTASIRA);
 CREATE INDEX IDX_HKDETAY_HISLEMTAR ON HASTAKABULDETAY (HISLEMTAR);
 CREATE INDEX IDX_HKDETAY_HIZMETKOD_TAR ON HASTAKABULDETAY (HHIZMETKOD, HISLEMTAR);
 
--- Epikriz: the protocol number proposal takes the epikriz row with the
--- highest visit number among one clinic's doctors; walking a descending
--- index finds it at the top instead of reading every row.
+-- Epikriz: the protocol number proposal wants the epikriz row with the
+-- highest visit number among one clinic's doctors. Asked for as
+-- "select first 1 ... from epikriz ... order by hastasira desc", the engine
+-- walks this index from the top and stops at the first match instead of
+-- reading every epikriz row.
 CREATE DESCENDING INDEX IDX_EPIKRIZ_HASTASIRA_D ON EPIKRIZ (HASTASIRA);
 
 -- Appointments: the clinic day planner and the weekly doctor planner select
@@ -184,6 +186,10 @@ CREATE INDEX IDX_RANDEVU_DOKTOR_TARIH ON RANDEVU (DOKTORNO, TARIH);
 -- series number.
 CREATE INDEX IDX_LHASTA_HTCKIMLIK ON LHASTA (HTCKIMLIK);
 CREATE INDEX IDX_LHASTA_HSOYAD ON LHASTA (HSOYAD);
+-- The quick surname list of the admission screen matches the upper-cased or
+-- the lower-cased surname against what is typed, at every key press.
+CREATE INDEX IDX_LHASTA_HSOYAD_UPPER ON LHASTA COMPUTED BY (UPPER(HSOYAD));
+CREATE INDEX IDX_LHASTA_HSOYAD_LOWER ON LHASTA COMPUTED BY (LOWER(HSOYAD));
 CREATE INDEX IDX_LHASTA_HAD ON LHASTA (HAD);
 CREATE INDEX IDX_LHASTA_HSICILNO ON LHASTA (HSICILNO);
 CREATE INDEX IDX_LHASTA_HSERINO ON LHASTA (HSERINO);
