@@ -6,6 +6,13 @@
 namespace db {
 namespace {
 
+// Lets QVariant::toString() and QVariant::toDouble() read a Decimal, as views and models do.
+[[maybe_unused]] const bool converters = [] {
+    QMetaType::registerConverter<Decimal, QString>(&Decimal::toString);
+    QMetaType::registerConverter<Decimal, double>(&Decimal::toDouble);
+    return true;
+}();
+
 qint64 pow10(int n) {
     qint64 p = 1;
     while (n-- > 0)

@@ -93,7 +93,7 @@ void badValue(const QString& name, const QVariant& v) {
 }
 
 Decimal decimalOf(const QString& name, const QVariant& v) {
-    if (v.canView<Decimal>() && v.metaType() == QMetaType::fromType<Decimal>())
+    if (v.metaType() == QMetaType::fromType<Decimal>())
         return v.value<Decimal>();
     switch (v.typeId()) {
     case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::UInt:

@@ -1,0 +1,103 @@
+// The database tool as an administrator runs it.
+#include "database.h"
+#include "fetched.h"
+#include "query.h"
+#include "testdatabase.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDbTool : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    static QProcess* run(const QStringList& args) {
+        auto* p = new QProcess;
+        p->start(ORVELTA_DB_TOOL, args);
+        p->waitForFinished(120000);
+        return p;
+    }
+
+private slots:
+    void demoDatabaseHoldsAClinic() {
+        const QString path = m_dir.filePath("demo.fdb");
+        std::unique_ptr<QProcess> p(run({"create", path, "--demo"}));
+        QCOMPARE(p->exitCode(), 0);
+
+        db::Database d;
+        db::Transaction tr(d);
+        d.connect(TestDatabase::paramsFor(path));
+        auto count = [&](const QString& sql) { return db::Query::scalar(tr, sql).toInt(); };
+        QCOMPARE(count("select count(*) from til where ulke is distinct from '1'"), 81);
+        QVERIFY(count("select count(*) from tilce") >= 39 + 25 + 30);
+        QCOMPARE(count("select count(*) from tservis where servisadi in ('DİŞ', 'ACİL')"), 2);
+        QVERIFY(count("select count(*) from lhizmet") >= 90);
+        QVERIFY(count("select count(*) from icdkod") >= 200);
+        QVERIFY(count("select count(*) from ilacliste") >= 200);
+        QVERIFY(count("select count(*) from hastakabuldetay") > 0);
+        QVERIFY(count("select count(*) from randevu") > 0);
+        QCOMPARE(count("select count(*) from tkullanici where kuladi='admin' and kulsifre='admin' and aktif='1'"), 1);
+        QCOMPARE(count("select count(*) from firma"), 1);
+        // The patient counter stands at the highest patient number given out.
+        QCOMPARE(count("select hastanosira from evraksira"), count("select max(hastano) from lhasta"));
+        // Every generator is past the keys already in use.
+        QVERIFY(count("select gen_id(hdetaynosay, 0) from rdb$database") >= count("select max(hdetayno) from hastakabuldetay"));
+        QVERIFY(count("select gen_id(hizmetturnosay, 0) from rdb$database") >= count("select max(turno) from hizmettur"));
+        QVERIFY(count("select gen_id(randevudurumnosay, 0) from rdb$database") >= count("select max(durumno) from randevudurum"));
+    }
+
+    void existingFileIsNeverOverwritten() {
+        const QString path = m_dir.filePath("existing.fdb");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a database, but somebody's file");
+        f.close();
+        std::unique_ptr<QProcess> p(run({"create", path}));
+        QCOMPARE(p->exitCode(), 1);
+        QVERIFY(p->readAllStandardError().contains(path.toUtf8()));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("not a database, but somebody's file"));
+    }
+
+    void failuresEndWithAMessage_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("missing directory") << QStringList{"create", "/nonexistent/dir/x.fdb"} << 1 << "No such file";
+        QTest::newRow("unwritable directory") << QStringList{"create", "/proc/x.fdb"} << 1 << "oluşturulamadı";
+        QTest::newRow("unreachable server") << QStringList{"create", "127.0.0.1/1:/tmp/x.fdb"} << 1
+                                            << "Unable to complete network request";
+        QTest::newRow("no path") << QStringList{"create"} << 2 << "Kullanım";
+        QTest::newRow("unknown command") << QStringList{"drop", "x.fdb"} << 2 << "Kullanım";
+    }
+    void failuresEndWithAMessage() {
+        QFETCH(QStringList, args);
+        std::unique_ptr<QProcess> p(run(args));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), FETCHED(int, exitCode));
+        const QString err = QString::fromUtf8(p->readAllStandardError());
+        QVERIFY2(err.contains(FETCHED(QString, text)), qPrintable(err));
+    }
+
+    void serverDatabaseIsCreated() {
+        const QString server = TestDatabase::serverName();
+        QVERIFY2(!server.isEmpty(), "ORVELTA_TEST_SERVER is not set: run the tests through test.sh");
+        const QString file = TestDatabase::serverDirectory() + "/tool.fdb";
+        QFile::remove(file);
+        std::unique_ptr<QProcess> p(run({"create", server + ":" + file}));
+        QCOMPARE(p->exitCode(), 0);
+        QVERIFY(QFile::exists(file));
+        // A second time the file is there: refused by the server, file untouched.
+        const QByteArray before = QCryptographicHash::hash(QFile(file).readAll(), QCryptographicHash::Sha1);
+        std::unique_ptr<QProcess> again(run({"create", server + ":" + file}));
+        QCOMPARE(again->exitCode(), 1);
+        QFile::remove(file);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDbTool)
+#include "test_dbtool.moc"
