@@ -1,0 +1,56 @@
+#include "ffirmalogic.h"
+#include "firmasql.h"
+#include "session.h"
+#include "db/dberror.h"
+#include "ui/messageservice.h"
+
+namespace core {
+
+FfirmaLogic::FfirmaLogic(Session& session, QObject* parent) : QObject(parent), tfirma(session.ses), m_s(session)
+{
+    tfirma.setObjectName(QStringLiteral("tfirma"));
+    setupFirmaDataset(tfirma);
+}
+
+void FfirmaLogic::formShow()
+{
+    try {
+        tfirma.close();
+        tfirma.open();
+        if (tfirma.isEmpty())
+            tfirma.append();
+        else
+            tfirma.edit();
+    } catch (const db::DbError& e) {
+        m_s.messages.error(e.message());
+    }
+}
+
+bool FfirmaLogic::kaydet()
+{
+    if (!tfirma.isEditing())
+        return false;
+    try {
+        tfirma.setValue(QStringLiteral("FIRMANO"), 1);
+        tfirma.post();
+    } catch (const db::DbError& e) {
+        m_s.messages.error(e.message());
+        return false;
+    }
+    m_s.messages.plain(QStringLiteral("Kayıt Yapıldı"));
+    return true;
+}
+
+void FfirmaLogic::vazgec()
+{
+    if (tfirma.isEditing())
+        tfirma.cancel();
+}
+
+void FfirmaLogic::formClose()
+{
+    if (tfirma.isEditing())
+        tfirma.cancel();
+}
+
+} // namespace core

@@ -1,0 +1,128 @@
+#include "fgirislogic.h"
+#include "connectionini.h"
+#include "session.h"
+#include "db/dberror.h"
+#include "ui/messageservice.h"
+
+namespace core {
+
+static const QString kUyari = QStringLiteral("Uyarı");
+
+FgirisLogic::FgirisLogic(Session& session, const QString& programDir, QObject* parent)
+    : QObject(parent), m_s(session), m_programDir(programDir)
+{
+}
+
+QString FgirisLogic::storedServer() const { return ConnectionIni(m_programDir).read(); }
+
+bool FgirisLogic::saveServer(const QString& server)
+{
+    if (!m_s.messages.confirm(kUyari, QStringLiteral("Server kaydedilsin mi?")))
+        return false;
+    const ConnectionIni ini(m_programDir);
+    if (!ini.write(server)) {
+        m_s.messages.error(QStringLiteral("%1 dosyasına yazılamadı!").arg(ini.filePath()));
+        return false;
+    }
+    return true;
+}
+
+LoginResult FgirisLogic::login(const QString& server, const QString& userName, const QString& password)
+{
+    m_s.setLoggedIn(false);
+    m_s.dbase.disconnect();
+    db::ConnectParams p;
+    p.databaseName = server;
+    p.user = QStringLiteral("SYSDBA");
+    p.password = QStringLiteral("plumtrees");
+    try {
+        m_s.dbase.connect(p);
+        m_s.ses.start();
+
+        db::Dataset& user = m_s.tkullanici;
+        user.close();
+        user.setSelectSql(QStringLiteral("select * from tkullanici where kuladi=:k and kulsifre=:p"));
+        user.setParam(QStringLiteral("k"), userName);
+        user.setParam(QStringLiteral("p"), password);
+        user.open();
+        if (user.isEmpty()) {
+            m_s.messages.warning(kUyari, QStringLiteral("Kullanıcı adı yada şifre yanlış kontrol ediniz!"));
+            return LoginResult::WrongCredentials;
+        }
+        user.first();
+        if (user.value(QStringLiteral("AKTIF")).toString() == QStringLiteral("0")) {
+            m_s.messages.warning(kUyari, QStringLiteral("Aktif kullanıcı değilsiniz!"));
+            m_s.dbase.disconnect();
+            return LoginResult::Inactive;
+        }
+
+        m_s.thaklar.close();
+        m_s.thaklar.setParam(QStringLiteral("kulno"), user.value(QStringLiteral("KULNO")));
+        m_s.thaklar.open();
+        m_s.setLoggedIn(true);
+        m_s.fveriler.reloadAtLogin();
+        return LoginResult::LoggedIn;
+    } catch (const db::DbError& e) {
+        m_s.setLoggedIn(false);
+        m_s.dbase.disconnect();
+        m_s.messages.error(e.message());
+        return LoginResult::Failed;
+    }
+}
+
+void FgirisLogic::cancel()
+{
+    m_s.setLoggedIn(false);
+    m_s.dbase.disconnect();
+}
+
+void FgirisLogic::logout()
+{
+    m_s.setLoggedIn(false);
+    m_s.dbase.disconnect();
+}
+
+void FgirisLogic::reloadFirma()
+{
+    try {
+        m_s.fveriler.tfirma.close();
+        m_s.fveriler.tfirma.open();
+    } catch (const db::DbError& e) {
+        m_s.messages.error(e.message());
+    }
+}
+
+bool FgirisLogic::storePicture(const QByteArray& bytes)
+{
+    db::Dataset& firma = m_s.fveriler.tfirma;
+    try {
+        if (!firma.isOpen())
+            firma.open();
+        if (firma.isEmpty()) {
+            // No facility row yet: the picture starts it, as the facility screen would.
+            firma.append();
+            firma.setValue(QStringLiteral("FIRMANO"), 1);
+        } else if (!firma.isEditing()) {
+            firma.first();
+            firma.edit();
+        }
+        firma.setValue(QStringLiteral("RESIM"), bytes);
+        firma.post();
+        return true;
+    } catch (const db::DbError& e) {
+        if (firma.isEditing())
+            firma.cancel();
+        m_s.messages.error(e.message());
+        return false;
+    }
+}
+
+QByteArray FgirisLogic::picture() const
+{
+    const db::Dataset& firma = m_s.fveriler.tfirma;
+    if (!firma.isOpen() || firma.currentRow() < 0 || firma.fieldIndex(QStringLiteral("RESIM")) < 0)
+        return {};
+    return firma.value(QStringLiteral("RESIM")).toByteArray();
+}
+
+} // namespace core

@@ -1,0 +1,190 @@
+#include "fkullanicitanimlogic.h"
+#include "session.h"
+#include "db/dberror.h"
+#include "ui/messageservice.h"
+
+namespace core {
+
+static const QString kUyari = QStringLiteral("Uyarı");
+
+FkullanicitanimLogic::FkullanicitanimLogic(Session& session, QObject* parent)
+    : QObject(parent), tkullanici(session.ses), tkulnohesapla(session.ses), tservis(session.ses),
+      tdoktor(session.ses), m_s(session)
+{
+    tkullanici.setObjectName(QStringLiteral("tkullanici"));
+    tkullanici.setSelectSql(QStringLiteral("select * from tkullanici order by kuladsoy"));
+    tkullanici.setInsertSql(QStringLiteral(
+        "insert into TKULLANICI (KULNO, KULADSOY, KULADI, KULSIFRE, AKTIF, KULHAK, SERVISNO, DOKTORNO) "
+        "values (:KULNO, :KULADSOY, :KULADI, :KULSIFRE, :AKTIF, :KULHAK, :SERVISNO, :DOKTORNO)"));
+    tkullanici.setUpdateSql(QStringLiteral(
+        "update TKULLANICI set KULNO = :KULNO, KULADSOY = :KULADSOY, KULADI = :KULADI, KULSIFRE = :KULSIFRE, "
+        "AKTIF = :AKTIF, KULHAK = :KULHAK, SERVISNO = :SERVISNO, DOKTORNO = :DOKTORNO where KULNO = :OLD_KULNO"));
+    tkullanici.setDeleteSql(QStringLiteral("delete from TKULLANICI where KULNO = :OLD_KULNO"));
+    tkullanici.setAutoCommit(true);
+    // A new user starts active, however the row was started.
+    tkullanici.onNewRecord = [](db::Dataset& ds) { ds.setValue(QStringLiteral("AKTIF"), QStringLiteral("1")); };
+    connect(&tkullanici, &db::Dataset::currentRowChanged, this, [this] { rowChanged(); });
+
+    tkulnohesapla.setObjectName(QStringLiteral("tkulnohesapla"));
+    tkulnohesapla.setSelectSql(QStringLiteral("select max(kulno) as say from tkullanici"));
+    tservis.setObjectName(QStringLiteral("tservis"));
+    tservis.setSelectSql(QStringLiteral("select e.* from tservis e order by e.servisadi"));
+    tdoktor.setObjectName(QStringLiteral("tdoktor"));
+    tdoktor.setSelectSql(QStringLiteral("select e.* from tdoktor e where servisno=:servisno order by e.doktoradi"));
+}
+
+void FkullanicitanimLogic::copyPassword()
+{
+    m_yenidenSifre = tkullanici.isOpen() && tkullanici.currentRow() >= 0
+        ? tkullanici.value(QStringLiteral("KULSIFRE")).toString()
+        : QString();
+}
+
+void FkullanicitanimLogic::openDoktor(const QVariant& servisno)
+{
+    tdoktor.close();
+    tdoktor.setParam(QStringLiteral("servisno"), servisno);
+    tdoktor.open();
+}
+
+void FkullanicitanimLogic::formShow()
+{
+    try {
+        tkullanici.close();
+        tkullanici.open();
+        tkullanici.first();
+        copyPassword();
+        m_kuladiEnabled = false;
+        tservis.close();
+        tservis.open();
+        rowChanged();
+    } catch (const db::DbError& e) {
+        m_s.messages.error(e.message());
+    }
+    emit screenStateChanged();
+}
+
+void FkullanicitanimLogic::rowChanged()
+{
+    if (!tkullanici.isOpen())
+        return;
+    copyPassword();
+    if (tkullanici.state() != db::Dataset::Insert && tkullanici.currentRow() >= 0) {
+        const QVariant servisno = tkullanici.value(QStringLiteral("SERVISNO"));
+        if (!servisno.isNull()) {
+            try {
+                openDoktor(servisno);
+            } catch (const db::DbError& e) {
+                m_s.messages.error(e.message());
+            }
+        }
+    }
+    emit screenStateChanged();
+}
+
+void FkullanicitanimLogic::servisLeft()
+{
+    if (!tkullanici.isOpen() || (tkullanici.currentRow() < 0 && !tkullanici.isEditing()))
+        return;
+    const QVariant servisno = tkullanici.value(QStringLiteral("SERVISNO"));
+    if (servisno.isNull() || servisno.toInt() == 0)
+        return;
+    if (tdoktor.isOpen() && tdoktor.param(QStringLiteral("servisno")).toInt() == servisno.toInt())
+        return;
+    try {
+        openDoktor(servisno);
+    } catch (const db::DbError& e) {
+        m_s.messages.error(e.message());
+    }
+}
+
+void FkullanicitanimLogic::yeni()
+{
+    if (!tkullanici.isOpen())
+        return;
+    if (tkullanici.isEditing())
+        tkullanici.cancel();
+    tkullanici.append();
+    tkullanici.setValue(QStringLiteral("AKTIF"), QStringLiteral("1"));
+    m_kuladiEnabled = true;
+    m_yenidenSifre.clear();
+    emit screenStateChanged();
+    emit focusKuladsoy();
+}
+
+bool FkullanicitanimLogic::kaydet()
+{
+    const QString bos = QStringLiteral("Kullanıcı adı ve servis boş olamaz!");
+    if (!tkullanici.isEditing()) {
+        m_s.messages.warning(kUyari, bos);
+        return false;
+    }
+    const QString kuladi = tkullanici.value(QStringLiteral("KULADI")).toString();
+    const QString sifre = tkullanici.value(QStringLiteral("KULSIFRE")).toString();
+    if (kuladi.isEmpty() || sifre.isEmpty()) {
+        m_s.messages.warning(kUyari, bos);
+        return false;
+    }
+    if (sifre != m_yenidenSifre) {
+        m_s.messages.warning(kUyari, QStringLiteral("Şifrenizi kontrol ediniz, Eşlenemiyor!"));
+        return false;
+    }
+    const bool inserting = tkullanici.state() == db::Dataset::Insert;
+    try {
+        if (inserting) {
+            tkulnohesapla.close();
+            tkulnohesapla.open();
+            const QVariant say = tkulnohesapla.isEmpty() ? QVariant() : tkulnohesapla.value(QStringLiteral("SAY"));
+            const qint64 n = say.isNull() ? 0 : say.toLongLong();
+            tkullanici.setValue(QStringLiteral("KULNO"), n > 0 ? n + 1 : 1);
+        }
+        tkullanici.post();
+    } catch (const db::DbError& e) {
+        m_s.messages.error(e.message());
+        return false;
+    }
+    if (inserting)
+        m_s.messages.information(QStringLiteral("Onay"), QStringLiteral("Kullanıcı oluşturuldu"));
+    else
+        m_s.messages.information(QStringLiteral("Onay"), QStringLiteral("Kayıt yapıldı"));
+    m_kuladiEnabled = false;
+    emit screenStateChanged();
+    return true;
+}
+
+bool FkullanicitanimLogic::sil()
+{
+    if (!tkullanici.isOpen() || tkullanici.currentRow() < 0)
+        return false;
+    if (tkullanici.state() == db::Dataset::Insert) {
+        // A row not stored yet has nothing to delete: dropping it is enough.
+        vazgec();
+        return false;
+    }
+    const QString kuladi = tkullanici.value(QStringLiteral("KULADI")).toString();
+    if (!m_s.messages.confirm(kUyari, kuladi + QStringLiteral(" kullanıcıyı silmek istediğinizden eminmisiniz?")))
+        return false;
+    try {
+        if (tkullanici.isEditing())
+            tkullanici.cancel();
+        tkullanici.remove();
+    } catch (const db::DbError& e) {
+        m_s.messages.error(e.message());
+        return false;
+    }
+    m_kuladiEnabled = false;
+    copyPassword();
+    emit screenStateChanged();
+    return true;
+}
+
+void FkullanicitanimLogic::vazgec()
+{
+    if (tkullanici.isEditing())
+        tkullanici.cancel();
+    m_kuladiEnabled = false;
+    copyPassword();
+    emit screenStateChanged();
+}
+
+} // namespace core

@@ -1,0 +1,42 @@
+#pragma once
+// The facility screen "İşletme Tanımı".
+#include "core/ffirmalogic.h"
+#include "ui/screen.h"
+#include <QHash>
+
+class QPushButton;
+
+namespace ui {
+class DataBinder;
+class FieldEditor;
+}
+
+namespace core {
+
+class Ffirma : public ui::Screen {
+    Q_OBJECT
+public:
+    explicit Ffirma(Session& session, QWidget* parent = nullptr);
+
+    FfirmaLogic& logic() { return m_logic; }
+    // The editor of a FIRMA column shown on the screen.
+    QWidget* editor(const QString& column) const { return m_editors.value(column); }
+    QPushButton* kaydetButton() const { return m_kaydet; }
+    QPushButton* vazgecButton() const { return m_vazgec; }
+    QPushButton* kapatButton() const { return m_kapat; }
+
+protected:
+    void formShow() override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    Session& m_s;
+    FfirmaLogic m_logic;
+    ui::DataBinder* m_binder;
+    QHash<QString, QWidget*> m_editors;
+    QPushButton* m_kaydet;
+    QPushButton* m_vazgec;
+    QPushButton* m_kapat;
+};
+
+} // namespace core

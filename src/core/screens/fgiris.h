@@ -1,0 +1,80 @@
+#pragma once
+// The main window: login panel, facility picture, status bar and main menu.
+// It owns the key handling of the window (Esc, F2, Enter in the login fields).
+#include "core/fgirislogic.h"
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace ui {
+class KeyPreview;
+class ScreenRegistry;
+}
+
+namespace core {
+
+class Session;
+class PictureView;
+
+class Fgiris : public QMainWindow {
+    Q_OBJECT
+public:
+    Fgiris(Session& session, ui::ScreenRegistry& screens, const QString& programDir, QWidget* parent = nullptr);
+
+    FgirisLogic& logic() { return m_logic; }
+    QLineEdit* srvedit() const { return m_srvedit; }
+    QLineEdit* kullaniciEdit() const { return m_kullanici; }
+    QLineEdit* sifreEdit() const { return m_sifre; }
+    QPushButton* tamamButton() const { return m_tamam; }
+    QPushButton* iptalButton() const { return m_iptal; }
+    QToolButton* srvButton() const { return m_srvButton; }
+    QFrame* loginPanel() const { return m_panel; }
+    QLabel* userPanel() const { return m_userPanel; }
+    // The menu action of a menu item text (for tests and for the screens that add themselves).
+    QAction* menuAction(const QString& text) const;
+    // Where "Firma Logosu" gets its file from; returns an empty path when cancelled.
+    void setPictureChooser(std::function<QString()> chooser) { m_chooser = std::move(chooser); }
+    bool hasPicture() const;
+
+    void tamamClick();
+    void iptalClick();
+    void yenidenBaglanti();
+    void saveServer();
+    void firmaLogosu();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildMenu();
+    void firstActivation();
+    bool keyDown(QWidget* target, QKeyEvent* e);
+    void showLoggedOut();
+    void updatePicture();
+
+    Session& m_s;
+    ui::ScreenRegistry& m_screens;
+    FgirisLogic m_logic;
+    QFrame* m_panel;
+    QLineEdit* m_srvedit;
+    QToolButton* m_srvButton;
+    QLineEdit* m_kullanici;
+    QLineEdit* m_sifre;
+    QPushButton* m_iptal;
+    QPushButton* m_tamam;
+    PictureView* m_picture;
+    QLabel* m_userPanel;
+    QLabel* m_secondPanel;
+    ui::KeyPreview* m_keys;
+    std::function<QString()> m_chooser;
+    bool m_activated = false;
+};
+
+} // namespace core

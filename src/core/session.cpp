@@ -1,0 +1,50 @@
+#include "session.h"
+
+namespace core {
+
+Session::Session(ui::MessageService& messages_, QObject* parent)
+    : QObject(parent), messages(messages_), ses(dbase), tkullanici(ses), thaklar(ses), fveriler(ses)
+{
+    dbase.setObjectName(QStringLiteral("dbase"));
+    ses.setObjectName(QStringLiteral("ses"));
+    tkullanici.setObjectName(QStringLiteral("tkullanici"));
+    thaklar.setObjectName(QStringLiteral("thaklar"));
+    thaklar.setSelectSql(QStringLiteral("select * from kullanicihak where kulno=:kulno"));
+}
+
+Session::~Session() { dbase.disconnect(); }
+
+void Session::setLoggedIn(bool on)
+{
+    if (m_loggedIn == on)
+        return;
+    m_loggedIn = on;
+    emit loginChanged(on);
+}
+
+QVariant Session::userField(const QString& name) const
+{
+    if (!m_loggedIn || !tkullanici.isOpen() || tkullanici.currentRow() < 0)
+        return {};
+    return tkullanici.value(name);
+}
+
+QVariant Session::kulno() const { return userField(QStringLiteral("KULNO")); }
+QString Session::kuladi() const { return userField(QStringLiteral("KULADI")).toString(); }
+QString Session::kuladsoy() const { return userField(QStringLiteral("KULADSOY")).toString(); }
+
+bool Session::hasRight(int hakno) const
+{
+    if (!m_loggedIn || !thaklar.isOpen())
+        return false;
+    auto& rights = const_cast<db::Dataset&>(thaklar);
+    rights.fetchAll();
+    const int col = rights.fieldIndex(QStringLiteral("HAKNO"));
+    for (int row = 0; col >= 0 && row < rights.rowCount(); ++row) {
+        if (rights.valueAt(row, col).toInt() == hakno)
+            return true;
+    }
+    return false;
+}
+
+} // namespace core

@@ -1,0 +1,47 @@
+#pragma once
+// What every screen shares: the one connection `dbase`, the one transaction
+// `ses`, the current user record `tkullanici`, the current user's rights
+// `thaklar`, the lookup module `fveriler` and the message service.
+#include "fveriler.h"
+#include "db/database.h"
+#include "db/dataset.h"
+#include <QObject>
+
+namespace ui {
+class MessageService;
+}
+
+namespace core {
+
+class Session : public QObject {
+    Q_OBJECT
+public:
+    explicit Session(ui::MessageService& messages, QObject* parent = nullptr);
+    ~Session() override;
+
+    ui::MessageService& messages;
+    db::Database dbase;
+    db::Transaction ses;
+    db::Dataset tkullanici;   // the logged-in user's TKULLANICI row
+    db::Dataset thaklar;      // that user's KULLANICIHAK rows
+    Fveriler fveriler;
+
+    bool isLoggedIn() const { return m_loggedIn; }
+    // The current user's fields (empty while nobody is logged in).
+    QVariant kulno() const;
+    QString kuladi() const;
+    QString kuladsoy() const;
+    // True when the current user's rights list holds HAKNO = hakno.
+    bool hasRight(int hakno) const;
+
+signals:
+    void loginChanged(bool loggedIn);
+
+private:
+    friend class FgirisLogic;
+    void setLoggedIn(bool on);
+    QVariant userField(const QString& name) const;
+    bool m_loggedIn = false;
+};
+
+} // namespace core

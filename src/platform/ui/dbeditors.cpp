@@ -1,0 +1,413 @@
+#include "dbeditors.h"
+#include "db/fieldtype.h"
+#include <QAction>
+#include <QCalendarWidget>
+#include <QLocale>
+#include <QProxyStyle>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QTime>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+// Password fields show "#" for each character, at once.
+class HashEchoStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '#';
+        if (hint == SH_LineEdit_PasswordMaskDelay)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
+QVariant textOrNull(const QString& s)
+{
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+} // namespace
+
+void setHashEcho(QLineEdit* edit)
+{
+    auto* style = new HashEchoStyle;
+    style->setParent(edit);
+    edit->setStyle(style);
+    edit->setEchoMode(QLineEdit::Password);
+}
+
+QString turkishUpper(const QString& text)
+{
+    // Only the dotted and dotless i differ from the default case mapping.
+    QString out = text;
+    out.replace(QChar(u'i'), QChar(u'İ'));
+    out.replace(QChar(u'ı'), QChar(u'I'));
+    return out.toUpper();
+}
+
+// ---------------------------------------------------------------- DbEdit
+
+DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, &DbEdit::onTextEdited);
+}
+
+void DbEdit::setPattern(const QString& regex)
+{
+    setValidator(new QRegularExpressionValidator(QRegularExpression(regex), this));
+    m_hasPattern = true;
+}
+
+void DbEdit::onTextEdited(const QString& text)
+{
+    if (m_upper) {
+        const QString up = turkishUpper(text);
+        if (up != text) {
+            const int pos = cursorPosition();
+            setText(up);
+            setCursorPosition(pos);
+        }
+    }
+    notifyEdited();
+}
+
+QVariant DbEdit::fieldValue() const { return textOrNull(text()); }
+
+void DbEdit::setFieldValue(const QVariant& v)
+{
+    const QString s = v.isNull() ? QString() : v.toString();
+    if (s != text())
+        setText(s);
+    setCursorPosition(0);
+}
+
+bool DbEdit::isComplete() const
+{
+    // A pattern edit may hold a beginning of a match while typing; only a full
+    // match (or nothing) may be stored.
+    return !m_hasPattern || text().isEmpty() || hasAcceptableInput();
+}
+
+QString DbEdit::incompleteMessage() const
+{
+    return QStringLiteral("Bu alana yazılan değer eksik ya da geçersiz!");
+}
+
+void DbEdit::fieldOpened(const db::FieldInfo& f)
+{
+    if ((f.type == db::FieldType::Text || f.type == db::FieldType::Char) && f.length > 0)
+        setMaxLength(f.length);
+}
+
+// ---------------------------------------------------------------- DbMaskEdit
+
+DbMaskEdit::DbMaskEdit(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, [this] { notifyEdited(); });
+    m_incompleteText = QStringLiteral("Bu alana yazılan değer eksik!");
+}
+
+void DbMaskEdit::setMask(const QString& qtInputMask)
+{
+    setInputMask(qtInputMask);
+    clear();
+    m_emptyText = text();
+}
+
+void DbMaskEdit::setTelephoneMask()
+{
+    setMask(QStringLiteral("\\(999\\)0000000;_"));
+    m_incompleteText = QStringLiteral("Telefon numarasını alan kodu ve yedi hane olarak yazınız!");
+}
+
+bool DbMaskEdit::isBlank() const { return text() == m_emptyText; }
+
+QVariant DbMaskEdit::fieldValue() const
+{
+    if (isBlank())
+        return {};
+    return text();
+}
+
+void DbMaskEdit::setFieldValue(const QVariant& v)
+{
+    if (v.isNull() || v.toString().trimmed().isEmpty())
+        clear();
+    else
+        setText(v.toString());
+    setCursorPosition(0);
+}
+
+bool DbMaskEdit::isComplete() const { return isBlank() || hasAcceptableInput(); }
+
+// ---------------------------------------------------------------- DbDateEdit
+
+static const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
+
+DbDateEdit::DbDateEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setInputMask(QStringLiteral("00.00.0000;_"));
+    QAction* pick = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    pick->setToolTip(QStringLiteral("Takvim"));
+    connect(pick, &QAction::triggered, this, &DbDateEdit::showCalendar);
+    connect(this, &QLineEdit::textEdited, this, [this] { notifyEdited(); });
+}
+
+bool DbDateEdit::isBlank() const { return text() == QStringLiteral(".."); }
+
+QDate DbDateEdit::date() const
+{
+    if (!hasAcceptableInput())
+        return {};
+    return QDate::fromString(text(), kDateFormat);
+}
+
+void DbDateEdit::setDate(const QDate& d)
+{
+    if (d.isValid())
+        setText(d.toString(kDateFormat));
+    else
+        clear();
+    setCursorPosition(0);
+}
+
+QVariant DbDateEdit::fieldValue() const
+{
+    const QDate d = date();
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+void DbDateEdit::setFieldValue(const QVariant& v)
+{
+    if (v.isNull())
+        setDate({});
+    else if (v.metaType().id() == QMetaType::QDateTime)
+        setDate(v.toDateTime().date());
+    else
+        setDate(v.toDate());
+}
+
+bool DbDateEdit::isComplete() const { return isBlank() || date().isValid(); }
+
+QString DbDateEdit::incompleteMessage() const
+{
+    return QStringLiteral("Geçerli bir tarih yazınız (gg.aa.yyyy)!");
+}
+
+void DbDateEdit::showCalendar()
+{
+    auto* popup = new QWidget(this, Qt::Popup);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(popup);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* cal = new QCalendarWidget(popup);
+    cal->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+    cal->setSelectedDate(date().isValid() ? date() : QDate::currentDate());
+    layout->addWidget(cal);
+    connect(cal, &QCalendarWidget::activated, this, [this, popup](const QDate& d) {
+        setDate(d);
+        notifyEdited();
+        popup->close();
+    });
+    connect(cal, &QCalendarWidget::clicked, this, [this, popup](const QDate& d) {
+        setDate(d);
+        notifyEdited();
+        popup->close();
+    });
+    popup->move(mapToGlobal(QPoint(0, height())));
+    popup->show();
+    cal->setFocus();
+}
+
+// ---------------------------------------------------------------- DbTimeEdit
+
+DbTimeEdit::DbTimeEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setInputMask(QStringLiteral("00:00;_"));
+    connect(this, &QLineEdit::textEdited, this, [this] { notifyEdited(); });
+}
+
+QVariant DbTimeEdit::fieldValue() const
+{
+    const QTime t = QTime::fromString(text(), QStringLiteral("HH:mm"));
+    return t.isValid() ? QVariant(t) : QVariant();
+}
+
+void DbTimeEdit::setFieldValue(const QVariant& v)
+{
+    QTime t;
+    if (!v.isNull())
+        t = v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().time() : v.toTime();
+    if (t.isValid())
+        setText(t.toString(QStringLiteral("HH:mm")));
+    else
+        clear();
+    setCursorPosition(0);
+}
+
+bool DbTimeEdit::isComplete() const
+{
+    return text() == QStringLiteral(":") || fieldValue().isValid();
+}
+
+QString DbTimeEdit::incompleteMessage() const
+{
+    return QStringLiteral("Geçerli bir saat yazınız (ss:dd)!");
+}
+
+// ---------------------------------------------------------------- DbComboBox
+
+DbComboBox::DbComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(false);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_setting)
+            notifyEdited();
+    });
+}
+
+void DbComboBox::setItems(const QStringList& items)
+{
+    m_setting = true;
+    clear();
+    addItems(items);
+    setCurrentIndex(-1);
+    m_setting = false;
+}
+
+QVariant DbComboBox::fieldValue() const
+{
+    return currentIndex() < 0 ? QVariant() : textOrNull(currentText());
+}
+
+void DbComboBox::setFieldValue(const QVariant& v)
+{
+    m_setting = true;
+    setCurrentIndex(v.isNull() ? -1 : findText(v.toString(), Qt::MatchExactly));
+    m_setting = false;
+}
+
+// ---------------------------------------------------------------- DbLookupCombo
+
+DbLookupCombo::DbLookupCombo(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(false);
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_setting)
+            return;
+        m_value = index < 0 ? QVariant() : itemData(index);
+        notifyEdited();
+    });
+}
+
+void DbLookupCombo::setLookup(db::Dataset* list, const QString& keyField, const QString& displayField)
+{
+    if (m_list)
+        disconnect(m_list, nullptr, this, nullptr);
+    m_list = list;
+    m_keyField = keyField;
+    m_displayField = displayField;
+    if (list) {
+        connect(list, &db::Dataset::opened, this, &DbLookupCombo::reload);
+        connect(list, &db::Dataset::closed, this, &DbLookupCombo::reload);
+        connect(list, &db::Dataset::rowChanged, this, &DbLookupCombo::reload);
+        connect(list, &db::Dataset::rowRemoved, this, &DbLookupCombo::reload);
+    }
+    reload();
+}
+
+void DbLookupCombo::reload()
+{
+    m_setting = true;
+    clear();
+    if (m_list && m_list->isOpen() && m_list->state() == db::Dataset::Browse) {
+        m_list->fetchAll();
+        const int key = m_list->fieldIndex(m_keyField);
+        const int shown = m_list->fieldIndex(m_displayField);
+        if (key >= 0 && shown >= 0) {
+            for (int row = 0; row < m_list->rowCount(); ++row)
+                addItem(m_list->valueAt(row, shown).toString(), m_list->valueAt(row, key));
+        }
+    }
+    m_setting = false;
+    showValue();
+}
+
+void DbLookupCombo::setFieldValue(const QVariant& v)
+{
+    m_value = v;
+    showValue();
+}
+
+void DbLookupCombo::showValue()
+{
+    int index = -1;
+    if (!m_value.isNull()) {
+        for (int i = 0; i < count(); ++i) {
+            const QVariant key = itemData(i);
+            if (key == m_value || key.toString() == m_value.toString()) {
+                index = i;
+                break;
+            }
+        }
+    }
+    m_setting = true;
+    setCurrentIndex(index);
+    m_setting = false;
+}
+
+// ---------------------------------------------------------------- DbMemo
+
+DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_setting)
+            notifyEdited();
+    });
+}
+
+QVariant DbMemo::fieldValue() const { return textOrNull(toPlainText()); }
+
+void DbMemo::setFieldValue(const QVariant& v)
+{
+    const QString s = v.isNull() ? QString() : v.toString();
+    if (s == toPlainText())
+        return;
+    m_setting = true;
+    setPlainText(s);
+    m_setting = false;
+}
+
+// ---------------------------------------------------------------- DbCheckBox
+
+DbCheckBox::DbCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent)
+{
+    connect(this, &QCheckBox::toggled, this, [this] {
+        if (!m_setting)
+            notifyEdited();
+    });
+}
+
+void DbCheckBox::setValues(const QString& checked, const QString& unchecked)
+{
+    m_checked = checked;
+    m_unchecked = unchecked;
+}
+
+QVariant DbCheckBox::fieldValue() const { return isChecked() ? m_checked : m_unchecked; }
+
+void DbCheckBox::setFieldValue(const QVariant& v)
+{
+    m_setting = true;
+    setChecked(!v.isNull() && v.toString() == m_checked);
+    m_setting = false;
+}
+
+} // namespace ui

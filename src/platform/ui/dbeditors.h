@@ -1,0 +1,164 @@
+#pragma once
+// Data-bound editors. Each is an ordinary Qt widget that a DataBinder connects
+// to one field of a dataset.
+#include "fieldeditor.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include "db/dataset.h"
+
+namespace ui {
+
+// Makes a line edit show "#" for every character typed (password fields).
+void setHashEcho(QLineEdit* edit);
+
+// Turkish upper case: "i" becomes "İ", "ı" becomes "I".
+QString turkishUpper(const QString& text);
+
+// Text: optionally upper-case as typed, restricted by a regular expression,
+// or shown as "#" (passwords). Empty text stores NULL.
+class DbEdit : public QLineEdit, public FieldEditor {
+    Q_OBJECT
+public:
+    explicit DbEdit(QWidget* parent = nullptr);
+    void setUpperCase(bool on) { m_upper = on; }
+    bool upperCase() const { return m_upper; }
+    // The whole text must match; while typing, a beginning of a match is allowed.
+    void setPattern(const QString& regex);
+    void setPasswordHash() { setHashEcho(this); }
+
+    QWidget* widget() override { return this; }
+    QVariant fieldValue() const override;
+    void setFieldValue(const QVariant& v) override;
+    bool isComplete() const override;
+    QString incompleteMessage() const override;
+    void fieldOpened(const db::FieldInfo& f) override;
+
+private:
+    void onTextEdited(const QString& text);
+    bool m_upper = false;
+    bool m_hasPattern = false;
+};
+
+// Text with an edit mask (Qt's input-mask syntax). A completely empty field
+// stores NULL; a partly filled one is incomplete; otherwise the text with the
+// mask's literal characters is stored.
+class DbMaskEdit : public QLineEdit, public FieldEditor {
+    Q_OBJECT
+public:
+    explicit DbMaskEdit(QWidget* parent = nullptr);
+    void setMask(const QString& qtInputMask);
+    // "(" up to three digits ")" and seven required digits, parentheses stored.
+    void setTelephoneMask();
+    void setIncompleteMessage(const QString& text) { m_incompleteText = text; }
+    bool isBlank() const;
+
+    QWidget* widget() override { return this; }
+    QVariant fieldValue() const override;
+    void setFieldValue(const QVariant& v) override;
+    bool isComplete() const override;
+    QString incompleteMessage() const override { return m_incompleteText; }
+
+private:
+    QString m_emptyText;
+    QString m_incompleteText;
+};
+
+// A date typed as dd.mm.yyyy, with a calendar to pick from; may be empty (NULL).
+class DbDateEdit : public QLineEdit, public FieldEditor {
+    Q_OBJECT
+public:
+    explicit DbDateEdit(QWidget* parent = nullptr);
+    QDate date() const;     // invalid when empty or incomplete
+    void setDate(const QDate& d);
+    bool isBlank() const;
+
+    QWidget* widget() override { return this; }
+    QVariant fieldValue() const override;
+    void setFieldValue(const QVariant& v) override;
+    bool isComplete() const override;
+    QString incompleteMessage() const override;
+
+private:
+    void showCalendar();
+};
+
+// A time of day typed as hh:mm; may be empty (NULL).
+class DbTimeEdit : public QLineEdit, public FieldEditor {
+    Q_OBJECT
+public:
+    explicit DbTimeEdit(QWidget* parent = nullptr);
+    QWidget* widget() override { return this; }
+    QVariant fieldValue() const override;
+    void setFieldValue(const QVariant& v) override;
+    bool isComplete() const override;
+    QString incompleteMessage() const override;
+};
+
+// A fixed list of texts stored as shown. An empty entry stores NULL.
+class DbComboBox : public QComboBox, public FieldEditor {
+    Q_OBJECT
+public:
+    explicit DbComboBox(QWidget* parent = nullptr);
+    void setItems(const QStringList& items);
+    QWidget* widget() override { return this; }
+    QVariant fieldValue() const override;
+    void setFieldValue(const QVariant& v) override;
+
+private:
+    bool m_setting = false;
+};
+
+// A list over a lookup dataset: shows one column, stores another (the key).
+// Follows the list dataset: reopening it refills the entries.
+class DbLookupCombo : public QComboBox, public FieldEditor {
+    Q_OBJECT
+public:
+    explicit DbLookupCombo(QWidget* parent = nullptr);
+    void setLookup(db::Dataset* list, const QString& keyField, const QString& displayField);
+    // Refills the entries from the list dataset and shows the stored key again.
+    void reload();
+    QWidget* widget() override { return this; }
+    QVariant fieldValue() const override { return m_value; }
+    void setFieldValue(const QVariant& v) override;
+
+private:
+    void showValue();
+    QPointer<db::Dataset> m_list;
+    QString m_keyField, m_displayField;
+    QVariant m_value;
+    bool m_setting = false;
+};
+
+// Multi-line text; empty stores NULL.
+class DbMemo : public QPlainTextEdit, public FieldEditor {
+    Q_OBJECT
+public:
+    explicit DbMemo(QWidget* parent = nullptr);
+    QWidget* widget() override { return this; }
+    QVariant fieldValue() const override;
+    void setFieldValue(const QVariant& v) override;
+
+private:
+    bool m_setting = false;
+};
+
+// A one-character flag: checked stores "1", unchecked "0"; NULL shows unchecked.
+class DbCheckBox : public QCheckBox, public FieldEditor {
+    Q_OBJECT
+public:
+    explicit DbCheckBox(const QString& text = {}, QWidget* parent = nullptr);
+    void setValues(const QString& checked, const QString& unchecked);
+    QWidget* widget() override { return this; }
+    QVariant fieldValue() const override;
+    void setFieldValue(const QVariant& v) override;
+
+private:
+    QString m_checked = QStringLiteral("1"), m_unchecked = QStringLiteral("0");
+    bool m_setting = false;
+};
+
+} // namespace ui

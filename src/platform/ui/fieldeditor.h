@@ -1,0 +1,40 @@
+#pragma once
+// What a DataBinder needs from an editor: read and write the field value and
+// say whether the typed text is complete enough to be stored.
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class QWidget;
+
+namespace db {
+struct FieldInfo;
+}
+
+namespace ui {
+
+class FieldEditor {
+public:
+    virtual ~FieldEditor() = default;
+    virtual QWidget* widget() = 0;
+    // The value to store; a null QVariant stores NULL.
+    virtual QVariant fieldValue() const = 0;
+    virtual void setFieldValue(const QVariant& v) = 0;
+    // False while the text is typed only in part (a half-filled mask, an impossible date).
+    virtual bool isComplete() const { return true; }
+    virtual QString incompleteMessage() const { return {}; }
+    // Called when the dataset opens, with the bound column (text editors take its length).
+    virtual void fieldOpened(const db::FieldInfo&) {}
+
+    // Set by the binder: called after every change the user makes.
+    std::function<void()> edited;
+
+protected:
+    void notifyEdited()
+    {
+        if (edited)
+            edited();
+    }
+};
+
+} // namespace ui

@@ -1,0 +1,98 @@
+#include "keypreview.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QWidget>
+
+namespace ui {
+
+KeyPreview::KeyPreview(QWidget* window, Handler handler)
+    : QObject(window), m_window(window), m_handler(std::move(handler))
+{
+    qApp->installEventFilter(this);
+}
+
+KeyPreview::~KeyPreview()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (w->window() != m_window || !m_window->isEnabled())
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    // The first widget to get the key is the focused one; a key it did not take
+    // travels on to its parents and comes here again with them.
+    QWidget* focus = w;
+    if (m_handler && m_handler(focus, key))
+        return true;
+    if (m_enterAsTab && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // A push button keeps Enter for itself: it means "press me".
+        if (qobject_cast<QPushButton*>(focus))
+            return false;
+        focusNextField(m_window, focus);
+        return true;
+    }
+    return false;
+}
+
+static bool takesTab(QWidget* w, QWidget* window)
+{
+    return w->window() == window && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
+        && w->isVisibleTo(window) && !w->focusProxy();
+}
+
+void focusNextField(QWidget* window, bool forward)
+{
+    focusNextField(window, QApplication::focusWidget(), forward);
+}
+
+void focusNextField(QWidget* window, QWidget* from, bool forward)
+{
+    QWidget* current = from;
+    if (!current || current->window() != window)
+        current = window;
+    QWidget* w = current;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == current)
+            return;
+        if (takesTab(w, window)) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+namespace {
+class FocusOutWatcher : public QObject {
+public:
+    FocusOutWatcher(QWidget* w, std::function<void()> f) : QObject(w), m_f(std::move(f))
+    {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut)
+            m_f();
+        return false;
+    }
+
+private:
+    std::function<void()> m_f;
+};
+} // namespace
+
+void onFocusOut(QWidget* widget, std::function<void()> leave)
+{
+    new FocusOutWatcher(widget, std::move(leave));
+}
+
+} // namespace ui
