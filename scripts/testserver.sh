@@ -6,12 +6,25 @@
 
 ORVELTA_TEST_PORT="${ORVELTA_TEST_PORT:-3055}"
 
+orvelta_port_open() {
+    (exec 3<>"/dev/tcp/127.0.0.1/$ORVELTA_TEST_PORT") 2>/dev/null
+}
+
 orvelta_server_start() {
     local dir="$1"
-    mkdir -p "$dir/lock" "$dir/data"
-    local fbroot=/usr/lib/x86_64-linux-gnu/firebird/3.0
-    [ -d "$fbroot" ] || fbroot="$(dirname "$(dpkg -L firebird3.0-server-core | grep '/firebird.msg$' | head -1)")"
+    if orvelta_port_open; then
+        echo "127.0.0.1:$ORVELTA_TEST_PORT kullanımda; test sunucusu başlatılamaz (ORVELTA_TEST_PORT ile başka bir kapı seçin)." >&2
+        return 1
+    fi
+    mkdir -p "$dir/lock" "$dir/data" "$dir/intl"
+    local fbroot
+    fbroot="$(dirname "$(dirname "$(dpkg -L firebird3.0-server-core | grep '/intl/fbintl.conf$' | head -1)")")"
     cp "$fbroot/firebird.msg" "$fbroot/plugins.conf" "$dir/"
+    ln -sfn "$fbroot/plugins" "$dir/plugins"
+    # Character sets such as WIN1254 come from the intl module, which the server
+    # only takes from a real file below its own root.
+    cp "$fbroot/intl/libfbintl.so" "$dir/intl/"
+    cp "$(readlink -f "$fbroot/intl/fbintl.conf")" "$dir/intl/fbintl.conf"
     cat > "$dir/firebird.conf" <<CONF
 RemoteServicePort = $ORVELTA_TEST_PORT
 RemoteBindAddress = 127.0.0.1
@@ -27,7 +40,7 @@ CONF
     )
     local i
     for i in $(seq 1 50); do
-        if (exec 3<>"/dev/tcp/127.0.0.1/$ORVELTA_TEST_PORT") 2>/dev/null; then
+        if orvelta_port_open; then
             return 0
         fi
         sleep 0.2
@@ -39,8 +52,15 @@ CONF
 
 orvelta_server_stop() {
     local dir="$1"
-    if [ -f "$dir/server.pid" ]; then
-        kill "$(cat "$dir/server.pid")" 2>/dev/null || true
-        rm -f "$dir/server.pid"
-    fi
+    [ -f "$dir/server.pid" ] || return 0
+    local pid i
+    pid="$(cat "$dir/server.pid")"
+    rm -f "$dir/server.pid"
+    kill "$pid" 2>/dev/null || return 0
+    # The server may linger over its shutdown; it holds nothing we need to keep.
+    for i in $(seq 1 25); do
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.2
+    done
+    kill -9 "$pid" 2>/dev/null || true
 }

@@ -18,7 +18,7 @@ bool isLocalPath(const QString& name) {
     return colon < 0 || (colon == 1 && name.size() > 2); // "C:\..." style is local too
 }
 
-QByteArray buildDpb(const ConnectParams& p, bool create, int pageSize) {
+QByteArray buildDpb(const ConnectParams& p) {
     fb::Status st;
     return fb::call([&] {
         IXpbBuilder* dpb = fb::master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
@@ -26,11 +26,6 @@ QByteArray buildDpb(const ConnectParams& p, bool create, int pageSize) {
         dpb->insertString(&st, isc_dpb_password, toWin1254(p.password).constData());
         if (!p.role.isEmpty())
             dpb->insertString(&st, isc_dpb_sql_role_name, toWin1254(p.role).constData());
-        if (create) {
-            dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
-            dpb->insertInt(&st, isc_dpb_page_size, pageSize);
-            dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1254");
-        }
         QByteArray bytes(reinterpret_cast<const char*>(dpb->getBuffer(&st)), int(dpb->getBufferLength(&st)));
         dpb->dispose();
         return bytes;
@@ -48,7 +43,7 @@ void Database::connect() {
     const QByteArray name = toWin1254(m_params.databaseName);
     if (name.trimmed().isEmpty())
         throw DbError(QStringLiteral("Veritabanı adı boş."));
-    const QByteArray dpb = buildDpb(m_params, false, 0);
+    const QByteArray dpb = buildDpb(m_params);
     fb::Status st;
     m_attachment = fb::call([&] {
         return fb::master()->getDispatcher()->attachDatabase(&st, name.constData(), uint(dpb.size()),
@@ -62,12 +57,16 @@ void Database::createDatabase(const ConnectParams& p, int pageSize) {
     m_params = p;
     if (isLocalPath(p.databaseName) && QFileInfo::exists(p.databaseName))
         throw DbError(QStringLiteral("Dosya zaten var, üzerine yazılmaz: %1").arg(p.databaseName));
-    const QByteArray name = toWin1254(p.databaseName);
-    const QByteArray dpb = buildDpb(p, true, pageSize);
+    // The statement form, as the server's own tools create databases.
+    auto quoted = [](QString s) { return QLatin1Char('\'') + s.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\''); };
+    const QByteArray sql = toWin1254(QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3 PAGE_SIZE %4 DEFAULT CHARACTER SET WIN1254")
+                                         .arg(quoted(p.databaseName), quoted(p.user), quoted(p.password))
+                                         .arg(pageSize));
     fb::Status st;
     m_attachment = fb::call([&] {
-        return fb::master()->getDispatcher()->createDatabase(&st, name.constData(), uint(dpb.size()),
-                                                             reinterpret_cast<const unsigned char*>(dpb.constData()));
+        FB_BOOLEAN isCreate = false;
+        return fb::master()->getUtilInterface()->executeCreateDatabase(&st, unsigned(sql.size()), sql.constData(),
+                                                                        SQL_DIALECT_V6, &isCreate);
     });
     emit connected();
 }
