@@ -122,7 +122,8 @@ void DbMaskEdit::setMask(const QString& qtInputMask)
 
 void DbMaskEdit::setTelephoneMask()
 {
-    setMask(QStringLiteral("\\(999\\)0000000;_"));
+    // Qt masks: 0 = optional digit, 9 = required digit.
+    setMask(QStringLiteral("\\(000\\)9999999;_"));
     m_incompleteText = QStringLiteral("Telefon numarasını alan kodu ve yedi hane olarak yazınız!");
 }
 
@@ -130,7 +131,7 @@ bool DbMaskEdit::isBlank() const { return text() == m_emptyText; }
 
 QVariant DbMaskEdit::fieldValue() const
 {
-    if (isBlank())
+    if (isBlank() || !hasAcceptableInput())
         return {};
     return text();
 }
@@ -152,7 +153,7 @@ static const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
 DbDateEdit::DbDateEdit(QWidget* parent) : QLineEdit(parent)
 {
-    setInputMask(QStringLiteral("00.00.0000;_"));
+    setInputMask(QStringLiteral("99.99.9999;_"));
     QAction* pick = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     pick->setToolTip(QStringLiteral("Takvim"));
     connect(pick, &QAction::triggered, this, &DbDateEdit::showCalendar);
@@ -229,7 +230,7 @@ void DbDateEdit::showCalendar()
 
 DbTimeEdit::DbTimeEdit(QWidget* parent) : QLineEdit(parent)
 {
-    setInputMask(QStringLiteral("00:00;_"));
+    setInputMask(QStringLiteral("99:99;_"));
     connect(this, &QLineEdit::textEdited, this, [this] { notifyEdited(); });
 }
 

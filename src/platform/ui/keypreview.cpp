@@ -27,8 +27,11 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     if (w->window() != m_window || !m_window->isEnabled())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    // The first widget to get the key is the focused one; a key it did not take
-    // travels on to its parents and comes here again with them.
+    // A key the focused widget did not take travels on to its parents; it was
+    // seen here already when it reached the focused widget.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && focused != w && focused->window() == m_window && w->isAncestorOf(focused))
+        return false;
     QWidget* focus = w;
     if (m_handler && m_handler(focus, key))
         return true;

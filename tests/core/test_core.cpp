@@ -1,0 +1,663 @@
+// The application core on a real database under the offscreen platform: the
+// main window's login, log out, keys and menu; the lookup module and rights;
+// the users screen; the facility screen.
+#include "testdatabase.h"
+#include "core/connectionini.h"
+#include "core/mainmenu.h"
+#include "core/screens/corescreens.h"
+#include "core/screens/ffirma.h"
+#include "core/screens/fgiris.h"
+#include "core/screens/fkullanicitanim.h"
+#include "core/session.h"
+#include "db/dataset.h"
+#include "db/query.h"
+#include "ui/datasetgrid.h"
+#include "ui/dbeditors.h"
+#include "ui/messageservice.h"
+#include "ui/screenregistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QPlainTextEdit>
+#include <QDir>
+#include <QToolButton>
+#include <memory>
+
+using core::LoginResult;
+using db::Dataset;
+using db::Query;
+using ui::MessageAnswer;
+
+namespace {
+
+void type(QWidget* w, const QString& text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+void retype(QLineEdit* w, const QString& text)
+{
+    w->selectAll();
+    QTest::keyClick(w, Qt::Key_Delete);
+    type(w, text);
+}
+
+const QString kWrong = QStringLiteral("Kullanıcı adı yada şifre yanlış kontrol ediniz!");
+const QString kInactive = QStringLiteral("Aktif kullanıcı değilsiniz!");
+
+} // namespace
+
+// One program as it runs: session, screens and main window, on a fresh database.
+struct Program {
+    ui::ScriptedMessageService msg;
+    core::Session session{msg};
+    ui::ScreenRegistry screens;
+    QTemporaryDir programDir;
+    std::unique_ptr<core::Fgiris> fgiris;
+    QString server;
+
+    explicit Program(const QString& databaseName) : server(databaseName)
+    {
+        core::registerCoreScreens(screens, session);
+        fgiris = std::make_unique<core::Fgiris>(session, screens, programDir.path());
+        screens.setParent(fgiris.get());
+    }
+    ~Program()
+    {
+        fgiris.reset();
+        session.dbase.disconnect();
+    }
+    void show()
+    {
+        fgiris->show();
+        QApplication::setActiveWindow(fgiris.get());
+    }
+    LoginResult login(const QString& user, const QString& password)
+    {
+        fgiris->srvedit()->setText(server);
+        fgiris->kullaniciEdit()->setText(user);
+        fgiris->sifreEdit()->setText(password);
+        fgiris->tamamClick();
+        return session.isLoggedIn() ? LoginResult::LoggedIn : LoginResult::Failed;
+    }
+    db::Transaction& ses() { return session.ses; }
+};
+
+class TestCore : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_fixture;
+
+    // Users of the login cases, next to the reference user admin/admin.
+    static void addUsers(const QString& databaseName)
+    {
+        db::Database d;
+        d.connect(TestDatabase::paramsFor(databaseName));
+        db::Transaction t(d);
+        Query::execute(t, "insert into TKULLANICI (KULNO, KULADSOY, KULADI, KULSIFRE, AKTIF) "
+                          "values (2, 'Ayşe Yılmaz', 'ayse', 'Şifre1', null)");
+        Query::execute(t, "insert into TKULLANICI (KULNO, KULADSOY, KULADI, KULSIFRE, AKTIF) "
+                          "values (3, 'Pasif Kullanıcı', 'pasif', 'pasif', '0')");
+        Query::execute(t, "insert into TKULLANICI (KULNO, KULADSOY, KULADI, KULSIFRE, AKTIF) "
+                          "values (4, 'Boş Aktif', 'bos', 'bos', '')");
+        t.commit();
+        d.disconnect();
+    }
+
+    QString freshDatabase()
+    {
+        const QString name = m_fixture->fresh().databaseName;
+        addUsers(name);
+        return name;
+    }
+
+private slots:
+    void initTestCase() { m_fixture = std::make_unique<TestDatabase>(); }
+
+    // ---------------------------------------------------------------- login
+
+    void login_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("admitted");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("active user") << "admin" << "admin" << true << "" << true;
+        QTest::newRow("AKTIF is NULL") << "ayse" << "Şifre1" << true << "" << true;
+        QTest::newRow("AKTIF is empty") << "bos" << "bos" << true << "" << true;
+        QTest::newRow("wrong password") << "admin" << "yanlis" << false << kWrong << true;
+        QTest::newRow("password case matters") << "ayse" << "şifre1" << false << kWrong << true;
+        // The program sends the text as typed; the database ignores only trailing blanks.
+        QTest::newRow("leading blank kept") << "admin" << " admin" << false << kWrong << true;
+        QTest::newRow("unknown user") << "kimse" << "admin" << false << kWrong << true;
+        QTest::newRow("AKTIF is 0") << "pasif" << "pasif" << false << kInactive << false;
+    }
+    void login()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(bool, admitted);
+        QFETCH(QString, message);
+        QFETCH(bool, connected);
+        Program p(freshDatabase());
+        p.show();
+        QCOMPARE(p.login(user, password) == LoginResult::LoggedIn, admitted);
+        core::Fgiris& w = *p.fgiris;
+        QCOMPARE(p.session.dbase.isConnected(), connected);
+        QCOMPARE(w.menuBar()->isVisible(), admitted);
+        QCOMPARE(w.loginPanel()->isVisible(), !admitted);
+        if (admitted) {
+            QVERIFY(p.msg.isEmpty());
+            QCOMPARE(w.userPanel()->text(), p.session.kuladsoy());
+            QCOMPARE(p.session.kuladi(), user);
+            QVERIFY(p.session.tkullanici.isOpen());
+        } else {
+            QCOMPARE(p.msg.texts(), QStringList{message});
+            QCOMPARE(p.msg.last().caption, QString("Uyarı"));
+            QCOMPARE(p.msg.last().icon, ui::MessageIcon::Question);
+            QVERIFY(w.userPanel()->text().isEmpty());
+            QVERIFY(p.session.kuladi().isEmpty());
+        }
+        // The field keeps the text typed, so the user may retry at once.
+        QCOMPARE(w.sifreEdit()->text(), password);
+    }
+
+    void retryAfterWrongPasswordLogsIn()
+    {
+        Program p(freshDatabase());
+        p.show();
+        QCOMPARE(p.login("admin", "x"), LoginResult::Failed);
+        QCOMPARE(p.login("admin", "admin"), LoginResult::LoggedIn);
+        QCOMPARE(p.fgiris->userPanel()->text(), QString("Sistem Yöneticisi"));
+    }
+
+    void unreachableDatabaseShowsClientError()
+    {
+        Program p(QDir(m_fixture->directory()).filePath("yok/yok.fdb"));
+        p.show();
+        QCOMPARE(p.login("admin", "admin"), LoginResult::Failed);
+        QCOMPARE(p.msg.shown().size(), 1);
+        QCOMPARE(p.msg.last().icon, ui::MessageIcon::Error);
+        QVERIFY2(p.msg.last().text.contains("yok.fdb") || p.msg.last().text.contains("I/O"), qPrintable(p.msg.last().text));
+        QVERIFY(!p.session.dbase.isConnected());
+        QVERIFY(p.fgiris->loginPanel()->isVisible());
+        QVERIFY(!p.fgiris->menuBar()->isVisible());
+        // Correcting the server field and retrying works.
+        p.server = freshDatabase();
+        QCOMPARE(p.login("admin", "admin"), LoginResult::LoggedIn);
+    }
+
+    void yenidenBaglantiThenAnotherUser()
+    {
+        Program p(freshDatabase());
+        p.show();
+        QCOMPARE(p.login("admin", "admin"), LoginResult::LoggedIn);
+        QAction* again = p.fgiris->menuAction("Yeniden Bağlantı");
+        QVERIFY(again);
+        again->trigger();
+        QVERIFY(!p.session.dbase.isConnected());
+        QVERIFY(!p.session.isLoggedIn());
+        QVERIFY(p.fgiris->loginPanel()->isVisible());
+        QVERIFY(!p.fgiris->menuBar()->isVisible());
+        QVERIFY(p.fgiris->userPanel()->text().isEmpty());
+        QCOMPARE(p.fgiris->kullaniciEdit()->text(), QString("admin")); // fields keep their text
+
+        QCOMPARE(p.login("ayse", "Şifre1"), LoginResult::LoggedIn);
+        QCOMPARE(p.fgiris->userPanel()->text(), QString("Ayşe Yılmaz"));
+        QCOMPARE(p.session.kuladi(), QString("ayse"));
+        QCOMPARE(p.session.kuladsoy(), QString("Ayşe Yılmaz"));
+        QCOMPARE(p.session.kulno().toInt(), 2);
+    }
+
+    void iptalDisconnectsOnly()
+    {
+        Program p(freshDatabase());
+        p.show();
+        QCOMPARE(p.login("admin", "yanlis"), LoginResult::Failed);
+        QVERIFY(p.session.dbase.isConnected()); // a wrong password leaves the connection
+        p.fgiris->iptalButton()->click();
+        QVERIFY(!p.session.dbase.isConnected());
+        QVERIFY(p.fgiris->isVisible());
+        QVERIFY(p.fgiris->loginPanel()->isVisible());
+    }
+
+    void rightsAndLookupsAreLoadedAtLogin()
+    {
+        const QString name = freshDatabase();
+        Program p(name);
+        p.show();
+        QCOMPARE(p.login("admin", "admin"), LoginResult::LoggedIn);
+        QVERIFY(p.session.hasRight(39)); // the reference user holds right 39
+        QVERIFY(!p.session.hasRight(40));
+        core::Fveriler& v = p.session.fveriler;
+        for (Dataset* ds : v.reloadedAtLogin())
+            QVERIFY2(ds->isOpen(), qPrintable(ds->objectName()));
+        QVERIFY(!v.tilce.isOpen());
+        QCOMPARE(v.reloadedAtLogin().first(), &v.tfirma);
+        QCOMPARE(v.reloadedAtLogin().last(), &v.planservis);
+        v.tservis.fetchAll();
+        const int clinics = v.tservis.rowCount();
+
+        // Another workstation adds a clinic; the next login shows it.
+        {
+            db::Database other;
+            other.connect(TestDatabase::paramsFor(name));
+            db::Transaction t(other);
+            Query::execute(t, "insert into TSERVIS (SERVISNO, SERVISADI) values (990, 'YENİ KLİNİK')");
+            t.commit();
+            other.disconnect();
+        }
+        p.fgiris->yenidenBaglanti();
+        QCOMPARE(p.login("ayse", "Şifre1"), LoginResult::LoggedIn);
+        QVERIFY(!p.session.hasRight(39)); // rights follow the user
+        v.tservis.fetchAll();
+        QCOMPARE(v.tservis.rowCount(), clinics + 1);
+        v.planservis.fetchAll();
+        QCOMPARE(v.planservis.rowCount(), clinics + 1);
+    }
+
+    // ---------------------------------------------------------------- keys and settings
+
+    void escAsksBeforeQuitting_data()
+    {
+        QTest::addColumn<bool>("loggedIn");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("login panel, cancel") << false << false;
+        QTest::newRow("login panel, ok") << false << true;
+        QTest::newRow("logged in, cancel") << true << false;
+        QTest::newRow("logged in, ok") << true << true;
+    }
+    void escAsksBeforeQuitting()
+    {
+        QFETCH(bool, loggedIn);
+        QFETCH(bool, ok);
+        Program p(freshDatabase());
+        p.show();
+        if (loggedIn)
+            QCOMPARE(p.login("admin", "admin"), LoginResult::LoggedIn);
+        p.msg.answerNext(ok ? MessageAnswer::Ok : MessageAnswer::Cancel);
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : p.fgiris.get(), Qt::Key_Escape);
+        QCOMPARE(p.msg.texts(), QStringList{"Çıkmak istiyormusunuz!"});
+        QCOMPARE(p.msg.last().caption, QString("Onay"));
+        QCOMPARE(p.msg.last().buttons, ui::MessageButtons::OkCancel);
+        QCOMPARE(p.fgiris->isVisible(), !ok);
+        if (ok)
+            QVERIFY(!p.session.dbase.isConnected()); // closing disconnects
+        else
+            QCOMPARE(p.session.dbase.isConnected(), loggedIn);
+    }
+
+    void serverFieldIsReadAndSavedBesideTheProgram()
+    {
+        QTemporaryDir dir;
+        {
+            QSettings ini(dir.filePath("baglanti.ini"), QSettings::IniFormat);
+            ini.setValue("ayar/baglanti", "sunucu:/veri/klinik.fdb");
+        }
+        ui::ScriptedMessageService msg;
+        core::Session session(msg);
+        ui::ScreenRegistry screens;
+        core::Fgiris w(session, screens, dir.path());
+        w.show();
+        QCOMPARE(w.srvedit()->text(), QString("sunucu:/veri/klinik.fdb")); // read at first showing
+
+        // F2 asks; Cancel writes nothing.
+        retype(w.srvedit(), "/yeni/yol.fdb");
+        msg.answerNext(MessageAnswer::Cancel);
+        QTest::keyClick(w.srvedit(), Qt::Key_F2);
+        QCOMPARE(msg.texts(), QStringList{"Server kaydedilsin mi?"});
+        QCOMPARE(msg.last().caption, QString("Uyarı"));
+        QCOMPARE(core::ConnectionIni(dir.path()).read(), QString("sunucu:/veri/klinik.fdb"));
+        // F2 with OK writes at once.
+        QTest::keyClick(w.kullaniciEdit(), Qt::Key_F2);
+        QCOMPARE(QSettings(dir.filePath("baglanti.ini"), QSettings::IniFormat).value("ayar/baglanti").toString(),
+                 QString("/yeni/yol.fdb"));
+        // The ellipsis button does the same; an empty field is saved as empty.
+        w.srvedit()->clear();
+        w.srvButton()->click();
+        QCOMPARE(msg.shown().size(), 3);
+        QCOMPARE(core::ConnectionIni(dir.path()).read(), QString());
+        QVERIFY(QFile::exists(dir.filePath("baglanti.ini")));
+    }
+
+    void missingIniLeavesServerEmpty()
+    {
+        QTemporaryDir dir;
+        ui::ScriptedMessageService msg;
+        core::Session session(msg);
+        ui::ScreenRegistry screens;
+        core::Fgiris w(session, screens, dir.path());
+        w.show();
+        QVERIFY(w.srvedit()->text().isEmpty());
+        QVERIFY(msg.isEmpty());
+        QVERIFY(!w.menuBar()->isVisible());
+    }
+
+    void enterMovesToPasswordThenLogsIn()
+    {
+        Program p(freshDatabase());
+        p.show();
+        core::Fgiris& w = *p.fgiris;
+        w.srvedit()->setText(p.server);
+        w.kullaniciEdit()->setFocus();
+        type(w.kullaniciEdit(), "admin");
+        QTest::keyClick(w.kullaniciEdit(), Qt::Key_Return);
+        QVERIFY(w.sifreEdit()->hasFocus());
+        QVERIFY(!p.session.dbase.isConnected()); // no login attempt yet
+        type(w.sifreEdit(), "admin");
+        QCOMPARE(w.sifreEdit()->displayText(), QString("#####"));
+        QTest::keyClick(w.sifreEdit(), Qt::Key_Return);
+        QVERIFY(p.session.isLoggedIn());
+        QVERIFY(w.menuBar()->isVisible());
+    }
+
+    // ---------------------------------------------------------------- menu
+
+    void menuHasEveryItemInOrder()
+    {
+        Program p(freshDatabase());
+        QStringList shown;
+        for (QAction* top : p.fgiris->menuBar()->actions()) {
+            shown << "[" + top->text() + "]";
+            for (QAction* a : top->menu()->actions())
+                shown << (a->isSeparator() ? QString("---") : a->text() + (a->isEnabled() ? "" : " (kapalı)"));
+        }
+        const QStringList expected{
+            "[&Sistem]", "Yeniden Bağlantı",
+            "[Hasta Kabul]", "Hasta Kabul/Kayıt (kapalı)", "Hasta Gelişleri (kapalı)", "Hasta Listeleri (kapalı)",
+            "---", "Online Protokol Nolar (kapalı)", "---", "Hizmet Raporları (kapalı)",
+            "Hasta / Hizmet Raporları (kapalı)",
+            "[Randevu]", "Randevu İşlemleri (kapalı)", "Haftalık Randevu Takibi (kapalı)",
+            "[Tanımlamalar]", "Firma Tanımı", "Firma Logosu", "---", "Kullanıcı Tanımı", "---",
+            "Hizmet Tanımları (kapalı)", "---", "Icd Kod Listesi (kapalı)", "---", "Hizmet Tür Grup (kapalı)",
+            "Hizmet Türleri (kapalı)", "---", "Servis/Poliklinik (kapalı)", "Doktor (kapalı)", "---",
+            "Randevu Durum (kapalı)", "---", "İl / İlçe (kapalı)"};
+        QCOMPARE(shown, expected);
+    }
+
+    void menuOpensTheSameScreenEachTime()
+    {
+        Program p(freshDatabase());
+        p.show();
+        QCOMPARE(p.login("admin", "admin"), LoginResult::LoggedIn);
+        QDialog* first = nullptr;
+        for (int i = 0; i < 2; ++i) {
+            QTimer::singleShot(0, [&] {
+                QDialog* d = p.screens.screen("ffirma");
+                QVERIFY(d && d->isVisible() && d->isModal());
+                QCOMPARE(d->windowTitle(), QString("İşletme Tanımı"));
+                if (!first)
+                    first = d;
+                QCOMPARE(d, first);
+                QTest::keyClick(d, Qt::Key_Escape);
+            });
+            p.fgiris->menuAction("Firma Tanımı")->trigger();
+        }
+        QVERIFY(first && !first->isVisible());
+    }
+
+    void firmaLogosuStoresThePicture()
+    {
+        Program p(freshDatabase());
+        p.show();
+        QCOMPARE(p.login("admin", "admin"), LoginResult::LoggedIn);
+        QVERIFY(!p.fgiris->hasPicture());
+        // Cancelling the dialog changes nothing.
+        p.fgiris->setPictureChooser([] { return QString(); });
+        p.fgiris->menuAction("Firma Logosu")->trigger();
+        QVERIFY(Query::scalar(p.ses(), "select resim from firma").isNull());
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath("logo.jpg");
+        QImage img(40, 20, QImage::Format_RGB32);
+        img.fill(Qt::darkGreen);
+        QVERIFY(img.save(file, "JPG"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        p.fgiris->setPictureChooser([file] { return file; });
+        p.fgiris->menuAction("Firma Logosu")->trigger();
+        QVERIFY(p.msg.isEmpty());
+        QCOMPARE(Query::scalar(p.ses(), "select resim from firma where firmano = 1").toByteArray(), bytes);
+        QVERIFY(p.fgiris->hasPicture());
+        // Still there after logging in again.
+        p.fgiris->yenidenBaglanti();
+        QVERIFY(!p.fgiris->hasPicture());
+        QCOMPARE(p.login("admin", "admin"), LoginResult::LoggedIn);
+        QVERIFY(p.fgiris->hasPicture());
+    }
+
+    // ---------------------------------------------------------------- users screen
+
+    void firstUserInEmptyTableGetsNumberOne()
+    {
+        Program p(freshDatabase());
+        QCOMPARE(p.login("admin", "admin"), LoginResult::LoggedIn);
+        Query::execute(p.ses(), "delete from KULLANICIHAK");
+        Query::execute(p.ses(), "delete from TKULLANICI");
+        p.ses().commitRetaining();
+        auto* s = p.screens.screenAs<core::Fkullanicitanim>("fkullanicitanim");
+        QVERIFY(s);
+        s->show();
+        QCOMPARE(s->windowTitle(), QString("Kullanıcı Tanımları"));
+        QCOMPARE(s->logic().tkullanici.rowCount(), 0);
+        s->yeniButton()->click();
+        QVERIFY(s->kuladiEdit()->isEnabled());
+        QVERIFY(s->aktifCheck()->isChecked()); // a new user starts active
+        type(s->kuladsoyEdit(), "Mehmet Öztürk");
+        type(s->kuladiEdit(), "mehmet");
+        type(s->sifreEdit(), "gizli");
+        type(s->yenidenSifreEdit(), "gizli");
+        s->kaydetButton()->click();
+        QCOMPARE(p.msg.texts(), QStringList{"Kullanıcı oluşturuldu"});
+        QCOMPARE(p.msg.last().caption, QString("Onay"));
+        QCOMPARE(Query::scalar(p.ses(), "select kulno from tkullanici where kuladi = 'mehmet'").toInt(), 1);
+        QCOMPARE(Query::scalar(p.ses(), "select aktif from tkullanici where kulno = 1").toString(), QString("1"));
+        QVERIFY(!s->kuladiEdit()->isEnabled());
+        QCOMPARE(s->kulnoEdit()->text(), QString("1"));
+        // The next one is numbered after the highest.
+        s->yeniButton()->click();
+        type(s->kuladsoyEdit(), "Zeynep Kaya");
+        type(s->kuladiEdit(), "zeynep");
+        type(s->sifreEdit(), "z");
+        type(s->yenidenSifreEdit(), "z");
+        s->aktifCheck()->click(); // created inactive
+        s->kaydetButton()->click();
+        QCOMPARE(Query::scalar(p.ses(), "select kulno from tkullanici where kuladi = 'zeynep'").toInt(), 2);
+        s->hide();
+
+        // The new users log in, the inactive one is refused.
+        p.fgiris->yenidenBaglanti();
+        QCOMPARE(p.login("mehmet", "gizli"), LoginResult::LoggedIn);
+        p.fgiris->yenidenBaglanti();
+        p.msg.clear();
+        QCOMPARE(p.login("zeynep", "z"), LoginResult::Failed);
+        QCOMPARE(p.msg.texts(), QStringList{kInactive});
+    }
+
+    void usersScreenRefusesAndKeepsTheRow_data()
+    {
+        QTest::addColumn<QString>("kuladi");
+        QTest::addColumn<QString>("sifre");
+        QTest::addColumn<QString>("yeniden");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("passwords differ") << "ali" << "Abc" << "abc" << "Şifrenizi kontrol ediniz, Eşlenemiyor!";
+        QTest::newRow("no user name") << "" << "abc" << "abc" << "Kullanıcı adı ve servis boş olamaz!";
+        QTest::newRow("no password") << "ali" << "" << "" << "Kullanıcı adı ve servis boş olamaz!";
+    }
+    void usersScreenRefusesAndKeepsTheRow()
+    {
+        QFETCH(QString, kuladi);
+        QFETCH(QString, sifre);
+        QFETCH(QString, yeniden);
+        QFETCH(QString, message);
+        Program p(freshDatabase());
+        QCOMPARE(p.login("admin", "admin"), LoginResult::LoggedIn);
+        auto* s = p.screens.screenAs<core::Fkullanicitanim>("fkullanicitanim");
+        s->show();
+        const int before = Query::scalar(p.ses(), "select count(*) from tkullanici").toInt();
+        s->yeniButton()->click();
+        type(s->kuladsoyEdit(), "Ali Veli");
+        type(s->kuladiEdit(), kuladi);
+        type(s->sifreEdit(), sifre);
+        type(s->yenidenSifreEdit(), yeniden);
+        s->kaydetButton()->click();
+        QCOMPARE(p.msg.texts(), QStringList{message});
+        QCOMPARE(p.msg.last().caption, QString("Uyarı"));
+        QCOMPARE(s->logic().tkullanici.state(), Dataset::Insert); // still being entered
+        QCOMPARE(s->kuladsoyEdit()->text(), QString("Ali Veli"));
+        QCOMPARE(Query::scalar(p.ses(), "select count(*) from tkullanici").toInt(), before);
+        s->vazgecButton()->click();
+        QCOMPARE(s->logic().tkullanici.state(), Dataset::Browse);
+        QCOMPARE(s->logic().tkullanici.rowCount(), before);
+        s->hide();
+    }
+
+    void usersScreenEditsAndDeletes()
+    {
+        Program p(freshDatabase());
+        QCOMPARE(p.login("admin", "admin"), LoginResult::LoggedIn);
+        Query::execute(p.ses(), "insert into TSERVIS (SERVISNO, SERVISADI) values (801, 'GÖZ')");
+        Query::execute(p.ses(), "insert into TSERVIS (SERVISNO, SERVISADI) values (802, 'KBB')");
+        Query::execute(p.ses(), "insert into TDOKTOR (DOKTORNO, DOKTORADI, SERVISNO) values (901, 'Dr. Göz', 801)");
+        Query::execute(p.ses(), "insert into TDOKTOR (DOKTORNO, DOKTORADI, SERVISNO) values (902, 'Dr. Kulak', 802)");
+        Query::execute(p.ses(), "update TKULLANICI set SERVISNO = 801, DOKTORNO = 901 where KULNO = 2");
+        p.ses().commitRetaining();
+        auto* s = p.screens.screenAs<core::Fkullanicitanim>("fkullanicitanim");
+        s->show();
+        Dataset& users = s->logic().tkullanici;
+        // Ordered by full name: Ayşe Yılmaz, Boş Aktif, Pasif Kullanıcı, Sistem Yöneticisi.
+        QCOMPARE(users.value("KULADI").toString(), QString("ayse"));
+        QCOMPARE(s->yenidenSifreEdit()->text(), QString("Şifre1")); // copied from the row
+        QCOMPARE(s->yenidenSifreEdit()->displayText(), QString("######"));
+        QVERIFY(!s->kuladiEdit()->isEnabled());
+        QCOMPARE(s->servisCombo()->currentText(), QString("GÖZ"));
+        QCOMPARE(s->doktorCombo()->count(), 1); // the doctors of that clinic
+        QCOMPARE(s->doktorCombo()->currentText(), QString("Dr. Göz"));
+        QCOMPARE(s->grid()->model()->data(s->grid()->model()->index(0, 2), Qt::DisplayRole).toString(), QString("######"));
+
+        // Editing: change the full name and the clinic, then save.
+        retype(s->kuladsoyEdit(), "Ayşe Yılmaz Kaya");
+        QCOMPARE(users.state(), Dataset::Edit);
+        s->servisCombo()->setCurrentIndex(s->servisCombo()->findText("KBB"));
+        s->logic().servisLeft();
+        QCOMPARE(s->doktorCombo()->count(), 1);
+        QCOMPARE(s->doktorCombo()->itemText(0), QString("Dr. Kulak"));
+        s->kaydetButton()->click();
+        QCOMPARE(p.msg.texts(), QStringList{"Kayıt yapıldı"});
+        QCOMPARE(Query::scalar(p.ses(), "select kuladsoy from tkullanici where kulno = 2").toString(), QString("Ayşe Yılmaz Kaya"));
+        QCOMPARE(Query::scalar(p.ses(), "select servisno from tkullanici where kulno = 2").toInt(), 802);
+
+        // Kaydet with nothing changed.
+        p.msg.clear();
+        s->kaydetButton()->click();
+        QCOMPARE(p.msg.texts(), QStringList{"Kullanıcı adı ve servis boş olamaz!"});
+
+        // Delete asks with the user name; Cancel keeps the user.
+        p.msg.clear();
+        users.first();
+        p.msg.answerNext(MessageAnswer::Cancel);
+        s->silButton()->click();
+        QCOMPARE(p.msg.texts(), QStringList{"ayse kullanıcıyı silmek istediğinizden eminmisiniz?"});
+        QCOMPARE(p.msg.last().caption, QString("Uyarı"));
+        QCOMPARE(Query::scalar(p.ses(), "select count(*) from tkullanici where kulno = 2").toInt(), 1);
+        s->silButton()->click();
+        QCOMPARE(Query::scalar(p.ses(), "select count(*) from tkullanici where kulno = 2").toInt(), 0);
+        QCOMPARE(users.value("KULADI").toString(), QString("bos")); // the next row is current
+        QCOMPARE(s->yenidenSifreEdit()->text(), QString("bos"));
+
+        // Showing the screen again reloads it.
+        s->hide();
+        Query::execute(p.ses(), "insert into TKULLANICI (KULNO, KULADSOY, KULADI, KULSIFRE) values (50, 'Ahmet', 'ahmet', 'a')");
+        p.ses().commitRetaining();
+        s->show();
+        QCOMPARE(users.value("KULADI").toString(), QString("ahmet"));
+        s->hide();
+    }
+
+    // ---------------------------------------------------------------- facility screen
+
+    void facilityInsertsIntoEmptyTableThenUpdates()
+    {
+        Program p(freshDatabase());
+        QCOMPARE(p.login("admin", "admin"), LoginResult::LoggedIn);
+        Query::execute(p.ses(), "delete from FIRMA");
+        p.ses().commitRetaining();
+        auto* s = p.screens.screenAs<core::Ffirma>("ffirma");
+        s->show();
+        QCOMPARE(s->logic().tfirma.state(), Dataset::Insert); // no row yet: a new one
+        auto* unvan = static_cast<QLineEdit*>(s->editor("UNVAN"));
+        type(unvan, "Özel Çamlıca Polikliniği");
+        auto* sifre = static_cast<QLineEdit*>(s->editor("SAGNETSIFRE"));
+        type(sifre, "sn1");
+        QCOMPARE(sifre->displayText(), QString("###"));
+        static_cast<QPlainTextEdit*>(s->editor("ADRES"))->setPlainText("Çamlıca Mah.\nÜsküdar");
+        s->kaydetButton()->click();
+        QCOMPARE(p.msg.texts(), QStringList{"Kayıt Yapıldı"});
+        QCOMPARE(Query::scalar(p.ses(), "select count(*) from firma").toInt(), 1);
+        QCOMPARE(Query::scalar(p.ses(), "select firmano from firma").toInt(), 1);
+        QCOMPARE(Query::scalar(p.ses(), "select unvan from firma").toString(), QString("Özel Çamlıca Polikliniği"));
+        QCOMPARE(Query::scalar(p.ses(), "select sagnetsifre from firma").toString(), QString("sn1"));
+        QCOMPARE(Query::scalar(p.ses(), "select adres from firma").toString(), QString("Çamlıca Mah.\nÜsküdar"));
+
+        // Kaydet right after Vazgeç does nothing.
+        p.msg.clear();
+        s->vazgecButton()->click();
+        s->kaydetButton()->click();
+        QVERIFY(p.msg.isEmpty());
+
+        // Typing puts it back into edit; the next save updates the one row.
+        retype(static_cast<QLineEdit*>(s->editor("VERGINO")), "1234567890");
+        QCOMPARE(s->logic().tfirma.state(), Dataset::Edit);
+        s->kaydetButton()->click();
+        QCOMPARE(Query::scalar(p.ses(), "select count(*) from firma").toInt(), 1);
+        QCOMPARE(Query::scalar(p.ses(), "select vergino from firma where firmano = 1").toString(), QString("1234567890"));
+
+        // Unsaved changes are dropped: closing and opening shows the stored row, in edit mode.
+        retype(unvan, "KAYDEDİLMEDİ");
+        QTest::keyClick(unvan, Qt::Key_Escape);
+        QVERIFY(!s->isVisible());
+        s->show();
+        QCOMPARE(s->logic().tfirma.state(), Dataset::Edit);
+        QCOMPARE(unvan->text(), QString("Özel Çamlıca Polikliniği"));
+        s->hide();
+        QCOMPARE(Query::scalar(p.ses(), "select unvan from firma").toString(), QString("Özel Çamlıca Polikliniği"));
+    }
+
+    void facilityScreenMovesWithEnter()
+    {
+        Program p(freshDatabase());
+        QCOMPARE(p.login("admin", "admin"), LoginResult::LoggedIn);
+        auto* s = p.screens.screenAs<core::Ffirma>("ffirma");
+        s->show();
+        QApplication::setActiveWindow(s);
+        QVERIFY(QTest::qWaitForWindowActive(s));
+        QTRY_VERIFY(s->editor("UNVAN")->hasFocus());
+        QTest::keyClick(s->editor("UNVAN"), Qt::Key_Return);
+        QVERIFY(s->editor("VERGIDAR")->hasFocus());
+        QTest::keyClick(s->editor("VERGIDAR"), Qt::Key_Return);
+        QTest::keyClick(s->editor("VERGINO"), Qt::Key_Return);
+        QVERIFY(s->editor("ADRES")->hasFocus());
+        QTest::keyClick(s->editor("ADRES"), Qt::Key_Return);
+        QVERIFY(s->editor("TEL1")->hasFocus());
+        s->hide();
+    }
+};
+
+QTEST_MAIN(TestCore)
+#include "test_core.moc"

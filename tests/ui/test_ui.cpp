@@ -1,0 +1,539 @@
+// The user-interface layer: message service, data-bound editors, Enter-as-Tab,
+// the dataset table model and grid, screens kept and re-shown. Editors and grids
+// run against a real database.
+#include "testdatabase.h"
+#include "db/dataset.h"
+#include "db/query.h"
+#include "ui/databinder.h"
+#include "ui/datasetgrid.h"
+#include "ui/dbeditors.h"
+#include "ui/keypreview.h"
+#include "ui/messageservice.h"
+#include "ui/numberformat.h"
+#include "ui/screen.h"
+#include "ui/screenregistry.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+using db::Dataset;
+using db::Query;
+using ui::MessageAnswer;
+
+namespace {
+
+// Types text the way a user does, one key at a time; Turkish letters included.
+void type(QWidget* w, const QString& text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+class CountingScreen : public ui::Screen {
+public:
+    using ui::Screen::Screen;
+    int shows = 0;
+
+protected:
+    void formShow() override { ++shows; }
+};
+
+} // namespace
+
+class TestUi : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_fixture;
+    db::Database m_db;
+    db::Transaction m_ses{m_db};
+    ui::ScriptedMessageService m_msg;
+
+    // A table of our own with one column of each editor kind.
+    void createTable()
+    {
+        Query::execute(m_ses, "create table UITEST (SIRA integer not null primary key, AD varchar(30), "
+                              "TEL varchar(15), TCK varchar(12), TAR date, SAAT time, FLAG varchar(1), "
+                              "TUTAR numeric(18,2), RENK varchar(80), NOTLAR varchar(512), SERVISNO integer)");
+        m_ses.commit();
+    }
+    void fill(int rows)
+    {
+        Query::execute(m_ses, "delete from UITEST");
+        for (int i = 1; i <= rows; ++i)
+            Query::execute(m_ses, "insert into UITEST (SIRA, AD, TUTAR, FLAG, SERVISNO, RENK) values (:n, :a, :t, :f, :s, :r)",
+                           {{"n", i}, {"a", QStringLiteral("AD %1").arg(i)}, {"t", QStringLiteral("%1.25").arg(i)},
+                            {"f", i % 2 ? "1" : "0"}, {"s", i % 3 + 1}, {"r", QString::number(0x0000FF)}});
+        m_ses.commitRetaining();
+    }
+    std::unique_ptr<Dataset> uitest()
+    {
+        auto ds = std::make_unique<Dataset>(m_ses);
+        ds->setSelectSql("select * from UITEST order by SIRA");
+        ds->setInsertSql("insert into UITEST (SIRA, AD, TEL, TCK, TAR, SAAT, FLAG, TUTAR, RENK, NOTLAR, SERVISNO) "
+                         "values (:SIRA, :AD, :TEL, :TCK, :TAR, :SAAT, :FLAG, :TUTAR, :RENK, :NOTLAR, :SERVISNO)");
+        ds->setUpdateSql("update UITEST set AD=:AD, TEL=:TEL, TCK=:TCK, TAR=:TAR, SAAT=:SAAT, FLAG=:FLAG, "
+                         "TUTAR=:TUTAR, RENK=:RENK, NOTLAR=:NOTLAR, SERVISNO=:SERVISNO where SIRA=:OLD_SIRA");
+        ds->setDeleteSql("delete from UITEST where SIRA=:OLD_SIRA");
+        return ds;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_fixture = std::make_unique<TestDatabase>();
+        m_db.connect(m_fixture->fresh());
+        createTable();
+    }
+    void cleanupTestCase() { m_db.disconnect(); }
+    void init() { m_msg.clear(); }
+
+    void scriptedMessagesRecordAndAnswer()
+    {
+        ui::ScriptedMessageService s;
+        s.answerNext(MessageAnswer::Cancel);
+        QVERIFY(!s.confirm("Uyarı", "Silinsin mi?"));
+        QVERIFY(s.confirm("Onay", "Çıkmak istiyormusunuz!")); // queue empty: default OK
+        s.warning("Uyarı", "Soyad/Ad yazınız!");
+        s.plain("Kayıt Yapıldı");
+        QCOMPARE(s.texts(), (QStringList{"Silinsin mi?", "Çıkmak istiyormusunuz!", "Soyad/Ad yazınız!", "Kayıt Yapıldı"}));
+        QCOMPARE(s.shown()[0].buttons, ui::MessageButtons::OkCancel);
+        QCOMPARE(s.shown()[2].icon, ui::MessageIcon::Question);
+        QCOMPARE(s.shown()[2].buttons, ui::MessageButtons::Ok);
+        QCOMPARE(s.shown()[3].icon, ui::MessageIcon::None);
+        // A box with only OK cannot be answered otherwise, even with Cancel queued.
+        s.answerNext(MessageAnswer::Cancel);
+        QCOMPARE(s.show({"Uyarı", "x", ui::MessageIcon::Question, ui::MessageButtons::Ok}), MessageAnswer::Ok);
+    }
+
+    void numberFormats_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("thousands") << ",0.00" << QVariant::fromValue(db::Decimal(123456789, 2)) << "1.234.567,89";
+        QTest::newRow("negative") << ",0.00;-,0.00" << QVariant::fromValue(db::Decimal(-150000, 3)) << "-150,00";
+        QTest::newRow("half up") << "0.00" << QVariant::fromValue(db::Decimal(2345, 3)) << "2,35";
+        QTest::newRow("small") << ",0.00" << QVariant::fromValue(db::Decimal(5, 2)) << "0,05";
+        QTest::newRow("integer") << ",0" << QVariant(1234567) << "1.234.567";
+        QTest::newRow("null") << ",0.00" << QVariant() << "";
+    }
+    void numberFormats()
+    {
+        QFETCH(QString, format);
+        QFETCH(QVariant, value);
+        QFETCH(QString, shown);
+        QCOMPARE(ui::formatNumber(value, ui::NumberFormat::parse(format)), shown);
+    }
+
+    void upperCaseEditTypesTurkishCapitals_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("dotted i") << "istanbul" << "İSTANBUL";
+        QTest::newRow("dotless i") << "ılıca" << "ILICA";
+        QTest::newRow("other letters") << "çağrı şüö" << "ÇAĞRI ŞÜÖ";
+    }
+    void upperCaseEditTypesTurkishCapitals()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        fill(1);
+        auto ds = uitest();
+        ds->open();
+        ui::DataBinder binder(*ds, m_msg);
+        ui::DbEdit edit;
+        edit.setUpperCase(true);
+        binder.bind(&edit, "AD");
+        edit.clear();
+        type(&edit, typed);
+        QCOMPARE(edit.text(), stored);
+        QCOMPARE(ds->state(), Dataset::Edit); // typing put the row into edit
+        QCOMPARE(ds->value("AD").toString(), stored);
+        ds->post();
+        ds->reopen();
+        QCOMPARE(ds->value("AD").toString(), stored);
+    }
+
+    void patternEditsKeepOnlyMatchingText()
+    {
+        fill(1);
+        auto ds = uitest();
+        ds->open();
+        ui::DataBinder binder(*ds, m_msg);
+        ui::DbEdit user;
+        user.setPattern("[a-zA-Z0-9]+");
+        binder.bind(&user, "AD");
+        user.clear();
+        type(&user, "ali-veli 7");
+        QCOMPARE(user.text(), QString("aliveli7"));
+        QCOMPARE(ds->value("AD").toString(), QString("aliveli7"));
+
+        // Identity number: five digits, a blank, six digits; stored as typed.
+        ui::DbEdit tck;
+        tck.setPattern("\\d{5} \\d{6}");
+        binder.bind(&tck, "TCK");
+        type(&tck, "12345 12");
+        QVERIFY(!tck.isComplete());
+        QVERIFY(ds->value("TCK").isNull()); // a beginning of a number is not stored
+        type(&tck, "3456x7");
+        QCOMPARE(tck.text(), QString("12345 123456"));
+        QVERIFY(tck.isComplete());
+        QCOMPARE(ds->value("TCK").toString(), QString("12345 123456"));
+        // The maximum length follows the column.
+        QCOMPARE(user.maxLength(), 30);
+    }
+
+    void telephoneMask_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("full") << "2163581200" << true << QVariant("(216)3581200");
+        QTest::newRow("empty") << "" << true << QVariant();
+        QTest::newRow("missing digits") << "216358" << false << QVariant();
+    }
+    void telephoneMask()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, complete);
+        QFETCH(QVariant, stored);
+        fill(1);
+        auto ds = uitest();
+        ds->open();
+        ui::DataBinder binder(*ds, m_msg);
+        ui::DbMaskEdit tel;
+        tel.setTelephoneMask();
+        binder.bind(&tel, "TEL");
+        tel.setFocus();
+        tel.home(false);
+        QTest::keyClicks(&tel, typed);
+        QCOMPARE(tel.isComplete(), complete);
+        QCOMPARE(tel.fieldValue(), stored);
+        if (complete)
+            QCOMPARE(ds->value("TEL"), stored);
+        else
+            QVERIFY(!binder.checkComplete());
+        QCOMPARE(m_msg.shown().size(), complete ? 0 : 1);
+    }
+
+    void telephoneMaskShowsStoredNumbers()
+    {
+        ui::DbMaskEdit tel;
+        tel.setTelephoneMask();
+        tel.setFieldValue("(216)3581200");
+        QCOMPARE(tel.fieldValue(), QVariant("(216)3581200"));
+        QVERIFY(tel.isComplete());
+        tel.setFieldValue(QVariant());
+        QVERIFY(tel.isBlank());
+        QVERIFY(tel.fieldValue().isNull());
+    }
+
+    void dateEditMayBeEmpty()
+    {
+        fill(1);
+        auto ds = uitest();
+        ds->open();
+        ui::DataBinder binder(*ds, m_msg);
+        ui::DbDateEdit date;
+        binder.bind(&date, "TAR");
+        QVERIFY(date.isBlank());
+        date.home(false);
+        QTest::keyClicks(&date, "29022024");
+        QCOMPARE(ds->value("TAR").toDate(), QDate(2024, 2, 29));
+        date.selectAll();
+        QTest::keyClick(&date, Qt::Key_Delete);
+        QVERIFY(date.isComplete());
+        QVERIFY(ds->value("TAR").isNull());
+        date.home(false);
+        QTest::keyClicks(&date, "29022023"); // not a day of 2023
+        QVERIFY(!date.isComplete());
+        QVERIFY(ds->value("TAR").isNull());
+        ds->cancel();
+        QVERIFY(date.isBlank()); // the stored (empty) value is shown again
+        ds->setValue("TAR", QDate(2023, 12, 31));
+        QCOMPARE(date.text(), QString("31.12.2023"));
+    }
+
+    void checkBoxStoresOneAndZero()
+    {
+        fill(2);
+        auto ds = uitest();
+        ds->open();
+        ui::DataBinder binder(*ds, m_msg);
+        ui::DbCheckBox box;
+        binder.bind(&box, "FLAG");
+        QVERIFY(box.isChecked()); // row 1 holds "1"
+        ds->next();
+        QVERIFY(!box.isChecked());
+        box.click();
+        QCOMPARE(ds->value("FLAG").toString(), QString("1"));
+        box.click();
+        QCOMPARE(ds->value("FLAG").toString(), QString("0"));
+        ds->setValue("FLAG", QVariant());
+        QVERIFY(!box.isChecked()); // NULL counts as unchecked
+    }
+
+    void passwordFieldShowsHashes()
+    {
+        QLineEdit plain;
+        ui::setHashEcho(&plain);
+        type(&plain, "gizli şİfre");
+        QCOMPARE(plain.text(), QString("gizli şİfre"));
+        QCOMPARE(plain.displayText(), QString(11, '#'));
+        ui::DbEdit bound;
+        bound.setPasswordHash();
+        bound.setFieldValue("abc");
+        QCOMPARE(bound.displayText(), QString("###"));
+    }
+
+    void lookupComboShowsNamesAndStoresKeys()
+    {
+        fill(1);
+        Query::execute(m_ses, "delete from TSERVIS");
+        Query::execute(m_ses, "insert into TSERVIS (SERVISNO, SERVISADI) values (1, 'DAHİLİYE')");
+        Query::execute(m_ses, "insert into TSERVIS (SERVISNO, SERVISADI) values (2, 'ACİL')");
+        Dataset servis(m_ses);
+        servis.setSelectSql("select * from TSERVIS order by SERVISADI");
+        servis.open();
+        auto ds = uitest();
+        ds->open();
+        ui::DataBinder binder(*ds, m_msg);
+        ui::DbLookupCombo combo;
+        combo.setLookup(&servis, "SERVISNO", "SERVISADI");
+        binder.bind(&combo, "SERVISNO");
+        QCOMPARE(combo.count(), 2);
+        QCOMPARE(combo.currentText(), QString("ACİL")); // row 1 has SERVISNO 2
+        combo.setCurrentIndex(combo.findText("DAHİLİYE"));
+        QCOMPARE(ds->value("SERVISNO").toInt(), 1);
+        // A clinic added elsewhere appears when the list is reopened; the choice stays.
+        Query::execute(m_ses, "insert into TSERVIS (SERVISNO, SERVISADI) values (3, 'GÖZ')");
+        servis.reopen();
+        QCOMPARE(combo.count(), 3);
+        QCOMPARE(combo.currentText(), QString("DAHİLİYE"));
+        servis.close();
+        QCOMPARE(combo.count(), 0);
+    }
+
+    void binderFollowsRowsAndStartsNewRowInEmptyDataset()
+    {
+        fill(0);
+        auto ds = uitest();
+        ds->open();
+        ui::DataBinder binder(*ds, m_msg);
+        ui::DbEdit ad;
+        ui::DbMemo notlar;
+        binder.bind(&ad, "AD");
+        binder.bind(&notlar, "NOTLAR");
+        type(&ad, "YENİ");
+        QCOMPARE(ds->state(), Dataset::Insert); // typing into an empty list starts a row
+        QCOMPARE(ad.text(), QString("YENİ"));   // and the typed text is not lost
+        notlar.setPlainText("satır 1\nsatır 2");
+        QCOMPARE(ds->value("NOTLAR").toString(), QString("satır 1\nsatır 2"));
+        ds->setValue("SIRA", 1);
+        ds->post();
+
+        fill(2);
+        ds->reopen();
+        ds->first();
+        QCOMPARE(ad.text(), QString("AD 1"));
+        ds->next();
+        QCOMPARE(ad.text(), QString("AD 2"));
+        QVERIFY(notlar.toPlainText().isEmpty());
+        ds->close();
+        QVERIFY(ad.text().isEmpty());
+        type(&ad, "X"); // nothing to write into: the field stays empty
+        QVERIFY(ad.text().isEmpty());
+    }
+
+    void leavingAnIncompleteFieldWarns()
+    {
+        fill(1);
+        auto ds = uitest();
+        ds->open();
+        QWidget form;
+        auto* layout = new QVBoxLayout(&form);
+        auto* tel = new ui::DbMaskEdit(&form);
+        tel->setTelephoneMask();
+        auto* other = new QLineEdit(&form);
+        layout->addWidget(tel);
+        layout->addWidget(other);
+        ui::DataBinder binder(*ds, m_msg);
+        binder.bind(tel, "TEL");
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        tel->setFocus();
+        tel->home(false);
+        QTest::keyClicks(tel, "21235");
+        other->setFocus();
+        QTRY_COMPARE(m_msg.shown().size(), 1);
+        QCOMPARE(m_msg.last().caption, QString("Uyarı"));
+        QCOMPARE(m_msg.last().text, tel->incompleteMessage());
+        QTRY_VERIFY(tel->hasFocus()); // back to the field
+    }
+
+    void enterMovesToNextField()
+    {
+        QWidget form;
+        auto* layout = new QVBoxLayout(&form);
+        auto* a = new QLineEdit(&form);
+        auto* disabled = new QLineEdit(&form);
+        disabled->setEnabled(false);
+        auto* memo = new ui::DbMemo(&form);
+        auto* b = new ui::DbComboBox(&form);
+        auto* button = new QPushButton("Kaydet", &form);
+        for (QWidget* w : std::initializer_list<QWidget*>{a, disabled, memo, b, button})
+            layout->addWidget(w);
+        int clicks = 0;
+        connect(button, &QPushButton::clicked, [&] { ++clicks; });
+        ui::KeyPreview keys(&form);
+        keys.setEnterAsTab(true);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        a->setFocus();
+        QTest::keyClick(a, Qt::Key_Return);
+        QVERIFY(memo->hasFocus()); // the disabled field is skipped
+        QTest::keyClick(memo, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(b->hasFocus());
+        QVERIFY(memo->toPlainText().isEmpty()); // Enter did not become a new line
+        QTest::keyClick(b, Qt::Key_Return);
+        QVERIFY(button->hasFocus());
+        QTest::keyClick(button, Qt::Key_Return);
+        QVERIFY(button->hasFocus()); // a button keeps Enter
+    }
+
+    void gridModelShowsColumnKinds()
+    {
+        fill(3);
+        Query::execute(m_ses, "delete from TSERVIS");
+        Query::execute(m_ses, "insert into TSERVIS (SERVISNO, SERVISADI) values (2, 'KBB')");
+        Dataset servis(m_ses);
+        servis.setSelectSql("select * from TSERVIS");
+        servis.open();
+        auto ds = uitest();
+        ds->open();
+        ui::DatasetModel model(*ds);
+        auto col = [](const char* field, ui::ColumnKind kind) {
+            ui::GridColumn c = ui::GridColumn::text(field, field);
+            c.kind = kind;
+            return c;
+        };
+        ui::GridColumn lookup = col("SERVISNO", ui::ColumnKind::Lookup);
+        lookup.lookup = &servis;
+        lookup.keyField = "SERVISNO";
+        lookup.displayField = "SERVISADI";
+        model.setColumns({col("AD", ui::ColumnKind::Password), col("FLAG", ui::ColumnKind::Check), lookup,
+                          col("RENK", ui::ColumnKind::Color)});
+        model.setRowColor([](const Dataset& d, int row) {
+            return d.valueAt(row, d.fieldIndex("FLAG")).toString() == "0" ? QColor(Qt::yellow) : QColor();
+        });
+        QCOMPARE(model.data(model.index(0, 0), Qt::DisplayRole).toString(), QString("####")); // "AD 1"
+        QCOMPARE(model.data(model.index(0, 1), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(model.data(model.index(1, 1), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(model.data(model.index(0, 2), Qt::DisplayRole).toString(), QString("KBB")); // 1 % 3 + 1 = 2
+        QCOMPARE(model.data(model.index(1, 2), Qt::DisplayRole).toString(), QString());    // no clinic 3
+        // 0x0000FF stored: red in the lowest byte.
+        QCOMPARE(model.data(model.index(0, 3), Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
+        QCOMPARE(model.data(model.index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+        QVERIFY(!model.data(model.index(0, 0), Qt::BackgroundRole).isValid());
+        QCOMPARE(ui::colorToStored(QColor(0x12, 0x34, 0x56)), QString::number(0x563412));
+    }
+
+    void gridFollowsTheDatasetAndKeepsATypedRow()
+    {
+        fill(3);
+        auto ds = uitest();
+        ds->open();
+        ui::DatasetGrid grid(*ds);
+        grid.setColumns({ui::GridColumn::text("SIRA", "Sıra"), ui::GridColumn::text("AD", "Ad")});
+        QTableView* view = grid.view();
+        QCOMPARE(view->currentIndex().row(), 0);
+        ds->last();
+        QCOMPARE(view->currentIndex().row(), 2);
+        view->setCurrentIndex(grid.model()->index(1, 0));
+        QCOMPARE(ds->currentRow(), 1);
+
+        ds->append();
+        QCOMPARE(grid.model()->rowCount(), 4);
+        const int inserted = ds->currentRow();
+        QCOMPARE(view->currentIndex().row(), inserted);
+        view->setCurrentIndex(grid.model()->index(0, 0)); // clicking elsewhere neither saves nor loses it
+        QCOMPARE(ds->state(), Dataset::Insert);
+        QCOMPARE(ds->currentRow(), inserted);
+        QCOMPARE(view->currentIndex().row(), inserted);
+        ds->cancel();
+        QCOMPARE(grid.model()->rowCount(), 3);
+
+        ds->first();
+        ds->setValue("AD", "DEĞİŞTİ");
+        QCOMPARE(grid.model()->data(grid.model()->index(0, 1), Qt::DisplayRole).toString(), QString("DEĞİŞTİ"));
+        ds->post();
+        ds->remove();
+        QCOMPARE(grid.model()->rowCount(), 2);
+        QCOMPARE(grid.model()->data(grid.model()->index(0, 0), Qt::DisplayRole).toString(), QString("2"));
+    }
+
+    void screensAreCreatedOnceAndReshown()
+    {
+        ui::ScreenRegistry screens;
+        int made = 0;
+        screens.add("fdeneme", [&](QWidget* parent) {
+            ++made;
+            return new CountingScreen(parent);
+        });
+        bool acted = false;
+        screens.setAction("fozel", [&] { acted = true; });
+        QVERIFY(screens.has("fdeneme"));
+        QVERIFY(screens.has("fozel"));
+        QVERIFY(!screens.has("fyok"));
+        QVERIFY(!screens.screen("fyok"));
+        screens.createInOrder({"fyok", "fdeneme"});
+        QCOMPARE(made, 1);
+        auto* s = static_cast<CountingScreen*>(screens.screen("fdeneme"));
+        QCOMPARE(screens.screen("fdeneme"), s);
+        QCOMPARE(made, 1);
+        QVERIFY(s->isModal());
+        QCOMPARE(s->shows, 0); // nothing runs at creation
+        for (int i = 1; i <= 2; ++i) {
+            QTimer::singleShot(0, s, [s] { QTest::keyClick(s, Qt::Key_Escape); }); // Esc closes a screen
+            screens.activate("fdeneme");
+            QCOMPARE(s->shows, i);
+            QVERIFY(!s->isVisible());
+        }
+        screens.activate("fozel");
+        QVERIFY(acted);
+        delete s;
+    }
+
+    void gridModelFetchesOnDemandAndSumsFooters()
+    {
+        fill(25);
+        auto ds = uitest();
+        ds->setFetchBlock(10);
+        ds->open();
+        ui::DatasetModel model(*ds);
+        ui::GridColumn tutar = ui::GridColumn::text("TUTAR", "Tutar");
+        tutar.format = ",0.00";
+        model.setColumns({ui::GridColumn::text("AD", "Ad"), tutar});
+        model.setFooter(0, {ui::FooterKind::Count, {}});
+        model.setFooter(1, {ui::FooterKind::Sum, ",0.00"});
+        QCOMPARE(model.rowCount(), 10);
+        QVERIFY(model.canFetchMore({}));
+        model.fetchMore({});
+        QCOMPARE(model.rowCount(), 20);
+        // Footers cover every row: 1.25 + ... + 25.25 = 325 + 6.25
+        QCOMPARE(model.footerText(1), QString("331,25"));
+        QCOMPARE(model.footerText(0), QString("25"));
+        QCOMPARE(model.rowCount(), 25);
+        QCOMPARE(model.data(model.index(24, 1), Qt::DisplayRole).toString(), QString("25,25"));
+        QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Tutar"));
+    }
+};
+
+QTEST_MAIN(TestUi)
+#include "test_ui.moc"
