@@ -388,6 +388,13 @@ private slots:
             "Hizmet Türleri (kapalı)", "---", "Servis/Poliklinik (kapalı)", "Doktor (kapalı)", "---",
             "Randevu Durum (kapalı)", "---", "İl / İlçe (kapalı)"};
         QCOMPARE(shown, expected);
+
+        // A screen registered later is enabled when its menu opens.
+        p.screens.add("fhizmet", [](QWidget* parent) { return new QDialog(parent); });
+        QAction* hizmet = p.fgiris->menuAction("Hizmet Tanımları");
+        QVERIFY(!hizmet->isEnabled());
+        emit qobject_cast<QMenu*>(hizmet->parent())->aboutToShow();
+        QVERIFY(hizmet->isEnabled());
     }
 
     void menuOpensTheSameScreenEachTime()

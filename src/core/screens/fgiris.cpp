@@ -155,6 +155,8 @@ void Fgiris::buildMenu()
         if (!menu || item.menu != menuName) {
             menu = bar->addMenu(item.menu);
             menuName = item.menu;
+            // Screens registered after the menu was built are enabled when it opens.
+            connect(menu, &QMenu::aboutToShow, this, &Fgiris::updateMenuStates);
         }
         if (item.lineBefore)
             menu->addSeparator();
@@ -166,9 +168,20 @@ void Fgiris::buildMenu()
         } else if (screen == kFirmaLogosu) {
             connect(a, &QAction::triggered, this, &Fgiris::firmaLogosu);
         } else {
-            // A screen not built into this program yet is shown, disabled.
-            a->setEnabled(m_screens.has(screen));
             connect(a, &QAction::triggered, this, [this, screen] { m_screens.activate(screen); });
+        }
+    }
+    updateMenuStates();
+}
+
+void Fgiris::updateMenuStates()
+{
+    // A screen not built into this program yet is shown, disabled.
+    for (QAction* top : menuBar()->actions()) {
+        for (QAction* a : top->menu() ? top->menu()->actions() : QList<QAction*>()) {
+            const QString screen = a->objectName();
+            if (!a->isSeparator() && screen != kYenidenBaglanti && screen != kFirmaLogosu)
+                a->setEnabled(m_screens.has(screen));
         }
     }
 }

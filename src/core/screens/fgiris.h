@@ -54,6 +54,7 @@ protected:
 
 private:
     void buildMenu();
+    void updateMenuStates();
     void firstActivation();
     bool keyDown(QWidget* target, QKeyEvent* e);
     void showLoggedOut();
