@@ -378,12 +378,14 @@ void Statement::execute() {
     ITransaction* tra = m_tr.handle();
     fb::call([&] {
         const bool hasOutput = m_out.count() > 0;
+        IMessageMetadata* inMeta = m_textCapacity.isEmpty() ? nullptr : m_inMeta.get();
+        void* inBuffer = inMeta ? m_inBuffer.data() : nullptr;
         if (m_isSelect) {
-            m_cursor.reset(m_stmt->openCursor(&m_status, tra, m_inMeta.get(), m_inBuffer.data(), m_outMeta.get(), 0));
+            m_cursor.reset(m_stmt->openCursor(&m_status, tra, inMeta, inBuffer, m_outMeta.get(), 0));
             m_hasRow = false;
             m_affected = 0;
         } else {
-            m_stmt->execute(&m_status, tra, m_inMeta.get(), m_inBuffer.data(), hasOutput ? m_outMeta.get() : nullptr,
+            m_stmt->execute(&m_status, tra, inMeta, inBuffer, hasOutput ? m_outMeta.get() : nullptr,
                             hasOutput ? m_outBuffer.data() : nullptr);
             m_hasRow = hasOutput;
             m_affected = qint64(m_stmt->getAffectedRecords(&m_status));

@@ -1,0 +1,254 @@
+#include "datalayerbench.h"
+
+#include "database.h"
+#include "dataset.h"
+#include "query.h"
+
+#include <QElapsedTimer>
+#include <ctime>
+#include <QRandomGenerator>
+#include <firebird/Interface.h>
+#include <cstring>
+#include <string>
+
+using namespace Firebird;
+
+namespace {
+
+// Processor time of the whole process (the embedded engine's threads included):
+// steadier than wall time on a machine that is busy with other work.
+class CpuTimer {
+public:
+    void start() { m_start = now(); }
+    qint64 nsecsElapsed() const { return now() - m_start; }
+
+private:
+    static qint64 now() {
+        timespec ts;
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
+    qint64 m_start = 0;
+};
+
+const char* const kFetchSql =
+    "select hdetayno, hastasira, hhizmetkod, hizmetadi, hhasfiyat, hislemtar, hadet from hastakabuldetay";
+const char* const kLookupSql = "select hastasira, hsoyad, had, hmuatar, hhastatoplam from hastakabul where hastasira = ?";
+
+db::ConnectParams paramsFor(const QString& path) {
+    db::ConnectParams p;
+    p.databaseName = path;
+    p.password = QStringLiteral("plumtrees");
+    return p;
+}
+
+// The bare client: attach, one read-committed transaction, prepared statements.
+struct Bare {
+    IMaster* master = fb_get_master_interface();
+    ThrowStatusWrapper st{master->getStatus()};
+    IAttachment* att = nullptr;
+    ITransaction* tra = nullptr;
+
+    explicit Bare(const QString& path) {
+        IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
+        dpb->insertString(&st, isc_dpb_password, "plumtrees");
+        att = master->getDispatcher()->attachDatabase(&st, path.toLocal8Bit().constData(), dpb->getBufferLength(&st),
+                                                      dpb->getBuffer(&st));
+        dpb->dispose();
+        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                                     isc_tpb_wait, isc_tpb_lock_timeout, 4, 10, 0, 0, 0};
+        tra = att->startTransaction(&st, sizeof tpb, tpb);
+    }
+    ~Bare() {
+        tra->commit(&st);
+        att->detach(&st);
+        st.dispose();
+    }
+};
+
+template <class T>
+T read(const unsigned char* buf, unsigned offset) {
+    T v;
+    std::memcpy(&v, buf + offset, sizeof v);
+    return v;
+}
+
+// What the bare client does with each row: every column into a C++ value.
+struct RowSink {
+    qint64 sum = 0;
+    size_t chars = 0;
+    void take(qint64 v) { sum += v; }
+    void take(const char* p, unsigned len) { chars += std::string(p, len).size(); }
+};
+
+double bareFetch(const QString& path) {
+    Bare b(path);
+    CpuTimer timer;
+    timer.start();
+    IStatement* stmt = b.att->prepare(&b.st, b.tra, 0, kFetchSql, 3, IStatement::PREPARE_PREFETCH_METADATA);
+    IMessageMetadata* meta = stmt->getOutputMetadata(&b.st);
+    const unsigned n = meta->getCount(&b.st);
+    std::vector<unsigned> offsets(n), nulls(n), types(n);
+    for (unsigned i = 0; i < n; ++i) {
+        offsets[i] = meta->getOffset(&b.st, i);
+        nulls[i] = meta->getNullOffset(&b.st, i);
+        types[i] = meta->getType(&b.st, i) & ~1u;
+    }
+    std::vector<unsigned char> buf(meta->getMessageLength(&b.st));
+    IResultSet* rs = stmt->openCursor(&b.st, b.tra, nullptr, nullptr, meta, 0);
+    RowSink sink;
+    while (rs->fetchNext(&b.st, buf.data()) == IStatus::RESULT_OK) {
+        for (unsigned i = 0; i < n; ++i) {
+            if (read<short>(buf.data(), nulls[i]))
+                continue;
+            switch (types[i]) {
+            case SQL_LONG: sink.take(read<qint32>(buf.data(), offsets[i])); break;
+            case SQL_INT64: sink.take(read<qint64>(buf.data(), offsets[i])); break;
+            case SQL_TYPE_DATE: sink.take(read<qint32>(buf.data(), offsets[i])); break;
+            case SQL_VARYING:
+                sink.take(reinterpret_cast<const char*>(buf.data() + offsets[i] + 2), read<unsigned short>(buf.data(), offsets[i]));
+                break;
+            }
+        }
+    }
+    rs->close(&b.st);
+    meta->release();
+    stmt->free(&b.st);
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double bareLookups(const QString& path, const QVector<int>& keys) {
+    Bare b(path);
+    CpuTimer timer;
+    timer.start();
+    IStatement* stmt = b.att->prepare(&b.st, b.tra, 0, kLookupSql, 3, IStatement::PREPARE_PREFETCH_METADATA);
+    IMessageMetadata* in = stmt->getInputMetadata(&b.st);
+    IMessageMetadata* out = stmt->getOutputMetadata(&b.st);
+    std::vector<unsigned char> inBuf(in->getMessageLength(&b.st)), outBuf(out->getMessageLength(&b.st));
+    const unsigned keyOffset = in->getOffset(&b.st, 0), keyNull = in->getNullOffset(&b.st, 0);
+    const unsigned n = out->getCount(&b.st);
+    std::vector<unsigned> offsets(n), types(n);
+    for (unsigned i = 0; i < n; ++i) {
+        offsets[i] = out->getOffset(&b.st, i);
+        types[i] = out->getType(&b.st, i) & ~1u;
+    }
+    RowSink sink;
+    for (int key : keys) {
+        const short notNull = 0;
+        std::memcpy(inBuf.data() + keyNull, &notNull, sizeof notNull);
+        std::memcpy(inBuf.data() + keyOffset, &key, sizeof key);
+        IResultSet* rs = stmt->openCursor(&b.st, b.tra, in, inBuf.data(), out, 0);
+        if (rs->fetchNext(&b.st, outBuf.data()) == IStatus::RESULT_OK) {
+            for (unsigned i = 0; i < n; ++i) {
+                if (types[i] == SQL_VARYING)
+                    sink.take(reinterpret_cast<const char*>(outBuf.data() + offsets[i] + 2), read<unsigned short>(outBuf.data(), offsets[i]));
+                else
+                    sink.take(read<qint32>(outBuf.data(), offsets[i]));
+            }
+        }
+        rs->close(&b.st);
+    }
+    in->release();
+    out->release();
+    stmt->free(&b.st);
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// What a screen does with each row: every column as a value.
+struct ValueSink {
+    qint64 count = 0;
+    void take(const QVariant& v) { count += v.isNull() ? 0 : 1; }
+};
+
+} // namespace
+
+void fillDataLayerBenchData(const QString& database, int lines, int visits) {
+    db::Database d;
+    db::Transaction tr(d);
+    d.connect(paramsFor(database));
+    const int have = db::Query::scalar(tr, "select count(*) from hastakabuldetay").toInt();
+    if (have >= lines)
+        return;
+    db::Query::executeRaw(tr, QStringLiteral(
+        "execute block as declare i int = 1; begin "
+        "while (i <= %1) do begin "
+        "insert into hastakabul (hastasira, hastano, hsoyad, had, hmuatar, hhastatoplam) values "
+        "(:i, mod(:i, 300000) + 1, 'YILMAZ' || mod(:i, 997), 'AYŞE', dateadd(-mod(:i, 3650) day to current_date), mod(:i, 1000) * 1.25); "
+        "i = i + 1; end end").arg(visits));
+    tr.commitRetaining();
+    db::Query::executeRaw(tr, QStringLiteral(
+        "execute block as declare i int = 1; begin "
+        "while (i <= %1) do begin "
+        "insert into hastakabuldetay (hdetayno, hastasira, hhizmetkod, hizmetadi, hhasfiyat, hislemtar, hadet) values "
+        "(:i, mod(:i, %2) + 1, 'H' || mod(:i, 500), 'MUAYENE ÜCRETİ ' || mod(:i, 500), mod(:i, 977) * 1.5, "
+        "dateadd(-mod(:i, 3650) day to current_date), 1); "
+        "i = i + 1; end end").arg(lines).arg(visits));
+    tr.commit();
+}
+
+BenchFigures benchFetchQuery(const QString& database) {
+    BenchFigures f;
+    f.bareMs = bareFetch(database);
+    db::Database d;
+    db::Transaction tr(d);
+    d.connect(paramsFor(database));
+    CpuTimer timer;
+    timer.start();
+    db::Query q(tr, kFetchSql);
+    q.exec();
+    const int n = q.fieldCount();
+    ValueSink sink;
+    while (q.next())
+        for (int i = 0; i < n; ++i)
+            sink.take(q.value(i));
+    f.layerMs = double(timer.nsecsElapsed()) / 1e6;
+    return f;
+}
+
+BenchFigures benchFetchDataset(const QString& database) {
+    BenchFigures f;
+    f.bareMs = bareFetch(database);
+    db::Database d;
+    db::Transaction tr(d);
+    d.connect(paramsFor(database));
+    CpuTimer timer;
+    timer.start();
+    db::Dataset t(tr);
+    t.setSelectSql(kFetchSql);
+    t.open();
+    t.fetchAll();
+    const int n = t.fieldCount();
+    ValueSink sink;
+    for (int row = 0; row < t.rowCount(); ++row)
+        for (int i = 0; i < n; ++i)
+            sink.take(t.valueAt(row, i));
+    f.layerMs = double(timer.nsecsElapsed()) / 1e6;
+    return f;
+}
+
+BenchFigures benchLookups(const QString& database, int lookups, int visits) {
+    QVector<int> keys(lookups);
+    QRandomGenerator rng(42);
+    for (int& k : keys)
+        k = int(rng.bounded(visits)) + 1;
+    BenchFigures f;
+    f.bareMs = bareLookups(database, keys);
+    db::Database d;
+    db::Transaction tr(d);
+    d.connect(paramsFor(database));
+    CpuTimer timer;
+    timer.start();
+    db::Query q(tr, "select hastasira, hsoyad, had, hmuatar, hhastatoplam from hastakabul where hastasira = :hastasira");
+    ValueSink sink;
+    for (int key : keys) {
+        q.setParam("hastasira", key);
+        q.exec();
+        if (q.next())
+            for (int i = 0; i < 5; ++i)
+                sink.take(q.value(i));
+        q.close();
+    }
+    f.layerMs = double(timer.nsecsElapsed()) / 1e6;
+    return f;
+}

@@ -1,0 +1,90 @@
+// orvelta-bench: speed figures of the program's actions on a large database.
+//   orvelta-bench [--dir DIR]
+// The database is built in DIR (default /tmp/orvelta-bench) on the first run and
+// reused afterwards. Each figure is the median of several runs.
+#include "datalayerbench.h"
+#include "dbcreate.h"
+#include "dberror.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// Each run measures the bare client and the layer back to back, so both see the
+// same load on the machine; the ratio reported is the median of the runs' ratios.
+struct Summary {
+    double bareMs, layerMs, ratio;
+};
+
+Summary median(int runs, const std::function<BenchFigures()>& run) {
+    std::vector<double> bare, layer, ratio;
+    for (int i = 0; i < runs; ++i) {
+        const BenchFigures f = run();
+        bare.push_back(f.bareMs);
+        layer.push_back(f.layerMs);
+        ratio.push_back(f.ratio());
+    }
+    auto mid = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    return {mid(bare), mid(layer), mid(ratio)};
+}
+
+void report(QTextStream& out, const QString& what, const Summary& s) {
+    out << qSetFieldWidth(40) << Qt::left << what << qSetFieldWidth(0)
+        << QString::asprintf("bare %8.1f ms   layer %8.1f ms   ratio %.3f\n", s.bareMs, s.layerMs, s.ratio);
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QString dir = QStringLiteral("/tmp/orvelta-bench");
+    const QStringList args = app.arguments();
+    const int at = int(args.indexOf(QStringLiteral("--dir")));
+    if (at > 0 && at + 1 < args.size())
+        dir = args[at + 1];
+    // --only WORD runs just the figures whose name contains WORD; --runs N sets the runs per figure.
+    const int onlyAt = int(args.indexOf(QStringLiteral("--only")));
+    const QString only = onlyAt > 0 && onlyAt + 1 < args.size() ? args[onlyAt + 1] : QString();
+    const int runsAt = int(args.indexOf(QStringLiteral("--runs")));
+    const int runs = runsAt > 0 && runsAt + 1 < args.size() ? args[runsAt + 1].toInt() : 7;
+    auto wanted = [&](const QString& name) { return only.isEmpty() || name.contains(only); };
+    QDir().mkpath(dir);
+    QTextStream out(stdout);
+
+    const int lines = 1000000, visits = 100000, lookups = 100000;
+    const QString dataLayerDb = dir + QStringLiteral("/datalayer.fdb");
+    try {
+        if (!QFileInfo::exists(dataLayerDb)) {
+            out << "building " << dataLayerDb << " ...\n";
+            out.flush();
+            db::ConnectParams p;
+            p.databaseName = dataLayerDb;
+            p.password = QStringLiteral("plumtrees");
+            dbcreate::createClinicDatabase(p, false);
+        }
+        fillDataLayerBenchData(dataLayerDb, lines, visits);
+        out << "Data layer against the bare client API (processor time, median of " << runs << " runs)\n";
+        const QString fetchQuery = QStringLiteral("fetch 1,000,000 rows (statement)");
+        const QString fetchDataset = QStringLiteral("fetch 1,000,000 rows (dataset)");
+        const QString lookup = QStringLiteral("100,000 lookups by key");
+        if (wanted(fetchQuery))
+            report(out, fetchQuery, median(runs, [&] { return benchFetchQuery(dataLayerDb); }));
+        if (wanted(fetchDataset))
+            report(out, fetchDataset, median(runs, [&] { return benchFetchDataset(dataLayerDb); }));
+        if (wanted(lookup))
+            report(out, lookup, median(runs, [&] { return benchLookups(dataLayerDb, lookups, visits); }));
+    } catch (const db::DbError& e) {
+        QTextStream(stderr) << e.message() << "\n";
+        return 1;
+    }
+    return 0;
+}
