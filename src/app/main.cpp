@@ -8,6 +8,7 @@
 #include "ui/qtmessageservice.h"
 #include "ui/screenregistry.h"
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char* argv[])
 {
@@ -25,6 +26,9 @@ int main(int argc, char* argv[])
     messages.setFallbackParent(&fgiris);
     screens.createInOrder(core::startupScreens());
 
+    // Without a window manager (a bare X server) nobody honours "maximised":
+    // start at the size of the screen so the window fills it either way.
+    fgiris.setGeometry(fgiris.screen()->availableGeometry());
     fgiris.showMaximized();
     return app.exec();
 }
