@@ -1,0 +1,68 @@
+#include "onlineprotocolsettings.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace onlineprotocol {
+
+namespace {
+QString g_file;
+const QString kGroup = QStringLiteral("onlineprotokol");
+}
+
+QUrl OnlineProtocolSettings::defaultAddress()
+{
+    return QUrl(QStringLiteral("https://onlineprotokol.saglik.gov.tr/onlineprotokol.asmx"));
+}
+
+QString OnlineProtocolSettings::defaultNamespace() { return QStringLiteral("http://saglik.gov.tr/"); }
+
+QString OnlineProtocolSettings::file()
+{
+    if (!g_file.isEmpty())
+        return g_file;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("orvelta.ini"));
+}
+
+void OnlineProtocolSettings::setFile(const QString& path) { g_file = path; }
+
+OnlineProtocolSettings OnlineProtocolSettings::load(const QString& path)
+{
+    OnlineProtocolSettings s;
+    QSettings ini(path, QSettings::IniFormat);
+    ini.beginGroup(kGroup);
+    const QString address = ini.value(QStringLiteral("adres")).toString().trimmed();
+    if (!address.isEmpty())
+        s.address = QUrl(address);
+    const QString ns = ini.value(QStringLiteral("namespace")).toString().trimmed();
+    if (!ns.isEmpty())
+        s.ns = ns;
+    const QString ca = ini.value(QStringLiteral("ek_ca_sertifika")).toString().trimmed();
+    if (!ca.isEmpty())
+        s.extraCaFile = QFileInfo(ca).isRelative() ? QFileInfo(path).absoluteDir().filePath(ca) : ca;
+    bool ok = false;
+    const int timeout = ini.value(QStringLiteral("zaman_asimi")).toInt(&ok);
+    if (ok && timeout > 0)
+        s.timeoutSeconds = timeout;
+    return s;
+}
+
+void OnlineProtocolSettings::save(const QString& path) const
+{
+    QSettings ini(path, QSettings::IniFormat);
+    ini.beginGroup(kGroup);
+    ini.setValue(QStringLiteral("adres"), address.toString());
+    ini.setValue(QStringLiteral("namespace"), ns);
+    ini.setValue(QStringLiteral("ek_ca_sertifika"), extraCaFile);
+    ini.setValue(QStringLiteral("zaman_asimi"), timeoutSeconds);
+    ini.endGroup();
+    ini.sync();
+}
+
+soap::TransportSettings OnlineProtocolSettings::transport() const
+{
+    return {address, extraCaFile, timeoutSeconds};
+}
+
+} // namespace onlineprotocol
