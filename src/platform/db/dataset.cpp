@@ -319,12 +319,14 @@ void Dataset::append() {
     // At the end when every row is here; otherwise right after the current row,
     // so that a long list is not read to its end for one new row.
     const int row = canFetchMore() && m_current >= 0 ? m_current + 1 : rowCount();
-    m_rows->rows.insert(m_rows->rows.begin() + row, RowStore::Row{});
     m_original = QVector<QVariant>(fieldCount());
     m_buffer = m_original;
+    // The new row reads as empty until it is posted, whatever the state says.
+    m_rows->rows.insert(m_rows->rows.begin() + row,
+                        RowStore::Row{QByteArray(), std::make_shared<const QVector<QVariant>>(m_original)});
     m_current = row;
-    setState(Insert);
     emit rowInserted(row);
+    setState(Insert);
     emit currentRowChanged(row);
     if (onNewRecord)
         onNewRecord(*this);
@@ -405,9 +407,9 @@ void Dataset::cancel() {
         const int row = m_current;
         m_rows->rows.erase(m_rows->rows.begin() + row);
         m_buffer.clear();
-        setState(Browse);
-        emit rowRemoved(row);
         m_current = -2; // force the signal below
+        emit rowRemoved(row);
+        setState(Browse);
         setCurrent(std::min(row, rowCount() - 1));
     } else {
         m_buffer.clear();
