@@ -26,9 +26,11 @@ int main(int argc, char* argv[])
     messages.setFallbackParent(&fgiris);
     screens.createInOrder(core::startupScreens());
 
-    // Without a window manager (a bare X server) nobody honours "maximised":
-    // start at the size of the screen so the window fills it either way.
-    fgiris.setGeometry(fgiris.screen()->availableGeometry());
+    // The main window fills the screen and cannot be resized. Without a window
+    // manager nobody honours "maximised", so the size is set as well.
+    const QRect screenArea = fgiris.screen()->availableGeometry();
+    fgiris.setGeometry(screenArea);
+    fgiris.setFixedSize(screenArea.size());
     fgiris.showMaximized();
     return app.exec();
 }
