@@ -5,9 +5,20 @@
 // the list and cancel screen under the offscreen platform.
 #include "soaptestservice.h"
 #include "testdatabase.h"
+#include "core/session.h"
+#include "db/dberror.h"
+#include "db/query.h"
 #include "onlineprotocol/onlineprotocolsettings.h"
+#include "onlineprotocol/onlineprtal.h"
+#include "onlineprotocol/screens/fonlineprotokol.h"
 #include "onlineprotocol/service1soap.h"
 #include "platform/soap/soaperror.h"
+#include "ui/messageservice.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTableView>
 
 #include <QDir>
 #include <QFile>
@@ -45,12 +56,71 @@ QStringList credentialLines(const QString& op, const QString& param)
             p + "Erisim_Kodu = 9E3A51B7F24D86C0E1A973B5D08F46C2"};
 }
 
+// A visit of our own for the request: visit 9001 of patient 1, doctor 401 of
+// clinic 4 (KLINIKKOD 1500) unless told otherwise.
+struct Visit {
+    int hastasira = 9001;
+    QString htip = QStringLiteral("MUAYENE");
+    QVariant servisno = 4;
+    QDate hmuatar = QDate(2024, 5, 17);
+    QString saat = QStringLiteral("09:30");
+};
+
+// A logged-in program's shared state on a fresh demo database, with the
+// facility's service credentials filled in.
+struct Program {
+    ui::ScriptedMessageService msg;
+    core::Session session{msg};
+
+    explicit Program(const db::ConnectParams& params)
+    {
+        session.dbase.connect(params);
+        db::Query::execute(session.ses,
+                           "update FIRMA set SAGNETKULLANICI = 'tesis.kullanici', SAGNETPRTSIFRE = :s, "
+                           "SBAGLIKURUMKOD = 11068",
+                           {{"s", QStringLiteral("Şifre&<1>")}});
+        session.ses.commitRetaining();
+        session.fveriler.reloadAtLogin();
+    }
+    ~Program() { session.dbase.disconnect(); }
+
+    void addVisit(const Visit& v)
+    {
+        db::Query::execute(session.ses,
+                           "insert into HASTAKABUL (HASTASIRA, HASTANO, HSOYAD, HAD, HTCKIMLIK, HMUATAR, SAAT, HTIP, "
+                           "DOKTORNO, SERVISNO) values (:s, 1, 'ÖZCAN', 'UMUT', '78698 555812', :t, :saat, :htip, 401, :servis)",
+                           {{"s", v.hastasira}, {"t", v.hmuatar}, {"saat", v.saat}, {"htip", v.htip}, {"servis", v.servisno}});
+        session.ses.commitRetaining();
+    }
+    // EPIKRIZ.ONLINEPRT as the visit list reads it: the row of the visit and its doctor.
+    QVariant onlineprt(int visit)
+    {
+        return db::Query::scalar(session.ses,
+                                 "select (select onlineprt from epikriz where hastasira=e.hastasira and "
+                                 "doktorno=e.doktorno) from hastakabul e where e.hastasira = :v",
+                                 {{"v", visit}});
+    }
+};
+
+// The value of one leaf of a request, by its path below the operation element.
+QString field(const QByteArray& body, const QString& op, const QString& path)
+{
+    const QString prefix = QStringLiteral("/soap:Envelope/soap:Body/ns:%1/ns:%2 = ").arg(op, path);
+    for (const QString& line : SoapTestService::flatten(body, kNs)) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size());
+    }
+    return QStringLiteral("<missing %1>").arg(path);
+}
+
 } // namespace
 
 class TestOnlineProtocol : public QObject {
     Q_OBJECT
 
     std::unique_ptr<SoapTestService> m_service;
+    std::unique_ptr<TestDatabase> m_db;
+    QTemporaryDir m_dir;
 
     OnlineProtocolSettings settings() const
     {
@@ -85,6 +155,11 @@ private slots:
         QVERIFY2(m_service->isReady(), qPrintable(m_service->setupError()));
         QVERIFY(m_service->start());
         m_service->setNamespace(kNs);
+        m_db = std::make_unique<TestDatabase>(true);
+        // The program's settings file, pointing at the test service.
+        const QString ini = QDir(m_dir.path()).filePath("orvelta.ini");
+        settings().save(ini);
+        OnlineProtocolSettings::setFile(ini);
     }
 
     void init()
@@ -266,6 +341,302 @@ private slots:
         } else {
             QVERIFY(!m_service->requests().isEmpty());
         }
+    }
+
+    // ------------------------------------------------------- request function
+
+    void newNumberIsRequestedAndRecordedByKind_data()
+    {
+        QTest::addColumn<QString>("htip");
+        QTest::addColumn<QVariant>("servisno");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("usvs");
+        QTest::addColumn<QString>("tipi");
+        QTest::addColumn<QString>("klinik");
+        QTest::newRow("MUAYENE, visit list") << "MUAYENE" << QVariant(4) << "GLISTE" << "3" << "1" << "1500";
+        QTest::newRow("YATIŞ, examination") << "YATIŞ" << QVariant(4) << "POL" << "7" << "1" << "1500";
+        QTest::newRow("ACİL, other kind") << "ACİL" << QVariant(6) << "TOPLU" << "3" << "2" << "4400";
+        QTest::newRow("KONTROL, examination") << "KONTROL" << QVariant(4) << "POL" << "3" << "3" << "1500";
+        QTest::newRow("GÜNÜBİRLİK, visit list") << "GÜNÜBİRLİK" << QVariant(4) << "GLISTE" << "0" << "1" << "1500";
+        QTest::newRow("GÜNÜBİRLİK, examination") << "GÜNÜBİRLİK" << QVariant(4) << "POL" << "0" << "1" << "1500";
+        QTest::newRow("no type, no clinic") << "" << QVariant() << "GLISTE" << "0" << "1" << "0";
+    }
+    void newNumberIsRequestedAndRecordedByKind()
+    {
+        QFETCH(QString, htip);
+        QFETCH(QVariant, servisno);
+        QFETCH(QString, kind);
+        QFETCH(QString, usvs);
+        QFETCH(QString, tipi);
+        QFETCH(QString, klinik);
+        Program p(m_db->fresh());
+        Visit v;
+        v.htip = htip;
+        v.servisno = servisno;
+        p.addVisit(v);
+        m_service->enqueue(reply("protokol_listesi_empty.xml"));
+        m_service->enqueue(reply("protokol_ver_ok.xml"));
+
+        QCOMPARE(onlineprtal(p.session, settings(), v.hastasira, kind), QString("24051700123"));
+
+        QCOMPARE(m_service->requests().size(), 2);
+        const QByteArray ask = m_service->requests().at(0).body;
+        QCOMPARE(field(ask, "Protokol_Listesi", "Kurum"), QString("11068"));
+        QCOMPARE(field(ask, "Protokol_Listesi", "Tarih"), QString("17.05.2024"));
+        QCOMPARE(field(ask, "Protokol_Listesi", "Otomasyon_Kayit_id"), QString("9001"));
+        QCOMPARE(field(ask, "Protokol_Listesi", "Kullanici_Bilgisi/ns:Kullanici_Sifre"), QString("Şifre&<1>"));
+        const QByteArray ver = m_service->requests().at(1).body;
+        const QString o = QStringLiteral("O_Protokol/ns:");
+        QCOMPARE(field(ver, "Protokol_Ver", o + "Vatandas_TCK"), QString("78698 555812"));
+        QCOMPARE(field(ver, "Protokol_Ver", o + "islem_Tarihi"), QString("17.05.2024 09:30"));
+        QCOMPARE(field(ver, "Protokol_Ver", o + "KurumKodu"), QString("11068"));
+        QCOMPARE(field(ver, "Protokol_Ver", o + "MHRS"), QString("0"));
+        QCOMPARE(field(ver, "Protokol_Ver", o + "USVS_Paket_ID"), usvs);
+        QCOMPARE(field(ver, "Protokol_Ver", o + "Bagli_Protokol_No"), QString());
+        QCOMPARE(field(ver, "Protokol_Ver", o + "Klinik_Kodu"), klinik);
+        QCOMPARE(field(ver, "Protokol_Ver", o + "Protokol_Tipi"), tipi);
+        QCOMPARE(field(ver, "Protokol_Ver", o + "Otomasyon_Kayit_id"), QString("9001"));
+        QCOMPARE(field(ver, "Protokol_Ver", "Kullanici_Bilgisi/ns:Kullanici_Adi"), QString("tesis.kullanici"));
+
+        // The examination screen records a new number itself; every other kind finds it recorded.
+        const QVariant stored = p.onlineprt(v.hastasira);
+        if (kind == "POL")
+            QVERIFY(stored.isNull());
+        else
+            QCOMPARE(stored.toString(), QString("24051700123"));
+    }
+
+    void numberHeldByServiceIsReusedAndRecorded_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("examination") << "POL";
+        QTest::newRow("visit list") << "GLISTE";
+    }
+    void numberHeldByServiceIsReusedAndRecorded()
+    {
+        QFETCH(QString, kind);
+        Program p(m_db->fresh());
+        p.addVisit(Visit());
+        // The first item has no number; the second holds the visit's number.
+        m_service->enqueue(reply("protokol_listesi_held.xml", {{"DATE", "17.05.2024"}, {"VISIT", "9001"}}));
+        QCOMPARE(onlineprtal(p.session, settings(), 9001, kind), QString("24051700077"));
+        QCOMPARE(m_service->requests().size(), 1);   // no Protokol_Ver
+        QCOMPARE(p.onlineprt(9001).toString(), QString("24051700077"));
+    }
+
+    void refusalReturnsHashText()
+    {
+        Program p(m_db->fresh());
+        p.addVisit(Visit());
+        // A refused lookup is not reported: a new number is asked for.
+        m_service->enqueue(reply("protokol_listesi_refused.xml"));
+        m_service->enqueue(reply("protokol_ver_refused.xml"));
+        QCOMPARE(onlineprtal(p.session, settings(), 9001, "GLISTE"),
+                 QString("#Vatandaş TC kimlik numarası geçersiz Kodu: 12"));
+        QCOMPARE(m_service->requests().size(), 2);
+        QVERIFY(p.onlineprt(9001).isNull());
+        QVERIFY(p.msg.isEmpty());
+    }
+
+    void failuresAreErrorsNotHashTexts_data()
+    {
+        QTest::addColumn<int>("what");
+        QTest::addColumn<int>("requests");
+        enum { LookupFault, VerDropped, Untrusted, NoVisit, EmptyNumber };
+        QTest::newRow("fault on the lookup") << int(LookupFault) << 1;
+        QTest::newRow("connection lost on the request") << int(VerDropped) << -1;
+        QTest::newRow("untrusted certificate") << int(Untrusted) << 0;
+        QTest::newRow("unknown visit") << int(NoVisit) << 0;
+        QTest::newRow("success without number") << int(EmptyNumber) << 2;
+    }
+    void failuresAreErrorsNotHashTexts()
+    {
+        QFETCH(int, what);
+        QFETCH(int, requests);
+        Program p(m_db->fresh());
+        p.addVisit(Visit());
+        OnlineProtocolSettings s = settings();
+        int visit = 9001;
+        switch (what) {
+        case 0: m_service->enqueue(reply("fault.xml"), 500); break;
+        case 1:
+            m_service->enqueue(reply("protokol_listesi_empty.xml"));
+            for (int i = 0; i < 6; ++i)
+                m_service->enqueue({200, {}, true});
+            break;
+        case 2: s.extraCaFile.clear(); break;
+        case 3: visit = 777777; break;
+        case 4:
+            m_service->enqueue(reply("protokol_listesi_empty.xml"));
+            m_service->enqueue(reply("protokol_sil_refused.xml").replace("<Cevap_Kodu>7", "<Cevap_Kodu>0"));
+            break;
+        }
+        QString message;
+        try {
+            const QString r = onlineprtal(p.session, s, visit, "GLISTE");
+            QFAIL(qPrintable("returned " + r));
+        } catch (const SoapError& e) {
+            message = e.message();
+        } catch (const db::DbError& e) {
+            message = e.message();
+        }
+        QVERIFY(!message.isEmpty());
+        QVERIFY(!message.startsWith('#'));
+        if (what == 3)
+            QVERIFY2(message.contains("777777"), qPrintable(message));
+        if (requests >= 0)
+            QCOMPARE(m_service->requests().size(), requests);
+        QVERIFY(p.onlineprt(9001).isNull());
+    }
+
+    // ----------------------------------------------------------------- screen
+
+    void listTheDayAndCancelWithReason()
+    {
+        Program p(m_db->fresh());
+        p.addVisit(Visit());
+        onlineProtokolYaz(p.session.ses, 9001, "24051700123", "EKLE");
+        QCOMPARE(p.onlineprt(9001).toString(), QString("24051700123"));
+        const QString today = QDate::currentDate().toString("dd.MM.yyyy");
+
+        Fonlineprotokol f(p.session);
+        f.show();
+        QCOMPARE(f.windowTitle(), QString("Online Protokol No'lar"));
+        QCOMPARE(f.tarihEdit()->date(), QDate::currentDate());
+        m_service->enqueue(reply("protokol_listesi_day.xml", {{"DATE", today}, {"VISIT", "9001"}}));
+        QTest::mouseClick(f.bulButton(), Qt::LeftButton);
+        QCOMPARE(m_service->requests().size(), 1);
+        const QByteArray ask = m_service->requests().at(0).body;
+        QCOMPARE(field(ask, "Protokol_Listesi", "Kurum"), QString("11068"));
+        QCOMPARE(field(ask, "Protokol_Listesi", "Tarih"), today);
+        QCOMPARE(field(ask, "Protokol_Listesi", "Otomasyon_Kayit_id"), QString());
+
+        QAbstractItemModel* m = f.grid()->model();
+        QCOMPARE(m->rowCount(), 2);
+        QStringList headers;
+        for (int c = 0; c < m->columnCount(); ++c)
+            headers << m->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(headers, (QStringList{"Protokol No", "Prt Tipi", "USVS P ID", "İşlem Tarihi", "MHRS", "Kayit Tarihi",
+                                       "Geliş Sıra", "Silme Nedeni", "Sil"}));
+        QStringList row1;
+        for (int c = 0; c < 7; ++c)
+            row1 << m->index(1, c).data().toString();
+        QCOMPARE(row1, (QStringList{"24051700456", "2", "7", today + " 11:00", "1", today + " 11:02:00", "HBYS-88"}));
+
+        QComboBox* neden = f.nedenCombo(0);
+        QVERIFY(neden);
+        QCOMPARE(neden->count(), 3);
+        QCOMPARE(neden->itemText(1), QString("Yanlış Protokol Alınışı"));
+        QCOMPARE(neden->itemText(2), QString("Hasta Vazgeçti"));
+        neden->setCurrentIndex(2);
+        emit neden->activated(2);
+        QCOMPARE(m->index(0, 7).data().toString(), QString("Hasta Vazgeçti"));
+
+        m_service->clearRequests();
+        m_service->enqueue(reply("protokol_sil_ok.xml"));
+        QTest::mouseClick(f.silButton(0), Qt::LeftButton);
+        QCOMPARE(p.msg.texts(), QStringList{"Silmek İstediğinizden Eminmisiniz?"});
+        QCOMPARE(p.msg.last().caption, QString("Uyarı"));
+        QCOMPARE(p.msg.last().buttons, ui::MessageButtons::OkCancel);
+        QCOMPARE(m_service->requests().size(), 1);
+        const QByteArray sil = m_service->requests().at(0).body;
+        QCOMPARE(field(sil, "Protokol_Sil", "Protokol_No"), QString("24051700123"));
+        QCOMPARE(field(sil, "Protokol_Sil", "Silme_Nedeni"), QString("2"));
+        QCOMPARE(field(sil, "Protokol_Sil", "Kullanici_Bilgileri/ns:Kullanici_Adi"), QString("tesis.kullanici"));
+        QCOMPARE(m->rowCount(), 1);
+        QCOMPARE(m->index(0, 0).data().toString(), QString("24051700456"));
+        QVERIFY(p.onlineprt(9001).isNull());
+        // The remaining row keeps its own drop-down and button.
+        QVERIFY(f.nedenCombo(0) && f.silButton(0));
+    }
+
+    void cancelWithoutReasonOrAnswerCallsNothing()
+    {
+        Program p(m_db->fresh());
+        Fonlineprotokol f(p.session);
+        f.show();
+        m_service->enqueue(reply("protokol_listesi_day.xml", {{"DATE", "17.05.2024"}, {"VISIT", "9001"}}));
+        QTest::mouseClick(f.bulButton(), Qt::LeftButton);
+        m_service->clearRequests();
+
+        QTest::mouseClick(f.silButton(0), Qt::LeftButton);
+        QCOMPARE(p.msg.texts(), (QStringList{"Silmek İstediğinizden Eminmisiniz?", "Silme nedeni boş olamaz!"}));
+        QCOMPARE(p.msg.last().caption, QString("Uyarı"));
+
+        p.msg.clear();
+        f.nedenCombo(0)->setCurrentIndex(1);
+        emit f.nedenCombo(0)->activated(1);
+        p.msg.answerNext(ui::MessageAnswer::Cancel);
+        QTest::mouseClick(f.silButton(0), Qt::LeftButton);
+        QCOMPARE(p.msg.texts(), QStringList{"Silmek İstediğinizden Eminmisiniz?"});
+
+        QVERIFY(m_service->requests().isEmpty());
+        QCOMPARE(f.grid()->model()->rowCount(), 2);
+    }
+
+    // A number another system took has no visit number of ours: once the
+    // service has cancelled it, the row goes and any local copy is cleared.
+    void cancelOfForeignNumberRemovesRow()
+    {
+        Program p(m_db->fresh());
+        p.addVisit(Visit());
+        onlineProtokolYaz(p.session.ses, 9001, "24051700456", "EKLE");
+        Fonlineprotokol f(p.session);
+        f.show();
+        m_service->enqueue(reply("protokol_listesi_day.xml", {{"DATE", "17.05.2024"}, {"VISIT", "9001"}}));
+        QTest::mouseClick(f.bulButton(), Qt::LeftButton);
+        f.logic().setSilmeNedeni(1, 1);
+        m_service->enqueue(reply("protokol_sil_ok.xml"));
+        QVERIFY(f.logic().sil(1));
+        QCOMPARE(p.msg.texts(), QStringList{"Silmek İstediğinizden Eminmisiniz?"});
+        QCOMPARE(f.grid()->model()->rowCount(), 1);
+        QCOMPARE(f.grid()->model()->index(0, 0).data().toString(), QString("24051700123"));
+        QVERIFY(p.onlineprt(9001).isNull());
+    }
+
+    void refusalsKeepRowsAndEmptyDayEmptiesGrid()
+    {
+        Program p(m_db->fresh());
+        Fonlineprotokol f(p.session);
+        f.show();
+        auto* m = f.grid()->model();
+        m_service->enqueue(reply("protokol_listesi_day.xml", {{"DATE", "17.05.2024"}, {"VISIT", "9001"}}));
+        QTest::mouseClick(f.bulButton(), Qt::LeftButton);
+        QCOMPARE(m->rowCount(), 2);
+
+        m_service->enqueue(reply("protokol_listesi_refused.xml"));
+        QTest::mouseClick(f.bulButton(), Qt::LeftButton);
+        QCOMPARE(p.msg.texts(), QStringList{"Kullanıcı bilgileri hatalı Kodu: 3"});
+        QCOMPARE(m->rowCount(), 2);
+
+        p.msg.clear();
+        f.logic().setSilmeNedeni(0, 1);
+        m_service->enqueue(reply("protokol_sil_refused.xml"));
+        QVERIFY(!f.logic().sil(0));
+        QCOMPARE(p.msg.texts(), (QStringList{"Silmek İstediğinizden Eminmisiniz?", "Protokol bulunamadı Kodu: 7"}));
+        QCOMPARE(m->rowCount(), 2);
+
+        // A transport failure is shown as an error; the rows stay.
+        p.msg.clear();
+        for (int i = 0; i < 6; ++i)
+            m_service->enqueue({200, {}, true});
+        QTest::mouseClick(f.bulButton(), Qt::LeftButton);
+        QCOMPARE(p.msg.shown().size(), 1);
+        QCOMPARE(p.msg.last().icon, ui::MessageIcon::Error);
+        QCOMPARE(m->rowCount(), 2);
+        m_service->clearQueue();
+
+        // Reopening shows the old rows until "Bul"; the date is today again.
+        f.tarihEdit()->setDate(QDate(2024, 5, 17));
+        f.hide();
+        f.show();
+        QCOMPARE(f.tarihEdit()->date(), QDate::currentDate());
+        QCOMPARE(m->rowCount(), 2);
+        QVERIFY(f.nedenCombo(1));
+
+        m_service->enqueue(reply("protokol_listesi_empty.xml"));
+        QTest::mouseClick(f.bulButton(), Qt::LeftButton);
+        QCOMPARE(m->rowCount(), 0);
     }
 
     void settingsFileAndDefaults()

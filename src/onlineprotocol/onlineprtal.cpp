@@ -1,0 +1,140 @@
+#include "onlineprtal.h"
+#include "service1soap.h"
+#include "core/session.h"
+#include "db/database.h"
+#include "db/dataset.h"
+#include "db/dberror.h"
+#include "db/query.h"
+#include "platform/soap/soaperror.h"
+
+namespace onlineprotocol {
+
+namespace {
+
+// The visit data of one request; set before each call.
+const QString kTonlineprt = QStringLiteral(
+    "select hastasira,hmuatar,saat,htckimlik,htip,(select klinikkod from tservis s where s.servisno=h.servisno) klinikkod, "
+    "(select onlineprt from epikriz e where e.hastasira in ( select hastasira from hastakabul t "
+    "where t.hastasira=h.hastasira and t.doktorno=h.doktorno and t.HPROVIZYONNO=h.fizikmuayene)) bagliprtno from hastakabul h where h.hastasira=:hastasira");
+
+QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+Facility facility(const QVariant& kurum, const QVariant& kullaniciAdi, const QVariant& sifre)
+{
+    Facility f;
+    f.credentials.Kullanici_Adi = text(kullaniciAdi);
+    f.credentials.Kullanici_Sifre = text(sifre);
+    f.kurumKodu = kurum.isNull() ? QString() : QString::number(kurum.toLongLong());
+    return f;
+}
+
+} // namespace
+
+QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString(); }
+
+PaketTipi paketTipi(const QString& htip)
+{
+    const QString t = htip.trimmed();
+    if (t == QLatin1String("MUAYENE"))
+        return {3, 1};
+    if (t == QStringLiteral("YATIŞ"))
+        return {7, 1};
+    if (t == QStringLiteral("ACİL"))
+        return {3, 2};
+    if (t == QLatin1String("KONTROL"))
+        return {3, 3};
+    return {0, 1};
+}
+
+Facility facilityFromTfirma(core::Session& session)
+{
+    db::Dataset& t = session.fveriler.tfirma;
+    if (!t.isOpen())
+        t.open();
+    if (t.isEmpty())
+        return {};
+    return facility(t.value(QStringLiteral("SBAGLIKURUMKOD")), t.value(QStringLiteral("SAGNETKULLANICI")),
+                    t.value(QStringLiteral("SAGNETPRTSIFRE")));
+}
+
+Facility facilityFromFirma(db::Transaction& tr)
+{
+    db::Query q(tr, QStringLiteral("select sbaglikurumkod,sagnetkullanici, sagnetprtsifre from firma"));
+    q.exec();
+    if (!q.next())
+        return {};
+    return facility(q.value(0), q.value(1), q.value(2));
+}
+
+void onlineProtokolYaz(db::Transaction& tr, int visit, const QString& number, const QString& action)
+{
+    db::runAtomically(tr, [&] {
+        db::Query::execute(tr, QStringLiteral("execute procedure ONLINEPROTOKOLYAZ(:hastasira, :protokolno, :islem)"),
+                           {{QStringLiteral("hastasira"), visit},
+                            {QStringLiteral("protokolno"), number},
+                            {QStringLiteral("islem"), action}});
+    });
+}
+
+QString onlineprtal(core::Session& session, int visit, const QString& kind)
+{
+    return onlineprtal(session, OnlineProtocolSettings::load(), visit, kind);
+}
+
+QString onlineprtal(core::Session& session, const OnlineProtocolSettings& settings, int visit, const QString& kind)
+{
+    const Facility f = facilityFromTfirma(session);
+    const Service1Soap service(settings);
+
+    db::Query tonlineprt(session.ses);
+    tonlineprt.setSql(kTonlineprt);
+    tonlineprt.setParam(QStringLiteral("hastasira"), visit);
+    tonlineprt.exec();
+    if (!tonlineprt.next())
+        throw db::DbError(QStringLiteral("Geliş kaydı bulunamadı: %1").arg(visit));
+    const QDate hmuatar = tonlineprt.value(QStringLiteral("HMUATAR")).toDate();
+    const QString saat = text(tonlineprt.value(QStringLiteral("SAAT")));
+    const QString htckimlik = text(tonlineprt.value(QStringLiteral("HTCKIMLIK")));
+    const QString htip = text(tonlineprt.value(QStringLiteral("HTIP")));
+    const QVariant klinikkod = tonlineprt.value(QStringLiteral("KLINIKKOD"));
+    const QString bagliprtno = text(tonlineprt.value(QStringLiteral("BAGLIPRTNO")));
+    tonlineprt.close();
+
+    // A number the service already holds for this visit is reused: asking
+    // again would give the visit a second number.
+    const Protokol_Listesi_Cevap held =
+        service.Protokol_Listesi(f.credentials, f.kurumKodu, dateText(hmuatar), QString::number(visit));
+    if (held.Cvp.Cevap_Kodu == 0) {
+        for (const Protokol_No_List_Objesi& item : held.Protokol_Listesi_Objesi) {
+            if (!item.Protokol_Numarasi.isEmpty()) {
+                onlineProtokolYaz(session.ses, visit, item.Protokol_Numarasi, QStringLiteral("EKLE"));
+                return item.Protokol_Numarasi;
+            }
+        }
+    }
+
+    Protokol p;
+    p.Vatandas_TCK = htckimlik;
+    p.islem_Tarihi = dateText(hmuatar) + QLatin1Char(' ') + saat;
+    p.KurumKodu = f.kurumKodu;
+    p.MHRS = QStringLiteral("0");
+    const PaketTipi pt = paketTipi(htip);
+    p.USVS_Paket_ID = pt.usvsPaketId;
+    p.Protokol_Tipi = pt.protokolTipi;
+    p.Bagli_Protokol_No = bagliprtno;
+    p.Klinik_Kodu = klinikkod.isNull() ? 0 : klinikkod.toInt();
+    p.Otomasyon_Kayit_id = QString::number(visit);
+
+    const Cevap c = service.Protokol_Ver(f.credentials, p);
+    if (c.Cevap_Kodu != 0)
+        return QLatin1Char('#') + c.Cevap_Aciklama + QStringLiteral(" Kodu: ") + QString::number(c.Cevap_Kodu);
+    // Success without a number would read as a number "" to the callers.
+    if (c.Protokol_No.trimmed().isEmpty())
+        throw soap::SoapError(soap::SoapError::BadReply,
+                              QStringLiteral("Online protokol servisi başarılı yanıt verdi ama protokol numarası göndermedi."));
+    if (kind != kKindPol)
+        onlineProtokolYaz(session.ses, visit, c.Protokol_No, QStringLiteral("EKLE"));
+    return c.Protokol_No;
+}
+
+} // namespace onlineprotocol

@@ -1,0 +1,13 @@
+#include "onlineprotocolscreens.h"
+#include "fonlineprotokol.h"
+#include "ui/screenregistry.h"
+
+namespace onlineprotocol {
+
+void registerOnlineProtocolScreens(ui::ScreenRegistry& screens, core::Session& session)
+{
+    screens.add(QStringLiteral("fonlineprotokol"),
+                [&session](QWidget* parent) { return new Fonlineprotokol(session, parent); });
+}
+
+} // namespace onlineprotocol
