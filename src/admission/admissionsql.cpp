@@ -1,0 +1,128 @@
+#include "admissionsql.h"
+
+namespace admission::sql {
+
+namespace {
+
+QString insertInto(const QString& table, const QStringList& cols)
+{
+    QStringList params;
+    for (const QString& c : cols)
+        params << QLatin1Char(':') + c;
+    return QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols.join(QStringLiteral(", ")),
+                                                                 params.join(QStringLiteral(", ")));
+}
+
+QString updateOf(const QString& table, const QStringList& cols, const QStringList& keys)
+{
+    QStringList sets, where;
+    for (const QString& c : cols) {
+        if (!keys.contains(c))
+            sets << QStringLiteral("%1 = :%1").arg(c);
+    }
+    for (const QString& k : keys)
+        where << QStringLiteral("%1 = :OLD_%1").arg(k);
+    return QStringLiteral("update %1 set %2 where %3")
+        .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" and ")));
+}
+
+} // namespace
+
+const QStringList& visitWriteColumns()
+{
+    static const QStringList cols = {
+        "HASTANO", "HSOYAD", "HAD", "HTCKIMLIK", "HBABAADI", "HDOGTAR", "HDOGYER", "HSICILNO",
+        "HSERINO", "HYAKINLIK", "HSIGORTADURUM", "HCINSIYET", "HADRES", "HILCE", "HIL", "HEVTEL",
+        "HISTEL", "HCEPTEL", "HMUATAR", "HHASTATOPKDV", "HHASTATOPLAM", "HTIP", "DOKTORNO", "SERVISNO",
+        "HASTASIRA", "KULADI", "SAAT", "PROTOKOLNO", "RANDEVU", "RANDEVUSAAT"};
+    return cols;
+}
+
+QString visitInsert() { return insertInto(QStringLiteral("HASTAKABUL"), visitWriteColumns()); }
+QString visitUpdate() { return updateOf(QStringLiteral("HASTAKABUL"), visitWriteColumns(), {"HASTASIRA"}); }
+QString visitDelete() { return QStringLiteral("delete from HASTAKABUL where HASTASIRA = :OLD_HASTASIRA"); }
+const char* const visitEmpty = "select e.* from  HASTAKABUL e WHERE HASTASIRA<0";
+const char* const visitByNumber = "select e.* from HASTAKABUL e WHERE HASTASIRA=:Hastasira";
+
+const QStringList& patientColumns()
+{
+    static const QStringList cols = {
+        "HASTANO", "HSOYAD", "HAD", "HTCKIMLIK", "HBABAADI", "HDOGTAR", "HDOGYER", "HSICILNO",
+        "HSERINO", "HYAKINLIK", "HCINSIYET", "HADRES", "HILCE", "HIL", "HEVTEL", "HISTEL",
+        "HCEPTEL", "HEMAIL", "KURUMNO", "HGELISTAR", "MESAJ", "BIRIMNO", "HSIGORTADURUM",
+        "BAGKURYAKINLIK", "TURKOD", "KIMLIKSERINO", "UYRUKKOD", "NUFUSKAYITIL", "NUFUSKAYITILCE",
+        "HANAADI", "MEMURADSOY", "MEMURTCKIMLIK"};
+    return cols;
+}
+
+QString patientInsert() { return insertInto(QStringLiteral("LHASTA"), patientColumns()); }
+QString patientUpdate() { return updateOf(QStringLiteral("LHASTA"), patientColumns(), {"HASTANO"}); }
+const char* const patientByNumber = "select e.* from  lhasta e where e.hastano=:deger";
+const char* const patientByIdentity = "select e.* from  lhasta e where e.htckimlik=:deger";
+
+const QStringList& lineColumns()
+{
+    static const QStringList cols = {
+        "HDETAYNO", "HASTANO", "HHIZMETKOD", "HKURFIYAT", "HHASFIYAT", "HISLEMTAR", "HADET",
+        "DOKTORNO", "HASTASIRA", "KADET", "HHIZMETGRUPKOD", "HKURBIRFIYAT", "HHASBIRFIYAT", "HOZELKOD",
+        "VEZNEDURUM", "SERVISNO", "KULADI", "HIZMETADI", "KESITUR", "SOLSAG", "ACIL", "ACIKLAMA",
+        "AMELIYATZAMAN", "REFDOKTOR", "PROTOKOLNO", "HAKEDISORAN", "ISLEMDURUM", "RISK",
+        "HAKEDISVEZNEORAN", "KATKIPAYI", "MEDULA", "OZELDURUM", "SNET"};
+    return cols;
+}
+
+QString lineInsert() { return insertInto(QStringLiteral("HASTAKABULDETAY"), lineColumns()); }
+QString lineUpdate()
+{
+    return updateOf(QStringLiteral("HASTAKABULDETAY"), lineColumns(), {"HDETAYNO", "HASTASIRA"});
+}
+QString lineDelete()
+{
+    return QStringLiteral("delete from HASTAKABULDETAY where HDETAYNO = :OLD_HDETAYNO and HASTASIRA = :OLD_HASTASIRA");
+}
+const char* const linesOfVisit =
+    "select e.* from  HASTAKABULDETAY e WHERE HASTASIRA=:HASTASIRA order by hhizmetkod,hdetayno";
+const char* const lineByKey = "select y.* from hastakabuldetay y where hastasira=:hastasira and hdetayno=:hdetayno";
+
+const char* const pickerActive = "select hizmetkod,hizmetgrupkod,hizmetadi,hizmetaciklama,ozelfiyat "
+                                 "from  lhizmet t where  (pasif is null or pasif<>'1')  order by hizmetkod,hizmetadi";
+const char* const pickerGroup =
+    "select hizmetkod,hizmetgrupkod,hizmetadi,hizmetaciklama,ozelfiyat"
+    " from  lhizmet t where hizmetgrupKOD=:Grup and (pasif is null or pasif<>'1') order by hizmetkod,hizmetadi";
+// The typed words are bound; % and _ in them stay wildcards of LIKE.
+const char* const pickerSearch =
+    "select * from lhizmet t where (pasif is null or pasif<>'1') and "
+    "(upper(hizmetadi) like :w1 or upper(hizmetadi) like :w2) order by hizmetkod,hizmetadi ";
+
+const char* const serverClock =
+    "select current_date as tar,current_timestamp tar1,cast(current_timestamp as time) saat from rdb$database";
+const char* const doctorsOfClinic =
+    "select doktorno,doktoradi,servisno,doktorunvan||' '||doktoradi as doktor from Tdoktor "
+    "where servisno=:servisno and (aktif='0' or aktif is null) and (tip='D' or tip is null) ORDER BY doktoradi";
+const char* const visitTotals =
+    "select Sum(hkurfiyat) ktoplam,sum(hhasfiyat) htoplam from hastakabuldetay where hastasira=:hastasira";
+const char* const lineSum = "select sum(hhasfiyat) as tt from hastakabuldetay where hastasira=:P_hastasira ";
+const char* const storeVisitTotal = "update hastakabul set hhastatoplam=:htoplam where hastasira=:p_hastasira ";
+const char* const highestVisit = "select max(HASTASIRA) as say  from HASTAKABUL ";
+// The counter is advanced before it is read: the update locks the row until the
+// save commits, so two workstations cannot take the same patient number.
+const char* const advanceCounter = "update evraksira set hastanosira=coalesce(hastanosira,0)+1";
+const char* const readCounter = "select HASTANOSIRA as say from EVRAKSIRA ";
+const char* const patientExists = "select count(*) from lhasta where hastano=:hastano";
+
+const QStringList& visitChildDeletes()
+{
+    static const QStringList deletes = {
+        "delete from  polikliniktani where hastasira=:hastasira",
+        "delete from  erecete where hastasira=:hastasira",
+        // Prescription diagnoses too: left behind they would attach themselves to
+        // the next visit that gets this number.
+        "delete from  erecetetani where hastasira=:hastasira",
+        "delete from  ereceteana where hastasira=:hastasira",
+        "delete from  epikriz where hastasira=:hastasira",
+        "delete from  hastakabuldetay where hastasira=:hastasira",
+    };
+    return deletes;
+}
+
+} // namespace admission::sql

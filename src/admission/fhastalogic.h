@@ -1,0 +1,182 @@
+#pragma once
+// The logic of the admission screen fhasta ("Hasta Kayıt / Kabul"): the visit
+// on the screen, patient lookups, the eight save checks, visit and patient
+// numbering, the patient master row, new and deleted visits, the patient
+// clipboard (Alt+C / Alt+V), the note indicator, and the service picker, its
+// group filter and type-ahead search, the service lines and the totals.
+// It owns no widgets: the screen binds its editors to the datasets below and
+// forwards its events here; focus moves come back as focusRequested().
+#include "pricing.h"
+#include "db/dataset.h"
+#include <QDate>
+#include <QObject>
+#include <QTime>
+#include <QVariantMap>
+#include <QVector>
+
+namespace core {
+class Session;
+}
+
+namespace admission {
+
+// The fields the logic may ask the screen to focus.
+enum class FhastaField { Hno, Tckimlik, Soyad, Ad, Cinsiyet, EvTel, MuaTar, Saat, Servis, Doktor, GelisTipi,
+                         ServicePicker, LinesGrid };
+
+// One entry of the group filter `secim`: swatch colour (0x00BBGGRR), text, marker.
+struct GroupFilterEntry {
+    quint32 colour = 0;
+    QString text;
+    int marker = 0;
+};
+
+// Colours of the note button "?".
+inline constexpr quint32 kNoteColour = 255;          // red: the patient has a note
+inline constexpr quint32 kNoNoteColour = 15199215;   // light grey
+
+class FhastaLogic : public QObject {
+    Q_OBJECT
+public:
+    enum class Mode { NewVisit, ExistingVisit };
+
+    explicit FhastaLogic(core::Session& session, QObject* parent = nullptr);
+    ~FhastaLogic() override;
+
+    core::Session& session() const { return m_s; }
+
+    db::Dataset thastakabul;  // the visit on the screen
+    db::Dataset thasta1;      // the patient a lookup found (read only)
+    db::Dataset thasta;       // the patient master row being written
+    db::Dataset tkabuldetay;  // the visit's service lines
+    db::Dataset thizmet;      // the service picker
+    db::Dataset ttarih;       // the server's clock
+    db::Dataset tdoktor;      // doctors of the visit's clinic
+    db::Dataset toplamlar;    // totals of a loaded visit
+
+    // Opening. The menu opens a new visit; the visit list opens an existing one.
+    void setMode(Mode m) { m_mode = m; }
+    Mode mode() const { return m_mode; }
+    void setExistingVisit(qint64 hastasira)
+    {
+        m_mode = Mode::ExistingVisit;
+        m_existingVisit = hastasira;
+    }
+    // The show logic, run on every showing.
+    void formShow();
+    // Replaces the visit on the screen by another one (the patient-visits window).
+    void loadVisit(qint64 hastasira);
+
+    // Screen state outside the datasets.
+    QString hno() const { return m_hno; }
+    void setHno(const QString& text) { m_hno = text; }
+    QString rememberedTc() const { return m_rememberedTc; }
+    QString rememberedNo() const { return m_rememberedNo; }
+    db::Decimal toplam() const { return m_toplam; }
+    db::Decimal kdvliToplam() const { return m_kdvliToplam; }
+    QString hara() const { return m_hara.text(); }
+    const QVector<GroupFilterEntry>& groupFilter() const { return m_groupFilter; }
+    int groupFilterIndex() const { return m_groupFilterIndex; }
+    quint32 noteColour() const { return m_noteColour; }
+    bool pickersEnabled() const { return m_pickersEnabled; }
+    QDate serverDate() const { return m_tar; }
+
+    // True while the visit has no stored row (patient lookups work only then).
+    bool isFresh() const;
+    bool hasVisitRow() const;
+    // A field of the visit row; null when there is no row.
+    QVariant visit(const QString& field) const;
+    // The text the clinic picker shows for the visit's clinic.
+    QString clinicText() const;
+
+    // Leaving fields.
+    void hnoLeft();
+    void tcLeft();
+    void servisLeft();
+    void ilChosen();
+    void ilceEntered();
+
+    // "Kayıt (F1)": checks, numbering, storing the visit, the patient master row.
+    // moveFocus: the focus goes to the service picker once the date check passes.
+    bool kaydet(bool moveFocus = true);
+    // "Yeni (F2)".
+    void yeni();
+    // "Tümünü Sil": the visit and its rows in the other tables, all or nothing.
+    bool tumunuSil();
+    // Esc or the close box.
+    void close();
+    // Alt+C and Alt+V.
+    void copyPatient();
+    bool pastePatient();
+    // Puts a chosen patient's values (visit column -> value) into the visit, as the
+    // patient search and the quick surname list do; HASTANO also fills `hno`.
+    void pickPatient(const QVariantMap& values);
+    // Creates the patient master row of the visit's HASTANO when it is missing.
+    // Commits unless inside a save. True when a row was inserted.
+    bool createPatientMasterIfMissing();
+
+    // Service picker and lines.
+    void applyGroupFilter(int index);
+    // A key typed in the picker: its text (may be empty) or Backspace.
+    void searchKey(const QString& text, bool backspace = false);
+    bool addLine();
+    bool deleteLine();
+    void recomputeTotals();
+    // Closes and reopens the lines of the visit, staying on the same line where possible.
+    void reopenLines();
+    // The colour (0x00BBGGRR) of rows of a service type; nothing for type 0 or no colour.
+    std::optional<quint32> serviceTypeColour(const QVariant& turno) const;
+
+signals:
+    void focusRequested(admission::FhastaField field);
+    // hno, totals, search label, note colour or picker state changed.
+    void stateChanged();
+    // The group filter was rebuilt or its selection reset.
+    void groupFilterChanged();
+    // The quick surname list (patient search) is to be hidden.
+    void hideQuickList();
+    // The user leaves the visit (new visit or closing): the patient master row
+    // is brought up to date from it here.
+    void leavingVisit();
+
+private:
+    void showNewVisit();
+    void showExistingVisit();
+    void openVisit(const QString& select, const QVariant& hastasira);
+    void afterVisitOpened();
+    void visitLoaded();
+    void startNewRow(bool setVizetar);
+    void openDoctors(const QVariant& servisno);
+    void openDistricts(const QVariant& ilkod);
+    void reopenClock();
+    void reloadPicker();
+    void buildGroupFilter();
+    void openLines(const QVariant& hastasira);
+    void lookupPatient(const char* select, const QVariant& deger);
+    void copyPatientIntoVisit();
+    void ensureVisitEditing();
+    void updateNoteColour();
+    bool checkVisit(bool moveFocus);
+    bool storeVisit();
+    qint64 takePatientNumber();
+    void insertPatientMasterRow();
+    void resetTotals();
+    void warn(const QString& caption, const QString& text, FhastaField focus);
+    void dbError(const QString& text);
+
+    core::Session& m_s;
+    Mode m_mode = Mode::NewVisit;
+    qint64 m_existingVisit = 0;
+    QString m_hno, m_rememberedTc, m_rememberedNo;
+    db::Decimal m_toplam, m_kdvliToplam;
+    TypeAheadLine m_hara;
+    QVector<GroupFilterEntry> m_groupFilter;
+    int m_groupFilterIndex = 0;
+    quint32 m_noteColour = kNoNoteColour;
+    bool m_pickersEnabled = true;
+    QDate m_tar;
+    QTime m_saat;
+    QVector<QVariant> m_clipboard; // Alt+C, kept for the life of the program
+};
+
+} // namespace admission

@@ -1,0 +1,36 @@
+#pragma once
+// The logic of the service line dialog fhizmetdetay ("Hizmet Detayı"): one line
+// of the admission screen's visit, its date, name, quantity and unit price.
+#include "db/dataset.h"
+#include <QObject>
+
+namespace admission {
+
+class FhastaLogic;
+
+class FhizmetdetayLogic : public QObject {
+    Q_OBJECT
+public:
+    FhizmetdetayLogic(FhastaLogic& fhasta, QObject* parent = nullptr);
+
+    db::Dataset tdetay;
+
+    // Opens the admission screen's current line.
+    void formShow();
+    bool hasLine() const;
+    // Leaving "Hasta Adet" / "H. Birim Fiyat" after a change.
+    void hadetLeft();
+    void birimFiyatLeft();
+    // "Kaydet": stores the line and brings the visit's totals up to date.
+    bool kaydet();
+
+signals:
+    void focusIslemTarihi();
+
+private:
+    qint64 intOf(const char* field) const;
+    bool isZeroOrEmpty(const char* field) const;
+    FhastaLogic& m_fhasta;
+};
+
+} // namespace admission

@@ -1,0 +1,44 @@
+// One workstation of the concurrency test: saves visits on the admission logic
+// as fast as it can, every other one for a new patient, the others for a known
+// patient looked up by number. Exits non-zero with the messages when a save fails.
+//   admission_worker DATABASE WORKER COUNT
+#include "clinic.h"
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 4)
+        return 2;
+    const QString worker = args[2];
+    const int count = args[3].toInt();
+    Clinic c(args[1]);
+    QTextStream err(stderr);
+    for (int i = 0; i < count; ++i) {
+        if (i % 2 == 0) {
+            QVariantMap v = Clinic::validVisit();
+            v["HSOYAD"] = QStringLiteral("İŞÇİ%1").arg(worker);
+            v["HAD"] = QStringLiteral("ÖĞE%1").arg(i);
+            c.set(v);
+        } else {
+            c.fhasta->setHno(QString::number(i % 40 + 1));
+            c.fhasta->hnoLeft();
+            if (c.fhasta->visit("HASTANO").isNull()) {
+                err << "patient " << (i % 40 + 1) << " not found\n";
+                return 1;
+            }
+            c.set({{"SERVISNO", 1}, {"DOKTORNO", 101}, {"HTIP", "MUAYENE"}});
+            if (c.fhasta->visit("HEVTEL").isNull())
+                c.set({{"HEVTEL", "(212)5551234"}});
+        }
+        c.set({{"PROTOKOLNO", QStringLiteral("%1-%2").arg(worker).arg(i)}});
+        if (!c.fhasta->kaydet()) {
+            err << "save " << i << " failed: " << c.msg.texts().join(" | ") << "\n";
+            return 1;
+        }
+        c.fhasta->yeni();
+    }
+    return 0;
+}

@@ -1,0 +1,762 @@
+// Admission on a real clinic database: the save checks, visit and patient
+// numbering, patient lookups, the patient clipboard, deleting a visit, the
+// service picker's search, prices and totals, the service line dialog, saves of
+// several workstations at once, and the screens driven with keys.
+#include "clinic.h"
+#include "fetched.h"
+#include "testdatabase.h"
+#include "admission/fhizmetdetaylogic.h"
+#include "admission/pricing.h"
+#include "db/dberror.h"
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTest>
+
+using admission::FhastaField;
+using db::Decimal;
+
+Q_DECLARE_METATYPE(QVariantMap)
+
+namespace {
+
+Decimal dec(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
+
+} // namespace
+
+class TestAdmission : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> m_db;
+
+    // A fresh copy of the demo clinic (40 patients, 80 visits, counter 40).
+    QString fresh() { return m_db->fresh().databaseName; }
+
+private slots:
+    void initTestCase() { m_db = std::make_unique<TestDatabase>(true); }
+
+    // ---------------------------------------------------------------- save checks
+
+    void saveChecks_data()
+    {
+        QTest::addColumn<QVariantMap>("change");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("focus");
+        const auto F = [](FhastaField f) { return int(f); };
+        QTest::newRow("no visit date") << QVariantMap{{"HMUATAR", QVariant()}} << "Muayene tarihi girilmemiş !"
+                                       << "Uyarı!" << F(FhastaField::MuaTar);
+        QTest::newRow("dental visit, other clinic")
+            << QVariantMap{{"HTIP", QStringLiteral("DİŞ MUAYENE")}} << "Poliklinik tipi DİŞ olarak seçilmemiş !"
+            << "Uyarı!" << F(FhastaField::Servis);
+        QTest::newRow("emergency, other clinic")
+            << QVariantMap{{"HTIP", QStringLiteral("ACİL")}, {"SERVISNO", 5}}
+            << "Poliklinik tipi ACİL olarak seçilmemiş !" << "Uyarı!" << F(FhastaField::Servis);
+        QTest::newRow("no surname") << QVariantMap{{"HSOYAD", QVariant()}} << "Soyad/Ad yazınız!" << "Uyarı!"
+                                    << F(FhastaField::Soyad);
+        QTest::newRow("blank name") << QVariantMap{{"HAD", "  "}} << "Soyad/Ad yazınız!" << "Uyarı!"
+                                    << F(FhastaField::Ad);
+        QTest::newRow("no sex") << QVariantMap{{"HCINSIYET", QVariant()}} << "Cinsiyeti belirtiniz!" << "Uyarı"
+                                << F(FhastaField::Cinsiyet);
+        QTest::newRow("no home phone") << QVariantMap{{"HEVTEL", QVariant()}} << "Ev telefonunu yazınız!" << "Uyarı"
+                                       << F(FhastaField::EvTel);
+        QTest::newRow("doctor 0") << QVariantMap{{"DOKTORNO", 0}} << "Doktor seçimini yapınız!" << "Uyarı"
+                                  << F(FhastaField::Doktor);
+        QTest::newRow("no doctor") << QVariantMap{{"DOKTORNO", QVariant()}} << "Doktor seçimini yapınız!" << "Uyarı"
+                                   << F(FhastaField::Doktor);
+        QTest::newRow("no visit type") << QVariantMap{{"HTIP", QVariant()}} << "Hastanın geliş tipini seçiniz!"
+                                       << "Uyarı" << F(FhastaField::GelisTipi);
+        QTest::newRow("the first failing check wins")
+            << QVariantMap{{"HSOYAD", QVariant()}, {"HEVTEL", QVariant()}, {"DOKTORNO", 0}} << "Soyad/Ad yazınız!"
+            << "Uyarı!" << F(FhastaField::Soyad);
+    }
+    void saveChecks()
+    {
+        Clinic c(fresh());
+        c.set(Clinic::validVisit());
+        c.set(FETCHED(QVariantMap, change));
+        c.focus.clear();
+        QVERIFY(!c.fhasta->kaydet());
+        QCOMPARE(c.msg.texts(), QStringList{FETCHED(QString, text)});
+        QCOMPARE(c.msg.last().caption, FETCHED(QString, caption));
+        QCOMPARE(c.msg.last().icon, ui::MessageIcon::Question);
+        QCOMPARE(int(c.focus.last()), FETCHED(int, focus));
+        // Nothing was numbered or stored.
+        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), 80);
+        QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), 40);
+        QVERIFY(c.fhasta->visit("HASTASIRA").isNull());
+        QVERIFY(c.fhasta->visit("HASTANO").isNull());
+    }
+
+    void dentalAndEmergencyVisitsNeedTheirClinic_data()
+    {
+        QTest::addColumn<QString>("htip");
+        QTest::addColumn<int>("servisno");
+        QTest::newRow("dental in DİŞ") << QStringLiteral("DİŞ MUAYENE") << 5;
+        QTest::newRow("emergency in ACİL") << QStringLiteral("ACİL") << 6;
+        QTest::newRow("control in any clinic") << QStringLiteral("KONTROL") << 5;
+    }
+    void dentalAndEmergencyVisitsNeedTheirClinic()
+    {
+        Clinic c(fresh());
+        QVariantMap v = Clinic::validVisit();
+        v["HTIP"] = FETCHED(QString, htip);
+        v["SERVISNO"] = FETCHED(int, servisno);
+        v["DOKTORNO"] = FETCHED(int, servisno) * 100 + 1;
+        c.set(v);
+        QVERIFY2(c.fhasta->kaydet(), qPrintable(c.msg.texts().join('|')));
+        QVERIFY(c.msg.isEmpty());
+        QCOMPARE(c.focus.last(), FhastaField::ServicePicker);
+    }
+
+    // ---------------------------------------------------------------- numbering
+
+    void firstVisitAndPatientAreNumberedOne_data()
+    {
+        QTest::addColumn<QString>("counter");
+        QTest::newRow("counter 0") << "0";
+        QTest::newRow("counter NULL") << "NULL";
+    }
+    void firstVisitAndPatientAreNumberedOne()
+    {
+        Clinic c(fresh());
+        c.exec("delete from hastakabuldetay");
+        c.exec("delete from hastakabul");
+        c.exec("delete from lhasta");
+        c.exec("update evraksira set hastanosira = " + FETCHED(QString, counter));
+        c.fhasta->formShow();
+        QVariantMap v = Clinic::validVisit();
+        v["HTCKIMLIK"] = "12345 678901";
+        v["HBABAADI"] = QStringLiteral(" İSMAİL ");
+        v["HDOGTAR"] = QDate(1980, 2, 29);
+        v["HIL"] = 34;
+        c.set(v);
+        QVERIFY(c.fhasta->kaydet());
+        QCOMPARE(c.fhasta->visit("HASTASIRA").toInt(), 1);
+        QCOMPARE(c.fhasta->visit("HASTANO").toInt(), 1);
+        QCOMPARE(c.fhasta->hno(), QStringLiteral("1"));
+        QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), 1);
+        QCOMPARE(c.scalar("select kuladi from hastakabul where hastasira = 1").toString(), QStringLiteral("admin"));
+        QVERIFY(c.scalar("select saat from hastakabul where hastasira = 1").toString().contains(':'));
+        // The patient master row, trimmed, dated with the visit.
+        QCOMPARE(c.scalar("select hbabaadi from lhasta where hastano = 1").toString(), QStringLiteral("İSMAİL"));
+        QCOMPARE(c.scalar("select had from lhasta where hastano = 1").toString(), QStringLiteral("ŞÜKRÜ"));
+        QCOMPARE(c.scalar("select hdogtar from lhasta where hastano = 1").toDate(), QDate(1980, 2, 29));
+        QCOMPARE(c.scalar("select hgelistar from lhasta where hastano = 1").toDate(),
+                 c.scalar("select hmuatar from hastakabul where hastasira = 1").toDate());
+        QCOMPARE(c.scalar("select htckimlik from lhasta where hastano = 1").toString(), QStringLiteral("12345 678901"));
+    }
+
+    void aSecondSaveKeepsBothNumbers()
+    {
+        Clinic c(fresh());
+        c.set(Clinic::validVisit());
+        QVERIFY(c.fhasta->kaydet());
+        QCOMPARE(c.fhasta->visit("HASTASIRA").toInt(), 81);
+        QCOMPARE(c.fhasta->visit("HASTANO").toInt(), 41);
+        c.set({{"HAD", QStringLiteral("ÇİĞDEM")}, {"HEVTEL", "(312)4445566"}});
+        QVERIFY(c.fhasta->kaydet());
+        QCOMPARE(c.fhasta->visit("HASTASIRA").toInt(), 81);
+        QCOMPARE(c.fhasta->visit("HASTANO").toInt(), 41);
+        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), 81);
+        QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), 41);
+        QCOMPARE(c.scalar("select had from hastakabul where hastasira = 81").toString(), QStringLiteral("ÇİĞDEM"));
+        QCOMPARE(c.scalar("select hevtel from hastakabul where hastasira = 81").toString(), QStringLiteral("(312)4445566"));
+        // The master row is left to the synchronisation when the visit is left.
+        QCOMPARE(c.scalar("select had from lhasta where hastano = 41").toString(), QStringLiteral("ŞÜKRÜ"));
+    }
+
+    void aKnownPatientKeepsItsNumber_data()
+    {
+        QTest::addColumn<bool>("byIdentity");
+        QTest::newRow("by patient number") << false;
+        QTest::newRow("by identity number") << true;
+    }
+    void aKnownPatientKeepsItsNumber()
+    {
+        Clinic c(fresh());
+        if (FETCHED(bool, byIdentity)) {
+            c.set({{"HTCKIMLIK", "56135 003676"}});
+            c.fhasta->tcLeft();
+            QCOMPARE(c.fhasta->rememberedTc(), QStringLiteral("56135 003676"));
+        } else {
+            c.fhasta->setHno(" 35 ");
+            c.fhasta->hnoLeft();
+            QCOMPARE(c.fhasta->rememberedNo(), QStringLiteral("35"));
+        }
+        QCOMPARE(c.fhasta->visit("HASTANO").toInt(), 35);
+        QCOMPARE(c.fhasta->hno(), QStringLiteral("35"));
+        QCOMPARE(c.fhasta->visit("HSOYAD").toString(), QStringLiteral("ÇETİN"));
+        QCOMPARE(c.fhasta->visit("HAD").toString(), QStringLiteral("İBRAHİM"));
+        QCOMPARE(c.fhasta->visit("HANAADI").toString(),
+                 c.scalar("select hanaadi from lhasta where hastano = 35").toString());
+        QCOMPARE(c.focus.last(), FhastaField::Saat);
+        c.set({{"SERVISNO", 1}, {"DOKTORNO", 101}, {"HTIP", "MUAYENE"}});
+        if (c.fhasta->visit("HEVTEL").isNull())
+            c.set({{"HEVTEL", "(212)5551234"}});
+        QVERIFY(c.fhasta->kaydet());
+        QCOMPARE(c.scalar("select hastano from hastakabul where hastasira = 81").toInt(), 35);
+        QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), 40);
+        QCOMPARE(c.scalar("select count(*) from lhasta").toInt(), 40);
+        // A saved visit looks nobody up any more.
+        c.fhasta->setHno("3");
+        c.fhasta->hnoLeft();
+        QCOMPARE(c.fhasta->visit("HASTANO").toInt(), 35);
+    }
+
+    void anUnknownPatientNumberGetsANewOne_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("no such patient") << "99999";
+        QTest::newRow("not a number") << "12a";
+    }
+    void anUnknownPatientNumberGetsANewOne()
+    {
+        Clinic c(fresh());
+        c.fhasta->setHno(FETCHED(QString, typed));
+        c.fhasta->hnoLeft();
+        QVERIFY(c.fhasta->visit("HASTANO").isNull());
+        QVERIFY(c.msg.isEmpty());
+        c.set(Clinic::validVisit());
+        QVERIFY(c.fhasta->kaydet());
+        QCOMPARE(c.fhasta->hno(), QStringLiteral("41"));
+        QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), 41);
+    }
+
+    // A counter behind the patients already stored must not hand out a number
+    // that belongs to somebody.
+    void aCounterBehindThePatientsSkipsTheirNumbers()
+    {
+        Clinic c(fresh());
+        c.exec("update evraksira set hastanosira = 38");
+        c.set(Clinic::validVisit());
+        QVERIFY(c.fhasta->kaydet());
+        QCOMPARE(c.fhasta->visit("HASTANO").toInt(), 41);
+        QCOMPARE(c.scalar("select hsoyad from lhasta where hastano = 39").toString(),
+                 c.scalar("select hsoyad from hastakabul where hastano = 39").toString());
+    }
+
+    void aMissingCounterRowIsToldNotGuessed()
+    {
+        Clinic c(fresh());
+        c.exec("delete from evraksira");
+        c.set(Clinic::validVisit());
+        QVERIFY(!c.fhasta->kaydet());
+        QVERIFY(c.msg.last().text.contains("EVRAKSIRA"));
+        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), 80);
+        QVERIFY(c.fhasta->visit("HASTANO").isNull());
+    }
+
+    // ---------------------------------------------------------------- visits
+
+    void anExistingVisitShowsItsTotals()
+    {
+        Clinic c(fresh());
+        c.exec("update hastakabuldetay set hhasfiyat = 10.05 where hastasira = 7 and hdetayno = "
+               "(select min(hdetayno) from hastakabuldetay where hastasira = 7)");
+        c.exec("delete from hastakabuldetay where hastasira = 7 and hdetayno > "
+               "(select min(hdetayno) from hastakabuldetay where hastasira = 7)");
+        c.fhasta->setExistingVisit(7);
+        c.fhasta->formShow();
+        QCOMPARE(c.fhasta->visit("HASTASIRA").toInt(), 7);
+        QCOMPARE(c.fhasta->hno(), QStringLiteral("7"));
+        QCOMPARE(c.fhasta->toplam(), dec("10.05"));
+        QCOMPARE(c.fhasta->kdvliToplam(), dec("10.85"));
+        QCOMPARE(c.fhasta->rememberedNo(), QStringLiteral("7"));
+        QCOMPARE(c.fhasta->thastakabul.state(), db::Dataset::Browse);
+        QCOMPARE(c.fhasta->tkabuldetay.rowCount(), 1);
+        QCOMPARE(c.fhasta->tdoktor.rowCount(), 2); // the doctors of DAHİLİYE
+        c.fhasta->close();
+        QCOMPARE(c.fhasta->mode(), admission::FhastaLogic::Mode::NewVisit);
+    }
+
+    void newVisitStartsFreshAndTellsTheLeaving()
+    {
+        Clinic c(fresh());
+        int left = 0;
+        connect(c.fhasta.get(), &admission::FhastaLogic::leavingVisit, [&] { ++left; });
+        c.set(Clinic::validVisit());
+        QVERIFY(c.fhasta->kaydet());
+        c.fhasta->yeni();
+        QCOMPARE(left, 1);
+        QVERIFY(c.fhasta->isFresh());
+        QCOMPARE(c.fhasta->thastakabul.state(), db::Dataset::Insert);
+        QCOMPARE(c.fhasta->visit("HMUATAR").toDate(), c.scalar("select current_date from rdb$database").toDate());
+        QCOMPARE(c.fhasta->visit("HVIZETAR").toDate(), c.fhasta->visit("HMUATAR").toDate());
+        QVERIFY(c.fhasta->hno().isEmpty());
+        QCOMPARE(c.fhasta->toplam(), Decimal(0, 2));
+        QCOMPARE(c.focus.last(), FhastaField::Hno);
+    }
+
+    void theNoteButtonShowsWhetherThePatientHasANote()
+    {
+        Clinic c(fresh());
+        c.exec("update lhasta set mesaj = 'Penisilin alerjisi' where hastano = 3");
+        c.exec("update lhasta set mesaj = null where hastano = 4");
+        c.fhasta->setHno("3");
+        c.fhasta->hnoLeft();
+        QCOMPARE(c.fhasta->noteColour(), admission::kNoteColour);
+        c.fhasta->yeni();
+        c.fhasta->setHno("4");
+        c.fhasta->hnoLeft();
+        QCOMPARE(c.fhasta->noteColour(), admission::kNoNoteColour);
+    }
+
+    void clinicChoiceBringsItsDoctors()
+    {
+        Clinic c(fresh());
+        c.set({{"SERVISNO", 5}});
+        c.fhasta->servisLeft();
+        QVERIFY(c.fhasta->tdoktor.rowCount() >= 1);
+        QCOMPARE(c.fhasta->visit("DOKTORNO"), c.fhasta->tdoktor.valueAt(0, c.fhasta->tdoktor.fieldIndex("DOKTORNO")));
+        c.set({{"HIL", 34}});
+        c.fhasta->ilChosen();
+        QVERIFY(session(c).fveriler.tilce.rowCount() > 10);
+    }
+
+    void pasteIsRefusedOnInvoicedOrDischargedVisits_data()
+    {
+        QTest::addColumn<QString>("fatsira");
+        QTest::addColumn<QString>("taburcu");
+        QTest::addColumn<bool>("pasted");
+        QTest::newRow("open visit") << "0" << "NULL" << true;
+        QTest::newRow("no invoice, status 0") << "NULL" << "0" << true;
+        QTest::newRow("invoiced") << "5" << "NULL" << false;
+        QTest::newRow("discharged") << "0" << "2" << false;
+    }
+    void pasteIsRefusedOnInvoicedOrDischargedVisits()
+    {
+        Clinic c(fresh());
+        c.fhasta->setExistingVisit(2);
+        c.fhasta->formShow();
+        c.fhasta->copyPatient();
+        c.exec(QString("update hastakabul set hkurfatsira = %1, taburcudurum = %2 where hastasira = 9")
+                   .arg(FETCHED(QString, fatsira), FETCHED(QString, taburcu)));
+        c.fhasta->loadVisit(9);
+        QCOMPARE(c.fhasta->pastePatient(), FETCHED(bool, pasted));
+        const QString soyad = FETCHED(bool, pasted) ? QStringLiteral("AKTAŞ") : QStringLiteral("ŞİMŞEK");
+        QCOMPARE(c.fhasta->visit("HSOYAD").toString(), soyad);
+        if (FETCHED(bool, pasted)) {
+            QCOMPARE(c.fhasta->visit("HADRES").toString(),
+                     c.scalar("select hadres from hastakabul where hastasira = 2").toString());
+            QCOMPARE(c.fhasta->visit("HMUATAR").toDate(),
+                     c.scalar("select hmuatar from hastakabul where hastasira = 2").toDate());
+            QCOMPARE(c.fhasta->thastakabul.state(), db::Dataset::Edit);
+        }
+        // Nothing is stored by pasting.
+        QCOMPARE(c.scalar("select hsoyad from hastakabul where hastasira = 9").toString(), QStringLiteral("ŞİMŞEK"));
+    }
+
+    void pasteBeforeAnyCopyEmptiesTheFields()
+    {
+        Clinic c(fresh());
+        c.set(Clinic::validVisit());
+        QVERIFY(c.fhasta->pastePatient());
+        QVERIFY(c.fhasta->visit("HSOYAD").isNull());
+        QVERIFY(c.fhasta->visit("HEVTEL").isNull());
+        QVERIFY(c.fhasta->visit("HMUATAR").isNull());
+        QCOMPARE(c.fhasta->visit("HTIP").toString(), QStringLiteral("MUAYENE"));
+    }
+
+    // ---------------------------------------------------------------- delete visit
+
+    void deletingAVisitTakesItsRowsInOtherTables()
+    {
+        Clinic c(fresh());
+        addClinicalRows(c, 12);
+        c.fhasta->setExistingVisit(12);
+        c.fhasta->formShow();
+        c.msg.answerNext(ui::MessageAnswer::Ok);
+        QVERIFY(c.fhasta->tumunuSil());
+        QCOMPARE(c.msg.shown().first().text, QStringLiteral("Silmek istediğinizden eminmisiniz?"));
+        QCOMPARE(c.msg.shown().first().caption, QStringLiteral("Uyarı"));
+        for (const char* table : {"hastakabul", "hastakabuldetay", "polikliniktani", "epikriz", "ereceteana",
+                                  "erecete", "erecetetani"})
+            QCOMPARE(c.scalar(QString("select count(*) from %1 where hastasira = 12").arg(table)).toInt(), 0);
+        QCOMPARE(c.scalar("select count(*) from lhasta where hastano = 12").toInt(), 1);
+        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), 79);
+        // Opened from the visit list: no visit is shown until a new one is started.
+        QVERIFY(!c.fhasta->hasVisitRow());
+    }
+
+    void aFailedVisitDeleteLeavesEverything()
+    {
+        Clinic c(fresh());
+        addClinicalRows(c, 12);
+        db::Query::executeRaw(c.session.ses,
+                              "create exception e_test 'Gelis silinemez'");
+        c.session.ses.commitRetaining();
+        db::Query::executeRaw(c.session.ses,
+                              "create trigger t_test for hastakabul before delete as begin exception e_test; end");
+        c.session.ses.commitRetaining();
+        c.fhasta->setExistingVisit(12);
+        c.fhasta->formShow();
+        QVERIFY(!c.fhasta->tumunuSil());
+        QVERIFY(c.msg.last().text.contains("Gelis silinemez"));
+        for (const char* table : {"hastakabul", "polikliniktani", "epikriz", "ereceteana", "erecete", "erecetetani"})
+            QCOMPARE(c.scalar(QString("select count(*) from %1 where hastasira = 12").arg(table)).toInt(), 1);
+        QVERIFY(c.scalar("select count(*) from hastakabuldetay where hastasira = 12").toInt() > 0);
+        QCOMPARE(c.fhasta->visit("HASTASIRA").toInt(), 12);
+    }
+
+    void deletingANeverSavedVisitStartsAgain()
+    {
+        Clinic c(fresh());
+        c.set(Clinic::validVisit());
+        QVERIFY(c.fhasta->tumunuSil());
+        QVERIFY(c.fhasta->isFresh());
+        QVERIFY(c.fhasta->visit("HSOYAD").isNull());
+        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), 80);
+        c.msg.answerNext(ui::MessageAnswer::Cancel);
+        c.set(Clinic::validVisit());
+        QVERIFY(!c.fhasta->tumunuSil());
+        QCOMPARE(c.fhasta->visit("HSOYAD").toString(), QStringLiteral("YILDIZ"));
+    }
+
+    // ---------------------------------------------------------------- service picker
+
+    void searchWords_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("şeker") << QStringLiteral("şeker") << QStringLiteral("ŞEKER") << QStringLiteral("şEKER");
+        QTest::newRow("İlaç") << QStringLiteral("İlaç") << QStringLiteral("İLAÇ") << QStringLiteral("ILAç");
+        QTest::newRow("dotless ı, blanks") << QStringLiteral(" kırık ") << QStringLiteral("KIRIK")
+                                           << QStringLiteral("KıRıK");
+        QTest::newRow("wildcards kept") << QStringLiteral("m%n_") << QStringLiteral("M%N_") << QStringLiteral("M%N_");
+    }
+    void searchWords()
+    {
+        const admission::SearchWords w = admission::searchWords(FETCHED(QString, typed));
+        QCOMPARE(w.first, FETCHED(QString, first));
+        QCOMPARE(w.second, FETCHED(QString, second));
+    }
+
+    void typeAheadCollectsOnlyItsCharacters()
+    {
+        admission::TypeAheadLine line;
+        for (QChar ch : QStringLiteral("aZ9ğİı %()*,-./:;_"))
+            QVERIFY2(line.type(ch), qPrintable(QString(ch)));
+        for (QChar ch : QStringLiteral("#!?'\"éäx\t"))
+            if (ch != 'x')
+                QVERIFY2(!line.type(ch), qPrintable(QString(ch)));
+        QCOMPARE(line.text(), QStringLiteral("aZ9ğİı %()*,-./:;_"));
+        line.backspace();
+        QCOMPARE(line.text(), QStringLiteral("aZ9ğİı %()*,-./:;"));
+        line.clear();
+        line.backspace();
+        QVERIFY(line.text().isEmpty());
+    }
+
+    void pickerSearchFindsServicesByName()
+    {
+        Clinic c(fresh());
+        const int active = c.scalar("select count(*) from lhizmet where pasif is null or pasif <> '1'").toInt();
+        c.fhasta->thizmet.fetchAll();
+        QCOMPARE(c.fhasta->thizmet.rowCount(), active);
+        for (QChar ch : QStringLiteral("muay"))
+            c.fhasta->searchKey(QString(ch));
+        QCOMPARE(c.fhasta->hara(), QStringLiteral("muay"));
+        c.fhasta->thizmet.fetchAll();
+        QVERIFY(c.fhasta->thizmet.rowCount() >= 3);
+        for (int row = 0; row < c.fhasta->thizmet.rowCount(); ++row)
+            QVERIFY(c.fhasta->thizmet.valueAt(row, c.fhasta->thizmet.fieldIndex("HIZMETADI")).toString().contains("MUAY"));
+        // A typed % is a wildcard; a quote is only a character (bound, not spliced into the statement).
+        c.fhasta->searchKey("%");
+        c.fhasta->searchKey("n");
+        c.fhasta->thizmet.fetchAll();
+        QVERIFY(c.fhasta->thizmet.rowCount() >= 1);
+        c.fhasta->searchKey("'");
+        QVERIFY2(c.msg.isEmpty(), qPrintable(c.msg.texts().join('|')));
+        QCOMPARE(c.fhasta->hara(), QStringLiteral("muay%n"));
+        for (int i = 0; i < 6; ++i)
+            c.fhasta->searchKey({}, true);
+        QVERIFY(c.fhasta->hara().isEmpty());
+        c.fhasta->thizmet.fetchAll();
+        QCOMPARE(c.fhasta->thizmet.rowCount(), active);
+    }
+
+    void turkishSearchMatchesTurkishNames()
+    {
+        Clinic c(fresh());
+        c.exec(QStringLiteral("insert into lhizmet (hizmetkod, hizmetgrupkod, hizmetadi, ozelfiyat, pasif) "
+                              "values ('T1', 9, 'AÇLIK KAN ŞEKERİ', 40, '0')"));
+        for (QChar ch : QStringLiteral("şeker"))
+            c.fhasta->searchKey(QString(ch));
+        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", "T1"));
+    }
+
+    void groupFilterListsTheTypesWithTheirColours()
+    {
+        Clinic c(fresh());
+        const auto& f = c.fhasta->groupFilter();
+        QCOMPARE(f.first().text, QStringLiteral("Aktif Hizmetler"));
+        QCOMPARE(f.first().marker, -1);
+        QCOMPARE(f.last().text, QStringLiteral("Tüm Hizmetler"));
+        QCOMPARE(f.last().marker, -2);
+        QCOMPARE(f.size(), 12 + 2);
+        QCOMPARE(f[3].text, QStringLiteral("GİRİŞİMSEL İŞLEM"));
+        QCOMPARE(f[3].colour, quint32(14479615));
+        QCOMPARE(c.fhasta->serviceTypeColour(9), std::optional<quint32>(13172735));
+        QVERIFY(!c.fhasta->serviceTypeColour(0));
+        c.fhasta->applyGroupFilter(9); // LABORATUVAR
+        c.fhasta->thizmet.fetchAll();
+        QVERIFY(c.fhasta->thizmet.rowCount() > 0);
+        for (int row = 0; row < c.fhasta->thizmet.rowCount(); ++row)
+            QCOMPARE(c.fhasta->thizmet.valueAt(row, c.fhasta->thizmet.fieldIndex("HIZMETGRUPKOD")).toInt(), 9);
+        QCOMPARE(c.focus.last(), FhastaField::ServicePicker);
+    }
+
+    // ---------------------------------------------------------------- prices and totals
+
+    void pricing_data()
+    {
+        QTest::addColumn<QString>("ozelfiyat");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("afterDialog");
+        QTest::newRow("12.50") << "12.50" << 12 << "12.000";
+        QTest::newRow("13.50") << "13.50" << 14 << "14.000";
+        QTest::newRow("12.49") << "12.49" << 12 << "12.000";
+        QTest::newRow("450") << "450" << 450 << "450.000";
+    }
+    void pricing()
+    {
+        const QString price = FETCHED(QString, ozelfiyat);
+        QCOMPARE(admission::unitPriceOf(*Decimal::parse(price)), qint64(FETCHED(int, unit)));
+
+        Clinic c(fresh());
+        c.exec("update lhizmet set ozelfiyat = " + price + " where hizmetkod = '520010'");
+        c.fhasta->formShow();
+        c.set(Clinic::validVisit());
+        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", "520010"));
+        QVERIFY2(c.fhasta->addLine(), qPrintable(c.msg.texts().join('|')));
+        QCOMPARE(c.scalar("select count(*) from hastakabuldetay where hastasira = 81").toInt(), 1);
+        QCOMPARE(c.scalar("select hhasfiyat from hastakabuldetay where hastasira = 81").value<Decimal>(),
+                 *Decimal::parse(price));
+        QCOMPARE(c.scalar("select hhasbirfiyat from hastakabuldetay where hastasira = 81").toInt(), FETCHED(int, unit));
+        QCOMPARE(c.scalar("select hadet from hastakabuldetay where hastasira = 81").toInt(), 1);
+        QCOMPARE(c.scalar("select kuladi from hastakabuldetay where hastasira = 81").toString(), QStringLiteral("admin"));
+        QCOMPARE(c.scalar("select doktorno from hastakabuldetay where hastasira = 81").toInt(), 101);
+        QCOMPARE(c.scalar("select hhizmetgrupkod from hastakabuldetay where hastasira = 81").toInt(), 1);
+        QCOMPARE(c.fhasta->toplam(), *Decimal::parse(price));
+        QCOMPARE(c.fhasta->tkabuldetay.value("HHIZMETKOD").toString(), QStringLiteral("520010"));
+
+        // Stored unchanged from the dialog: quantity times the whole unit price.
+        admission::FhizmetdetayLogic dialog(*c.fhasta);
+        dialog.formShow();
+        QVERIFY(dialog.hasLine());
+        QVERIFY(dialog.kaydet());
+        QCOMPARE(c.msg.last().text, QStringLiteral("Kayıt yapıldı!"));
+        QCOMPARE(c.msg.last().caption, QStringLiteral("Onay"));
+        QCOMPARE(c.scalar("select hhasfiyat from hastakabuldetay where hastasira = 81").value<Decimal>().toString(),
+                 FETCHED(QString, afterDialog));
+        QCOMPARE(c.fhasta->toplam().toString(), FETCHED(QString, afterDialog));
+        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = 81").value<Decimal>(),
+                 c.fhasta->toplam().roundHalfUp(2));
+    }
+
+    void totals_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("toplam");
+        QTest::addColumn<QString>("kdvli");
+        QTest::newRow("no lines") << QStringList{} << "0.00" << "0.00";
+        QTest::newRow("100.00") << QStringList{"60.00", "40.00"} << "100.00" << "108.00";
+        QTest::newRow("10.05 half-up") << QStringList{"10.05"} << "10.05" << "10.85";
+        QTest::newRow("three decimals") << QStringList{"0.125", "0.250"} << "0.38" << "0.41";
+    }
+    void totals()
+    {
+        QStringList lines = FETCHED(QStringList, lines);
+        Clinic c(fresh());
+        c.set(Clinic::validVisit());
+        QVERIFY(c.fhasta->kaydet());
+        for (int i = 0; i < lines.size(); ++i)
+            c.exec(QString("insert into hastakabuldetay (hdetayno, hastasira, hastano, hhasfiyat) "
+                           "values (gen_id(hdetaynosay, 1), 81, 41, %1)").arg(lines[i]));
+        c.fhasta->recomputeTotals();
+        QCOMPARE(c.fhasta->toplam().roundHalfUp(2).toString(), FETCHED(QString, toplam));
+        QCOMPARE(c.fhasta->kdvliToplam().toString(), FETCHED(QString, kdvli));
+        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = 81").value<Decimal>().toString(),
+                 FETCHED(QString, toplam));
+        // A later save of the visit keeps the stored total.
+        c.set({{"HAD", QStringLiteral("NAZLI")}});
+        QVERIFY(c.fhasta->kaydet());
+        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = 81").value<Decimal>().toString(),
+                 FETCHED(QString, toplam));
+    }
+
+    void vatIsHalfUpToTwoDecimals_data()
+    {
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("kdvli");
+        QTest::newRow("100") << "100.00" << "108.00";
+        QTest::newRow("10.05") << "10.05" << "10.85";
+        QTest::newRow("0.0625 -> 0.0675 up") << "0.0625" << "0.07";
+        QTest::newRow("large") << "123456789.99" << "133333333.19";
+    }
+    void vatIsHalfUpToTwoDecimals()
+    {
+        QCOMPARE(admission::withVat(*Decimal::parse(FETCHED(QString, total))).toString(), FETCHED(QString, kdvli));
+    }
+
+    void aLineDatedBeforeTheVisitIsRefused()
+    {
+        Clinic c(fresh());
+        QVariantMap v = Clinic::validVisit();
+        v["HMUATAR"] = c.fhasta->serverDate().addDays(1);
+        c.set(v);
+        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", "520010"));
+        QVERIFY(!c.fhasta->addLine());
+        QCOMPARE(c.msg.texts(), QStringList{"İşlem tarihi muayene tarihinden küçük olamaz!"});
+        QCOMPARE(c.msg.last().caption, QStringLiteral("Uyarı"));
+        // The visit was saved all the same; the line was not.
+        QCOMPARE(c.scalar("select count(*) from hastakabul where hastasira = 81").toInt(), 1);
+        QCOMPARE(c.scalar("select count(*) from hastakabuldetay where hastasira = 81").toInt(), 0);
+        QVERIFY(c.fhasta->tkabuldetay.isEmpty());
+    }
+
+    void aVisitFailingACheckGetsNoLine()
+    {
+        Clinic c(fresh());
+        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", "520010"));
+        QVERIFY(!c.fhasta->addLine());
+        QCOMPARE(c.msg.texts(), QStringList{"Soyad/Ad yazınız!"});
+        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), 80);
+        QCOMPARE(c.scalar("select max(hdetayno) from hastakabuldetay").toInt(),
+                 c.scalar("select gen_id(hdetaynosay, 0) from rdb$database").toInt());
+    }
+
+    void deletingALineUpdatesTheTotals()
+    {
+        Clinic c(fresh());
+        c.set(Clinic::validVisit());
+        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", "520010"));
+        QVERIFY(c.fhasta->addLine());
+        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", "520020"));
+        QVERIFY(c.fhasta->addLine());
+        QCOMPARE(c.fhasta->toplam(), dec("1100"));
+        c.msg.answerNext(ui::MessageAnswer::Cancel);
+        QVERIFY(!c.fhasta->deleteLine());
+        QCOMPARE(c.fhasta->tkabuldetay.rowCount(), 2);
+        QVERIFY(c.fhasta->tkabuldetay.locate("HHIZMETKOD", "520020"));
+        QVERIFY(c.fhasta->deleteLine());
+        QCOMPARE(c.msg.last().text, QStringLiteral("Detay silmek istediğinizden eminmisiniz?"));
+        QCOMPARE(c.fhasta->toplam(), dec("450"));
+        QCOMPARE(c.fhasta->kdvliToplam(), dec("486.00"));
+        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = 81").value<Decimal>(), dec("450.00"));
+        QCOMPARE(c.focus.last(), FhastaField::LinesGrid);
+    }
+
+    void lineDialogQuantityAndPrice()
+    {
+        Clinic c(fresh());
+        c.set(Clinic::validVisit());
+        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", "520010"));
+        QVERIFY(c.fhasta->addLine());
+        admission::FhizmetdetayLogic dialog(*c.fhasta);
+        dialog.formShow();
+        // Quantity 0: emptied, unit price and price 0.
+        dialog.tdetay.setValue("HADET", 0);
+        dialog.hadetLeft();
+        QVERIFY(dialog.tdetay.value("HADET").isNull());
+        QCOMPARE(dialog.tdetay.value("HHASBIRFIYAT").toInt(), 0);
+        QCOMPARE(dialog.tdetay.value("HHASFIYAT").value<Decimal>(), dec("0"));
+        // Three at 120.
+        dialog.tdetay.setValue("HADET", 3);
+        dialog.tdetay.setValue("HHASBIRFIYAT", 120);
+        dialog.birimFiyatLeft();
+        QCOMPARE(dialog.tdetay.value("HHASFIYAT").value<Decimal>(), dec("360"));
+        dialog.tdetay.setValue("HIZMETADI", QStringLiteral("MUAYENE (GECE)"));
+        // A date before the visit is refused.
+        dialog.tdetay.setValue("HISLEMTAR", c.fhasta->visit("HMUATAR").toDate().addDays(-1));
+        QVERIFY(!dialog.kaydet());
+        QCOMPARE(c.msg.last().text, QStringLiteral("İşlem tarihi muayene tarihinden küçük olamaz!"));
+        dialog.tdetay.setValue("HISLEMTAR", c.fhasta->visit("HMUATAR"));
+        QVERIFY(dialog.kaydet());
+        QCOMPARE(c.scalar("select hhasfiyat from hastakabuldetay where hastasira = 81").value<Decimal>(), dec("360"));
+        QCOMPARE(c.scalar("select hizmetadi from hastakabuldetay where hastasira = 81").toString(),
+                 QStringLiteral("MUAYENE (GECE)"));
+        QCOMPARE(c.fhasta->toplam(), dec("360"));
+        QCOMPARE(c.fhasta->tkabuldetay.value("HIZMETADI").toString(), QStringLiteral("MUAYENE (GECE)"));
+    }
+
+    // ---------------------------------------------------------------- several workstations
+
+    // Workstations save new visits (new and known patients) at the same moment
+    // against the server: every visit is stored once, numbers are unique and
+    // follow each other without gaps, the counter matches the new patients.
+    void concurrentSavesNeitherCollideNorLoseVisits()
+    {
+        const QString server = TestDatabase::serverName();
+        QVERIFY2(!server.isEmpty(), "ORVELTA_TEST_SERVER is not set: run the tests through test.sh");
+        const QString file = TestDatabase::serverDirectory() + "/admission_concurrent.fdb";
+        QFile::remove(file);
+        QVERIFY(QFile::copy(m_db->params().databaseName, file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                        | QFile::ReadOther | QFile::WriteOther);
+        const QString name = server + ":" + file;
+        const int workers = 4, visitsEach = 25;
+        QList<QProcess*> procs;
+        // A failing check must not leave workstations running.
+        const auto stopAll = qScopeGuard([&] {
+            for (QProcess* p : procs) {
+                if (p->state() != QProcess::NotRunning) {
+                    p->kill();
+                    p->waitForFinished();
+                }
+            }
+        });
+        for (int w = 0; w < workers; ++w) {
+            auto* p = new QProcess(this);
+            p->setProcessChannelMode(QProcess::MergedChannels);
+            p->start(QCoreApplication::applicationDirPath() + "/admission_worker",
+                     {name, QString::number(w), QString::number(visitsEach)});
+            procs << p;
+        }
+        for (QProcess* p : procs) {
+            QVERIFY(p->waitForFinished(180000));
+            QVERIFY2(p->exitCode() == 0, p->readAll().constData());
+        }
+        Clinic c(name);
+        const int total = workers * visitsEach;
+        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), 80 + total);
+        QCOMPARE(c.scalar("select max(hastasira) from hastakabul").toInt(), 80 + total);
+        QCOMPARE(c.scalar("select count(distinct hastasira) from hastakabul").toInt(), 80 + total);
+        // Each worker marks its visits in PROTOKOLNO as "worker-visit": all arrived once.
+        QCOMPARE(c.scalar("select count(distinct protokolno) from hastakabul where protokolno is not null").toInt(), total);
+        // Every other visit is a new patient.
+        const int newPatients = workers * ((visitsEach + 1) / 2);
+        QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), 40 + newPatients);
+        QCOMPARE(c.scalar("select count(*) from lhasta").toInt(), 40 + newPatients);
+        QCOMPARE(c.scalar("select max(hastano) from lhasta").toInt(), 40 + newPatients);
+        // A new patient's visit carries its own master row (same surname).
+        QCOMPARE(c.scalar("select count(*) from hastakabul k join lhasta l on l.hastano = k.hastano "
+                          "where k.hastasira > 80 and l.hsoyad <> k.hsoyad").toInt(), 0);
+        c.session.dbase.disconnect();
+        db::Database d;
+        d.connect(TestDatabase::paramsFor(name));
+        d.dropDatabase();
+    }
+
+private:
+    static core::Session& session(Clinic& c) { return c.session; }
+
+    // A diagnosis, an epikriz, a prescription with a drug and a diagnosis for a visit.
+    static void addClinicalRows(Clinic& c, int hastasira)
+    {
+        const QString h = QString::number(hastasira);
+        c.exec("delete from polikliniktani where hastasira = " + h);
+        c.exec("delete from epikriz where hastasira = " + h);
+        c.exec("delete from erecete where hastasira = " + h);
+        c.exec("delete from erecetetani where hastasira = " + h);
+        c.exec("delete from ereceteana where hastasira = " + h);
+        c.exec("insert into polikliniktani (hastasira, doktorno, icdsira) values (" + h + ", 801, 1)");
+        c.exec("insert into epikriz (hastasira, doktorno) values (" + h + ", 801)");
+        c.exec("insert into ereceteana (hastasira, doktorno, erecetesira) values (" + h + ", 801, 1)");
+        c.exec("insert into erecete (hastasira, doktorno, erecetesira, ilacsira) values (" + h + ", 801, 1, 1)");
+        c.exec("insert into erecetetani (hastasira, doktorno, erecetesira, icdkod) values (" + h + ", 801, 1, 'J00')");
+    }
+};
+
+QTEST_MAIN(TestAdmission)
+#include "test_admission.moc"
