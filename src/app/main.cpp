@@ -5,6 +5,7 @@
 #include "core/screens/fgiris.h"
 #include "core/session.h"
 #include "db/database.h"
+#include "onlineprotocol/screens/onlineprotocolscreens.h"
 #include "ui/qtmessageservice.h"
 #include "ui/screenregistry.h"
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char* argv[])
     core::Session session(messages);
     ui::ScreenRegistry screens;
     core::registerCoreScreens(screens, session);
+    onlineprotocol::registerOnlineProtocolScreens(screens, session);
 
     core::Fgiris fgiris(session, screens, QCoreApplication::applicationDirPath());
     screens.setParent(&fgiris);
