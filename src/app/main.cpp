@@ -1,5 +1,6 @@
 // Orvelta: start-up. Creates the main window and the screens in their order,
 // then runs until the main window closes.
+#include "admission/screens/admissionscreens.h"
 #include "core/mainmenu.h"
 #include "core/screens/corescreens.h"
 #include "core/screens/fgiris.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
     core::Session session(messages);
     ui::ScreenRegistry screens;
     core::registerCoreScreens(screens, session);
+    admission::registerAdmissionScreens(screens, session);
     onlineprotocol::registerOnlineProtocolScreens(screens, session);
 
     core::Fgiris fgiris(session, screens, QCoreApplication::applicationDirPath());

@@ -6,6 +6,19 @@
 #include "fetched.h"
 #include "testdatabase.h"
 #include "admission/fhizmetdetaylogic.h"
+#include "admission/screens/admissionscreens.h"
+#include "admission/screens/fhasta.h"
+#include "admission/screens/fhizmetdetay.h"
+#include "ui/datasetgrid.h"
+#include "ui/dbeditors.h"
+#include "ui/screenregistry.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include "admission/pricing.h"
 #include "db/dberror.h"
 #include <QProcess>
@@ -20,6 +33,56 @@ Q_DECLARE_METATYPE(QVariantMap)
 namespace {
 
 Decimal dec(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
+
+// Types text key by key (Turkish letters included) into the focused widget.
+void type(const QString& text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), k, mods);
+}
+
+// The program as reception uses it: a workstation with the admission screens registered.
+struct Reception : Clinic {
+    ui::ScreenRegistry screens;
+    admission::Fhasta* fhasta = nullptr;
+
+    explicit Reception(const QString& databaseName) : Clinic(databaseName)
+    {
+        admission::registerAdmissionScreens(screens, session);
+        screens.createInOrder({"fhasta", "fhizmetdetay"});
+        fhasta = screens.screenAs<admission::Fhasta>("fhasta");
+    }
+    ~Reception()
+    {
+        delete screens.screen("fhizmetdetay");
+        delete fhasta;
+    }
+    void show()
+    {
+        fhasta->show();
+        QApplication::setActiveWindow(fhasta);
+        QVERIFY(QTest::qWaitForWindowActive(fhasta));
+    }
+    // Typed into the screen's visit (the Clinic's own logic is not on the screen).
+    void set(const QVariantMap& values)
+    {
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            fhasta->logic().thastakabul.setValue(it.key(), it.value());
+    }
+    QWidget* ed(const char* field) const { return fhasta->editor(QString::fromLatin1(field)); }
+    QWidget* focused() const { return QApplication::focusWidget(); }
+    void choose(const char* field, const QString& text)
+    {
+        auto* combo = static_cast<QComboBox*>(ed(field));
+        combo->setFocus();
+        combo->setCurrentIndex(combo->findText(text));
+    }
+};
 
 } // namespace
 
@@ -736,6 +799,200 @@ private slots:
         db::Database d;
         d.connect(TestDatabase::paramsFor(name));
         d.dropDatabase();
+    }
+
+    // ---------------------------------------------------------------- the screens
+
+    void menuActionOpensANewVisit()
+    {
+        Reception r(fresh());
+        r.fhasta->logic().setExistingVisit(5);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            seen = r.fhasta->isVisible() && r.fhasta->windowTitle() == QStringLiteral("Hasta Kayıt / Kabul");
+            QVERIFY(r.fhasta->logic().isFresh());
+            QVERIFY(r.fhasta->hnoEdit()->text().isEmpty());
+            QCOMPARE(r.fhasta->secim()->currentText(), QStringLiteral("Aktif Hizmetler"));
+            QCOMPARE(r.fhasta->secim()->count(), 14);
+            QTest::keyClick(r.fhasta, Qt::Key_Escape);
+        });
+        r.screens.activate("fhasta");
+        QVERIFY(seen);
+        QVERIFY(!r.fhasta->isVisible());
+    }
+
+    void aVisitTypedWithKeysIsSaved()
+    {
+        Reception r(fresh());
+        r.show();
+        QCOMPARE(r.focused(), r.fhasta->hnoEdit());
+        key(Qt::Key_Down);
+        QCOMPARE(r.focused(), r.ed("HTCKIMLIK"));
+        type("12345 678901");
+        key(Qt::Key_Down);
+        QCOMPARE(r.focused(), r.ed("HSOYAD"));
+        type(QStringLiteral("şahin"));
+        QCOMPARE(static_cast<QLineEdit*>(r.ed("HSOYAD"))->text(), QStringLiteral("ŞAHİN"));
+        key(Qt::Key_Down);
+        type(QStringLiteral("gülizar"));
+        key(Qt::Key_Return); // Enter moves on like Tab
+        QCOMPARE(r.focused(), r.ed("HBABAADI"));
+        r.choose("HCINSIYET", "B");
+        r.ed("HEVTEL")->setFocus();
+        QTest::keyClick(r.ed("HEVTEL"), Qt::Key_Home);
+        type("2125551234");
+        QCOMPARE(r.fhasta->logic().visit("HEVTEL").toString(), QStringLiteral("(212)5551234"));
+        r.choose("SERVISNO", QStringLiteral("DAHİLİYE"));
+        r.ed("HTIP")->setFocus(); // leaving the clinic brings its doctors and picks the first
+        QVERIFY(r.fhasta->logic().visit("DOKTORNO").toInt() > 100);
+        r.choose("HTIP", "MUAYENE");
+        key(Qt::Key_F1);
+        QVERIFY2(r.msg.isEmpty(), qPrintable(r.msg.texts().join('|')));
+        QCOMPARE(r.fhasta->hnoEdit()->text(), QStringLiteral("41"));
+        QCOMPARE(static_cast<QLineEdit*>(r.ed("HASTASIRA"))->text(), QStringLiteral("81"));
+        QCOMPARE(r.focused(), r.fhasta->picker()->view());
+        QCOMPARE(r.scalar("select hsoyad || ' ' || had from hastakabul where hastasira = 81").toString(),
+                 QStringLiteral("ŞAHİN GÜLİZAR"));
+        QCOMPARE(r.scalar("select htckimlik from lhasta where hastano = 41").toString(), QStringLiteral("12345 678901"));
+        QCOMPARE(r.scalar("select hcinsiyet from hastakabul where hastasira = 81").toString(), QStringLiteral("B"));
+    }
+
+    void aFailedCheckFocusesItsField()
+    {
+        Reception r(fresh());
+        r.show();
+        key(Qt::Key_F1);
+        QCOMPARE(r.msg.texts(), QStringList{"Soyad/Ad yazınız!"});
+        QCOMPARE(r.focused(), r.ed("HSOYAD"));
+        type(QStringLiteral("ak"));
+        r.ed("HAD")->setFocus();
+        type(QStringLiteral("can"));
+        key(Qt::Key_F1);
+        QCOMPARE(r.msg.last().text, QStringLiteral("Cinsiyeti belirtiniz!"));
+        QCOMPARE(r.focused(), r.ed("HCINSIYET"));
+    }
+
+    void arrowKeysFollowTheFieldOrder_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("hno up") << "hno" << true << "picker";
+        QTest::newRow("tc up") << "HTCKIMLIK" << true << "hno";
+        QTest::newRow("surname down") << "HSOYAD" << false << "HAD";
+        QTest::newRow("birth date down") << "HDOGTAR" << false << "HDOGYER";
+        QTest::newRow("card no down") << "HSERINO" << false << "HCINSIYET";
+        QTest::newRow("home phone up") << "HEVTEL" << true << "HSIGORTADURUM";
+        QTest::newRow("mobile up") << "HCEPTEL" << true << "HISTEL";
+        QTest::newRow("address down") << "HADRES" << false << "HIL";
+        QTest::newRow("visit date up") << "HMUATAR" << true << "HADRES";
+        QTest::newRow("visit date down") << "HMUATAR" << false << "SERVISNO";
+        QTest::newRow("time down") << "SAAT" << false << "DOKTORNO";
+    }
+    void arrowKeysFollowTheFieldOrder()
+    {
+        Reception r(fresh());
+        r.show();
+        auto widget = [&](const QString& name) -> QWidget* {
+            if (name == "hno")
+                return r.fhasta->hnoEdit();
+            if (name == "picker")
+                return r.fhasta->picker()->view();
+            return r.fhasta->editor(name);
+        };
+        widget(FETCHED(QString, from))->setFocus();
+        key(FETCHED(bool, up) ? Qt::Key_Up : Qt::Key_Down);
+        QCOMPARE(r.focused(), widget(FETCHED(QString, to)));
+    }
+
+    void lookupByNumberFillsTheVisitAndColoursTheNote()
+    {
+        Reception r(fresh());
+        r.exec("update lhasta set mesaj = 'Diyabet' where hastano = 3");
+        r.show();
+        type("3");
+        key(Qt::Key_Tab);
+        QCOMPARE(static_cast<QLineEdit*>(r.ed("HSOYAD"))->text(), QStringLiteral("KAYA"));
+        QCOMPARE(r.focused(), r.ed("SAAT"));
+        QCOMPARE(r.fhasta->noteButton()->property("noteColour").toUInt(), admission::kNoteColour);
+        QCOMPARE(r.fhasta->noteButton()->palette().color(QPalette::Button), QColor(Qt::red));
+    }
+
+    void pickerSearchAndEnterAddLines()
+    {
+        Reception r(fresh());
+        r.show();
+        r.set(Clinic::validVisit());
+        r.fhasta->picker()->view()->setFocus();
+        type(QStringLiteral("muay"));
+        QCOMPARE(r.fhasta->hara()->text(), QStringLiteral("muay"));
+        key(Qt::Key_Backspace);
+        QCOMPARE(r.fhasta->hara()->text(), QStringLiteral("mua"));
+        type(QStringLiteral("y"));
+        QVERIFY(r.fhasta->logic().thizmet.locate("HIZMETKOD", "520010"));
+        key(Qt::Key_Return);
+        QVERIFY2(r.msg.isEmpty(), qPrintable(r.msg.texts().join('|')));
+        QVERIFY(r.fhasta->hara()->text().isEmpty());
+        QCOMPARE(r.fhasta->lines()->model()->rowCount(), 1);
+        QCOMPARE(r.fhasta->toplamEdit()->text(), QStringLiteral("450,00"));
+        QCOMPARE(r.fhasta->kdvToplamEdit()->text(), QStringLiteral("486,00"));
+        // A laboratory service from the group filter, painted in its type's colour.
+        r.fhasta->secim()->setFocus();
+        r.fhasta->secim()->setCurrentIndex(9);
+        r.fhasta->picker()->view()->setFocus();
+        QCOMPARE(r.fhasta->logic().thizmet.value("HIZMETGRUPKOD").toInt(), 9);
+        QCOMPARE(r.fhasta->picker()->model()->data(r.fhasta->picker()->model()->index(0, 0), Qt::BackgroundRole)
+                     .value<QBrush>().color(),
+                 ui::colorFromStored(13172735));
+        key(Qt::Key_Enter);
+        QCOMPARE(r.fhasta->lines()->model()->rowCount(), 2);
+        QCOMPARE(r.scalar("select count(distinct hhizmetgrupkod) from hastakabuldetay where hastasira = 81").toInt(), 2);
+    }
+
+    void altCAndAltVCarryThePatientToTheNextVisit()
+    {
+        Reception r(fresh());
+        r.show();
+        r.ed("HSOYAD")->setFocus();
+        type(QStringLiteral("öztürk"));
+        r.ed("HADRES")->setFocus();
+        type(QStringLiteral("çınar sok. no: 5"));
+        key(Qt::Key_C, Qt::AltModifier);
+        key(Qt::Key_F2);
+        QVERIFY(static_cast<QLineEdit*>(r.ed("HSOYAD"))->text().isEmpty());
+        key(Qt::Key_V, Qt::AltModifier);
+        QCOMPARE(static_cast<QLineEdit*>(r.ed("HSOYAD"))->text(), QStringLiteral("ÖZTÜRK"));
+        QCOMPARE(static_cast<QLineEdit*>(r.ed("HADRES"))->text(), QStringLiteral("ÇINAR SOK. NO: 5"));
+    }
+
+    void lineDialogEditsALine()
+    {
+        Reception r(fresh());
+        r.show();
+        r.set(Clinic::validVisit());
+        QVERIFY(r.fhasta->logic().thizmet.locate("HIZMETKOD", "520010"));
+        QVERIFY(r.fhasta->logic().addLine());
+        auto* dialog = r.screens.screenAs<admission::Fhizmetdetay>("fhizmetdetay");
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QCOMPARE(r.focused(), dialog->islemTarihi());
+        QCOMPARE(dialog->adi()->text(), QStringLiteral("NORMAL POLİKLİNİK MUAYENESİ"));
+        key(Qt::Key_Return); // Enter moves on to the quantity
+        QCOMPARE(r.focused(), dialog->adet());
+        dialog->adet()->selectAll();
+        type("2");
+        key(Qt::Key_Return);
+        dialog->birimFiyat()->selectAll();
+        type("300");
+        key(Qt::Key_Return);
+        QCOMPARE(dialog->fiyat()->text(), QStringLiteral("600.000"));
+        dialog->kaydetButton()->click();
+        QCOMPARE(r.msg.last().text, QStringLiteral("Kayıt yapıldı!"));
+        QCOMPARE(r.scalar("select hhasfiyat from hastakabuldetay where hastasira = 81").value<Decimal>(), dec("600"));
+        QCOMPARE(r.fhasta->toplamEdit()->text(), QStringLiteral("600,00"));
+        dialog->cikisButton()->click();
+        QVERIFY(!dialog->isVisible());
     }
 
 private:

@@ -1,0 +1,91 @@
+#pragma once
+// The admission screen fhasta ("Hasta Kayıt / Kabul"): patient block, visit and
+// appointment blocks, the read-only panel, the service picker with its group
+// filter and search label, the service lines, totals, buttons and keys.
+// Everything it decides is in FhastaLogic; this class owns the widgets.
+#include "admission/fhastalogic.h"
+#include "ui/screen.h"
+#include <QHash>
+#include <QPointer>
+
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace core {
+class Session;
+}
+namespace ui {
+class DataBinder;
+class DatasetGrid;
+class ScreenRegistry;
+}
+
+namespace admission {
+
+class Fhasta : public ui::Screen {
+    Q_OBJECT
+public:
+    Fhasta(core::Session& session, ui::ScreenRegistry& screens, QWidget* parent = nullptr);
+    ~Fhasta() override;
+
+    FhastaLogic& logic() { return m_logic; }
+    // Opens the screen on a stored visit (the visit list).
+    void showExistingVisit(qint64 hastasira);
+
+    // Widgets, for the screens that plug in here and for tests.
+    QLineEdit* hnoEdit() const { return m_hno; }
+    // The editor bound to a visit column ("HSOYAD", "HEVTEL", ...).
+    QWidget* editor(const QString& field) const { return m_editors.value(field); }
+    ui::DatasetGrid* picker() const { return m_picker; }
+    ui::DatasetGrid* lines() const { return m_lines; }
+    QComboBox* secim() const { return m_secim; }
+    QLabel* hara() const { return m_hara; }
+    QLineEdit* toplamEdit() const { return m_toplam; }
+    QLineEdit* kdvToplamEdit() const { return m_kdvToplam; }
+    QPushButton* button(const QString& caption) const;
+    QToolButton* noteButton() const { return m_btnmesaj; }
+    QWidget* focusTarget(FhastaField f) const;
+    // The quick surname list, once the patient search adds it: Down from "Soyadı" goes there while it is shown.
+    void setQuickSurnameList(QWidget* list) { m_quickList = list; }
+    void focusLines();
+
+protected:
+    void formShow() override;
+    bool formKeyDown(QWidget* target, QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildPatientBlock(QGridLayout* g);
+    void buildArrowOrder();
+    void showState();
+    void fillGroupFilter();
+    void openScreen(const QString& name, const QPoint* at = nullptr);
+    void epikriz();
+    void updateScreenButtons();
+
+    core::Session& m_s;
+    ui::ScreenRegistry& m_screens;
+    FhastaLogic m_logic;
+    ui::DataBinder* m_binder;
+    QHash<QString, QWidget*> m_editors;
+    QLineEdit* m_hno;
+    QToolButton* m_btnmesaj;
+    ui::DatasetGrid* m_picker;
+    ui::DatasetGrid* m_lines;
+    QComboBox* m_secim;
+    QLabel* m_hara;
+    QLineEdit* m_toplam;
+    QLineEdit* m_kdvToplam;
+    QList<QPushButton*> m_buttons;
+    QHash<QPushButton*, QString> m_screenButtons;
+    QList<QToolButton*> m_searchButtons;
+    QHash<QWidget*, QPair<QWidget*, QWidget*>> m_arrows; // Up, Down
+    QPointer<QWidget> m_quickList;
+};
+
+} // namespace admission
