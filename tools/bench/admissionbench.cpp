@@ -1,0 +1,193 @@
+#include "admissionbench.h"
+
+#include "admission/fhastalogic.h"
+#include "core/fgirislogic.h"
+#include "core/session.h"
+#include "database.h"
+#include "dbcreate.h"
+#include "query.h"
+#include "ui/messageservice.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr int kPatients = 300000, kVisits = 1000000, kLinesPerVisit = 3;
+
+db::ConnectParams paramsFor(const QString& path)
+{
+    db::ConnectParams p;
+    p.databaseName = path;
+    p.password = QStringLiteral("plumtrees");
+    return p;
+}
+
+// Patients, visits and lines made by the server in blocks, on top of the demo clinic
+// (its services, clinics, doctors and first 40 patients and 80 visits).
+void fill(const QString& path, QTextStream& out)
+{
+    db::Database d;
+    d.connect(paramsFor(path));
+    db::Transaction t(d);
+    const QString surnames = QStringLiteral("decode(mod(%1, 10), 0, 'YILMAZ', 1, 'KAYA', 2, 'DEMİR', 3, 'ŞAHİN', "
+                                            "4, 'ÇELİK', 5, 'YILDIZ', 6, 'ÖZTÜRK', 7, 'AYDIN', 8, 'ÖZDEMİR', 'ARSLAN')");
+    const QString names = QStringLiteral("decode(mod(%1, 7), 0, 'MEHMET', 1, 'AYŞE', 2, 'MUSTAFA', 3, 'FATMA', "
+                                         "4, 'ALİ', 5, 'ZEYNEP', 'HÜSEYİN')");
+    for (int from = 41; from <= kPatients; from += 50000) {
+        const int to = std::min(kPatients, from + 49999);
+        db::Query::executeRaw(t, QStringLiteral(
+            "execute block as declare i integer = %1; begin while (i <= %2) do begin "
+            "insert into lhasta (hastano, hsoyad, had, htckimlik, hcinsiyet, hevtel, hil, kurumno, hgelistar) values "
+            "(:i, %3, %4, lpad(mod(:i * 7919, 100000), 5, '0') || ' ' || lpad(:i, 6, '0'), "
+            "iif(mod(:i, 2) = 0, 'E', 'B'), '(212)' || lpad(:i, 7, '0'), 34, 1, current_date - mod(:i, 3650)); "
+            "i = i + 1; end end").arg(from).arg(to).arg(surnames.arg(":i"), names.arg(":i")));
+        t.commitRetaining();
+    }
+    out << "  patients done\n";
+    out.flush();
+    for (int from = 81; from <= kVisits; from += 20000) {
+        const int to = std::min(kVisits, from + 19999);
+        db::Query::executeRaw(t, QStringLiteral(
+            "execute block as declare i integer = %1; declare p integer; declare d date; begin "
+            "while (i <= %2) do begin p = mod(i * 7, %3) + 1; d = current_date - mod(i, 3650); "
+            "insert into hastakabul (hastasira, hastano, hsoyad, had, hcinsiyet, hevtel, hmuatar, htip, doktorno, "
+            "servisno, kuladi, saat, hhastatoplam, hkurfatsira, taburcudurum) values (:i, :p, %4, %5, 'E', "
+            "'(212)5551234', :d, 'MUAYENE', 101, 1, 'admin', '10:00', 1750, 0, 0); "
+            "insert into hastakabuldetay (hdetayno, hastasira, hastano, hhizmetkod, hhizmetgrupkod, hizmetadi, "
+            "hhasfiyat, hhasbirfiyat, hadet, hislemtar, doktorno, servisno, kuladi) values "
+            "(:i * 3, :i, :p, '520010', 1, 'NORMAL POLİKLİNİK MUAYENESİ', 450, 450, 1, :d, 101, 1, 'admin'); "
+            "insert into hastakabuldetay (hdetayno, hastasira, hastano, hhizmetkod, hhizmetgrupkod, hizmetadi, "
+            "hhasfiyat, hhasbirfiyat, hadet, hislemtar, doktorno, servisno, kuladi) values "
+            "(:i * 3 + 1, :i, :p, '520020', 1, 'UZMAN HEKİM MUAYENESİ', 650, 650, 1, :d, 101, 1, 'admin'); "
+            "insert into hastakabuldetay (hdetayno, hastasira, hastano, hhizmetkod, hhizmetgrupkod, hizmetadi, "
+            "hhasfiyat, hhasbirfiyat, hadet, hislemtar, doktorno, servisno, kuladi) values "
+            "(:i * 3 + 2, :i, :p, '520021', 1, 'ACİL POLİKLİNİK MUAYENESİ', 650, 650, 1, :d, 101, 1, 'admin'); "
+            "i = i + 1; end end")
+            .arg(from).arg(to).arg(kPatients).arg(surnames.arg(":p"), names.arg(":p")));
+        t.commitRetaining();
+        if ((to - 80) % 200000 < 20000) {
+            out << "  visits up to " << to << "\n";
+            out.flush();
+        }
+    }
+    db::Query::executeRaw(t, QStringLiteral("update evraksira set hastanosira = %1").arg(kPatients));
+    db::Query::executeRaw(t, QStringLiteral("alter sequence hdetaynosay restart with %1").arg(kVisits * 3 + 10));
+    t.commit();
+    d.disconnect();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Wall time of `action` over `samples` runs, `prepare` run untimed before each.
+double timeIt(int samples, const std::function<void()>& prepare, const std::function<void()>& action)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < samples; ++i) {
+        if (prepare)
+            prepare();
+        QElapsedTimer t;
+        t.start();
+        action();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    return median(ms);
+}
+
+void report(QTextStream& out, const QString& what, double ms)
+{
+    out << qSetFieldWidth(52) << Qt::left << what << qSetFieldWidth(0)
+        << QString::asprintf("%8.2f ms %s\n", ms, ms < 20.0 ? "" : "  (over 20 ms)");
+    out.flush();
+}
+
+} // namespace
+
+void runAdmissionBench(QTextStream& out, const QString& dir, int runs)
+{
+    const QString path = dir + QStringLiteral("/admission.fdb");
+    if (!QFileInfo::exists(path)) {
+        out << "building " << path << " (1,000,000 visits, 3,000,000 lines, 300,000 patients) ...\n";
+        out.flush();
+        dbcreate::createClinicDatabase(paramsFor(path), true);
+        fill(path, out);
+    }
+    ui::ScriptedMessageService messages;
+    core::Session session(messages);
+    QTemporaryDir programDir;
+    core::FgirisLogic giris(session, programDir.path());
+    if (giris.login(path, QStringLiteral("admin"), QStringLiteral("admin")) != core::LoginResult::LoggedIn) {
+        out << "login failed: " << messages.texts().join(QStringLiteral(" | ")) << "\n";
+        return;
+    }
+    admission::FhastaLogic fhasta(session);
+    fhasta.formShow();
+    const int samples = std::max(runs, 21);
+    QRandomGenerator rnd(4711);
+    auto fillVisit = [&] {
+        for (auto [f, v] : std::initializer_list<std::pair<const char*, QVariant>>{
+                 {"HSOYAD", QStringLiteral("GÜNEŞ")}, {"HAD", QStringLiteral("İLKNUR")}, {"HCINSIYET", "B"},
+                 {"HEVTEL", "(212)5551234"}, {"SERVISNO", 1}, {"DOKTORNO", 101}, {"HTIP", "MUAYENE"}})
+            fhasta.thastakabul.setValue(QString::fromLatin1(f), v);
+    };
+    auto check = [&](bool ok, const char* what) {
+        if (!ok) {
+            out << what << " failed: " << messages.texts().join(QStringLiteral(" | ")) << "\n";
+            out.flush();
+        }
+    };
+
+    out << "Admission on 1,000,000 visits, 3,000,000 lines, 300,000 patients (wall time, median of " << samples
+        << " runs)\n";
+    report(out, QStringLiteral("save a new visit of a new patient"), timeIt(samples, [&] {
+        fhasta.yeni();
+        fillVisit();
+    }, [&] { check(fhasta.kaydet(), "save"); }));
+
+    report(out, QStringLiteral("look a patient up by number"), timeIt(samples, [&] {
+        fhasta.yeni();
+        fhasta.setHno(QString::number(rnd.bounded(1, kPatients)));
+    }, [&] { fhasta.hnoLeft(); }));
+
+    report(out, QStringLiteral("look a patient up by identity number"), timeIt(samples, [&] {
+        fhasta.yeni();
+        const int i = rnd.bounded(41, kPatients);
+        fhasta.thastakabul.setValue(QStringLiteral("HTCKIMLIK"),
+                                    QStringLiteral("%1 %2").arg((qint64(i) * 7919) % 100000, 5, 10, QLatin1Char('0'))
+                                        .arg(i, 6, 10, QLatin1Char('0')));
+    }, [&] {
+        fhasta.tcLeft();
+        check(!fhasta.visit(QStringLiteral("HASTANO")).isNull(), "identity lookup");
+    }));
+
+    fhasta.yeni();
+    fillVisit();
+    check(fhasta.kaydet(), "save");
+    report(out, QStringLiteral("add a service line (visit re-save, totals)"), timeIt(samples, [&] {
+        fhasta.thizmet.moveTo(rnd.bounded(0, 20));
+    }, [&] { check(fhasta.addLine(), "add line"); }));
+
+    report(out, QStringLiteral("open an existing visit"), timeIt(samples, [&] {
+        fhasta.setExistingVisit(rnd.bounded(1, kVisits));
+    }, [&] { fhasta.formShow(); }));
+
+    fhasta.setMode(admission::FhastaLogic::Mode::NewVisit);
+    fhasta.formShow();
+    fhasta.searchKey(QStringLiteral("m"));
+    QString next = QStringLiteral("u");
+    report(out, QStringLiteral("one type-ahead keystroke in the service picker"), timeIt(samples, [&] {
+        fhasta.searchKey({}, true);
+    }, [&] {
+        fhasta.searchKey(next);
+        fhasta.thizmet.fetchAll();
+    }));
+}
