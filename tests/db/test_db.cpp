@@ -99,6 +99,9 @@ private slots:
                 .toByteArray();
         QCOMPARE(stored, QByteArray("\xF0\xFC\xFE\xFD\xF6\xE7\xDD\xD0\xDC\xDE\xD6\xC7"));
         QCOMPARE(db::fromWin1254(db::toWin1254(text)), text);
+        // Long ASCII runs before, between and after the Turkish letters.
+        const QString mixed = QStringLiteral("HASTANE MUAYENE ÜCRETİ ve KONTROL ŞİKAYETİ ABCDEFGHIJKLMNOP ç");
+        QCOMPARE(db::fromWin1254(db::toWin1254(mixed)), mixed);
         // The server compares and searches on the same bytes.
         QCOMPARE(Query::scalar(m_ses, "select count(*) from tservis where servisadi like :p", {{"p", "ğüş%"}}).toInt(), 1);
     }
@@ -147,6 +150,29 @@ private slots:
         } else {
             QCOMPARE(back, value);
         }
+    }
+
+    void typedReadsMatchTheValues() {
+        Query::execute(m_ses, "insert into hastakabuldetay (hastasira, hdetayno, hhizmetkod, hhasfiyat, hislemtar, hadet) "
+                              "values (1, 7001, 'KOD-Ş', 12.505, '2026-12-12', 3)");
+        Query::execute(m_ses, "insert into hastakabuldetay (hastasira, hdetayno) values (1, 7002)");
+        Query q(m_ses, "select hdetayno, hhizmetkod, hhasfiyat, hislemtar, hadet from hastakabuldetay "
+                       "where hdetayno in (7001, 7002) order by hdetayno");
+        q.exec();
+        QVERIFY(q.next());
+        QCOMPARE(q.integer(0), 7001);
+        QCOMPARE(q.text(1), QStringLiteral("KOD-Ş"));
+        QCOMPARE(q.decimal(2), Decimal(12505, 3));
+        QCOMPARE(q.date(3), QDate(2026, 12, 12));
+        QCOMPARE(q.integer(4), 3);
+        QVERIFY(!q.isNull(4));
+        QVERIFY(q.next());
+        for (int i = 1; i < 5; ++i)
+            QVERIFY(q.isNull(i));
+        QCOMPARE(q.text(1), QString());
+        QCOMPARE(q.decimal(2), Decimal());
+        QVERIFY(!q.date(3).isValid());
+        QVERIFY_THROWS_EXCEPTION(db::DbError, q.text(9));
     }
 
     void blobsKeepEveryByte() {

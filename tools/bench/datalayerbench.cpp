@@ -187,9 +187,10 @@ void fillDataLayerBenchData(const QString& database, int lines, int visits) {
     tr.commit();
 }
 
-BenchFigures benchFetchQuery(const QString& database) {
+BenchFigures benchFetchQuery(const QString& database, bool asVariants) {
     BenchFigures f;
     f.bareMs = bareFetch(database);
+    {
     db::Database d;
     db::Transaction tr(d);
     d.connect(paramsFor(database));
@@ -199,10 +200,28 @@ BenchFigures benchFetchQuery(const QString& database) {
     q.exec();
     const int n = q.fieldCount();
     ValueSink sink;
-    while (q.next())
-        for (int i = 0; i < n; ++i)
-            sink.take(q.value(i));
+    if (asVariants) {
+        while (q.next())
+            for (int i = 0; i < n; ++i)
+                sink.take(q.value(i));
+    } else {
+        // Each column read into its own type, as the bare client does above.
+        RowSink typed;
+        while (q.next()) {
+            for (int i = 0; i < n; ++i) {
+                if (q.isNull(i))
+                    continue;
+                switch (q.field(i).type) {
+                case db::FieldType::Text: typed.chars += size_t(q.text(i).size()); break;
+                case db::FieldType::Numeric: typed.take(q.decimal(i).units()); break;
+                case db::FieldType::Date: typed.take(q.date(i).toJulianDay()); break;
+                default: typed.take(q.integer(i)); break;
+                }
+            }
+        }
+    }
     f.layerMs = double(timer.nsecsElapsed()) / 1e6;
+    }
     return f;
 }
 

@@ -8,6 +8,7 @@ struct BenchFigures {
 };
 
 void fillDataLayerBenchData(const QString& database, int lines, int visits);
-BenchFigures benchFetchQuery(const QString& database);
+// asVariants: every column as a QVariant, as screens read them; otherwise typed reads.
+BenchFigures benchFetchQuery(const QString& database, bool asVariants);
 BenchFigures benchFetchDataset(const QString& database);
 BenchFigures benchLookups(const QString& database, int lookups, int visits);

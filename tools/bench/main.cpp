@@ -2,6 +2,7 @@
 //   orvelta-bench [--dir DIR]
 // The database is built in DIR (default /tmp/orvelta-bench) on the first run and
 // reused afterwards. Each figure is the median of several runs.
+#include "admissionbench.h"
 #include "datalayerbench.h"
 #include "dbcreate.h"
 #include "dberror.h"
@@ -60,7 +61,10 @@ int main(int argc, char** argv) {
     QDir().mkpath(dir);
     QTextStream out(stdout);
 
-    const int lines = 1000000, visits = 100000, lookups = 100000;
+    // --lines N makes a smaller table for quick looks (e.g. under callgrind).
+    const int linesAt = int(args.indexOf(QStringLiteral("--lines")));
+    const int lines = linesAt > 0 && linesAt + 1 < args.size() ? args[linesAt + 1].toInt() : 1000000;
+    const int visits = 100000, lookups = 100000;
     const QString dataLayerDb = dir + QStringLiteral("/datalayer.fdb");
     try {
         if (!QFileInfo::exists(dataLayerDb)) {
@@ -73,15 +77,20 @@ int main(int argc, char** argv) {
         }
         fillDataLayerBenchData(dataLayerDb, lines, visits);
         out << "Data layer against the bare client API (processor time, median of " << runs << " runs)\n";
-        const QString fetchQuery = QStringLiteral("fetch 1,000,000 rows (statement)");
+        const QString fetchQuery = QStringLiteral("fetch 1,000,000 rows (statement, typed)");
+        const QString fetchVariants = QStringLiteral("fetch 1,000,000 rows (statement, QVariant)");
         const QString fetchDataset = QStringLiteral("fetch 1,000,000 rows (dataset)");
         const QString lookup = QStringLiteral("100,000 lookups by key");
         if (wanted(fetchQuery))
-            report(out, fetchQuery, median(runs, [&] { return benchFetchQuery(dataLayerDb); }));
+            report(out, fetchQuery, median(runs, [&] { return benchFetchQuery(dataLayerDb, false); }));
+        if (wanted(fetchVariants))
+            report(out, fetchVariants, median(runs, [&] { return benchFetchQuery(dataLayerDb, true); }));
         if (wanted(fetchDataset))
             report(out, fetchDataset, median(runs, [&] { return benchFetchDataset(dataLayerDb); }));
         if (wanted(lookup))
             report(out, lookup, median(runs, [&] { return benchLookups(dataLayerDb, lookups, visits); }));
+        if (wanted(QStringLiteral("admission")))
+            runAdmissionBench(out, dir, runs);
     } catch (const db::DbError& e) {
         QTextStream(stderr) << e.message() << "\n";
         return 1;

@@ -4,19 +4,43 @@
 #include "dberror.h"
 #include "statement.h"
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace db {
 
 // Rows as they came from the server (the raw message, decoded on access), or
-// the values of a row this program has posted.
+// the values of a row this program has posted. Fetched messages are copied into
+// large blocks rather than one allocation each.
 struct Dataset::RowStore {
     struct Row {
-        QByteArray raw;
+        const char* raw = nullptr;
         std::shared_ptr<const QVector<QVariant>> values;
     };
     std::vector<Row> rows;
+
+    const char* keep(const char* data, size_t length) {
+        const size_t need = (length + 7) & ~size_t(7);
+        if (blocks.empty() || used + need > blockSize) {
+            blockSize = std::max<size_t>(need, size_t(1) << 20);
+            blocks.emplace_back(new char[blockSize]);
+            used = 0;
+        }
+        char* p = blocks.back().get() + used;
+        std::memcpy(p, data, length);
+        used += need;
+        return p;
+    }
+    void clear() {
+        rows.clear();
+        blocks.clear();
+        used = blockSize = 0;
+    }
+
+private:
+    std::vector<std::unique_ptr<char[]>> blocks;
+    size_t used = 0, blockSize = 0;
 };
 
 Dataset::Dataset(Transaction& tr, QObject* parent)
@@ -62,7 +86,7 @@ void Dataset::open() {
     for (auto it = m_params.begin(); it != m_params.end(); ++it)
         m_select->setParam(it.key(), it.value());
     m_select->execute();
-    m_rows->rows.clear();
+    m_rows->clear();
     m_current = -1;
     setState(Browse);
     fetchMore(m_fetchBlock);
@@ -80,7 +104,7 @@ void Dataset::close() {
     if (!isOpen())
         return;
     m_select->closeCursor();
-    m_rows->rows.clear();
+    m_rows->clear();
     m_buffer.clear();
     m_original.clear();
     m_current = -1;
@@ -133,8 +157,9 @@ int Dataset::fetchMore(int rows) {
     auto at = insertingAtEnd ? m_rows->rows.end() - 1 : m_rows->rows.end();
     std::vector<RowStore::Row> fetched;
     fetched.reserve(size_t(rows));
+    const size_t length = size_t(m_select->layout().bufferLength());
     while (int(fetched.size()) < rows && m_select->fetch())
-        fetched.push_back({m_select->row(), nullptr});
+        fetched.push_back({m_rows->keep(m_select->rowData(), length), nullptr});
     if (fetched.empty())
         return 0;
     m_rows->rows.insert(at, std::make_move_iterator(fetched.begin()), std::make_move_iterator(fetched.end()));
@@ -219,7 +244,7 @@ QVariant Dataset::valueAt(int row, int col) const {
     const auto& r = m_rows->rows[size_t(row)];
     if (r.values)
         return r.values->value(col);
-    return m_select->layout().decode(col, r.raw.constData(), m_tr);
+    return m_select->layout().decode(col, r.raw, m_tr);
 }
 
 QVariant Dataset::value(int col) const { return valueAt(m_current, col); }
@@ -323,7 +348,7 @@ void Dataset::append() {
     m_buffer = m_original;
     // The new row reads as empty until it is posted, whatever the state says.
     m_rows->rows.insert(m_rows->rows.begin() + row,
-                        RowStore::Row{QByteArray(), std::make_shared<const QVector<QVariant>>(m_original)});
+                        RowStore::Row{nullptr, std::make_shared<const QVector<QVariant>>(m_original)});
     m_current = row;
     emit rowInserted(row);
     setState(Insert);
@@ -391,7 +416,7 @@ bool Dataset::post() {
         refreshCurrent();
     if (m_autoCommit)
         m_tr.commitRetaining();
-    m_rows->rows[size_t(m_current)] = RowStore::Row{QByteArray(), std::make_shared<const QVector<QVariant>>(m_buffer)};
+    m_rows->rows[size_t(m_current)] = RowStore::Row{nullptr, std::make_shared<const QVector<QVariant>>(m_buffer)};
     m_original.clear();
     setState(Browse);
     emit rowChanged(m_current);

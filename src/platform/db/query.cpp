@@ -53,6 +53,19 @@ QVariant Query::value(const QString& name) const {
     return m_stmt->value(i);
 }
 
+namespace {
+void checkIndex(const Statement& s, int i) {
+    if (i < 0 || i >= s.layout().count())
+        throw DbError(QStringLiteral("Alan yok: %1").arg(i));
+}
+} // namespace
+
+bool Query::isNull(int i) const { checkIndex(*m_stmt, i); return m_stmt->layout().isNull(i, m_stmt->rowData()); }
+QString Query::text(int i) const { checkIndex(*m_stmt, i); return m_stmt->layout().text(i, m_stmt->rowData(), m_tr); }
+qint64 Query::integer(int i) const { checkIndex(*m_stmt, i); return m_stmt->layout().integer(i, m_stmt->rowData(), m_tr); }
+Decimal Query::decimal(int i) const { checkIndex(*m_stmt, i); return m_stmt->layout().decimal(i, m_stmt->rowData(), m_tr); }
+QDate Query::date(int i) const { checkIndex(*m_stmt, i); return m_stmt->layout().date(i, m_stmt->rowData(), m_tr); }
+
 qint64 Query::rowsAffected() const { return m_stmt->rowsAffected(); }
 
 QVariant Query::scalar(Transaction& tr, const QString& sql, const QVariantHash& params) {

@@ -2,6 +2,7 @@
 // A free-standing statement with named parameters: selects read forward only,
 // anything else executes. Prepared once, executed as often as needed.
 #include "database.h"
+#include "decimal.h"
 #include "fieldtype.h"
 #include <QHash>
 #include <QVariant>
@@ -39,6 +40,13 @@ public:
     int fieldIndex(const QString& name) const; // -1 when absent
     QVariant value(int i) const;
     QVariant value(const QString& name) const;
+    // Typed reads of the current row, for loops over many rows (no QVariant).
+    // NULL reads as an empty string, 0 or an invalid date; isNull() tells them apart.
+    bool isNull(int i) const;
+    QString text(int i) const;
+    qint64 integer(int i) const;
+    Decimal decimal(int i) const;
+    QDate date(int i) const;
     // Rows inserted, updated or deleted by the last exec().
     qint64 rowsAffected() const;
 

@@ -234,6 +234,58 @@ QVariant RecordLayout::decode(int i, const char* buffer, Transaction& tr) const 
     }
 }
 
+QString RecordLayout::text(int i, const char* buffer, Transaction& tr) const {
+    if (isNull(i, buffer))
+        return {};
+    const Slot& s = m_slots[i];
+    if (s.type == SQL_VARYING && s.charSet != kCharSetOctets) {
+        unsigned short len;
+        std::memcpy(&len, buffer + s.offset, 2);
+        return textFrom(buffer + s.offset + 2, len, s.charSet);
+    }
+    return decode(i, buffer, tr).toString();
+}
+
+qint64 RecordLayout::integer(int i, const char* buffer, Transaction& tr) const {
+    if (isNull(i, buffer))
+        return 0;
+    const Slot& s = m_slots[i];
+    const char* p = buffer + s.offset;
+    if (s.scale == 0) {
+        switch (s.type) {
+        case SQL_SHORT: { short v; std::memcpy(&v, p, sizeof v); return v; }
+        case SQL_LONG: { qint32 v; std::memcpy(&v, p, sizeof v); return v; }
+        case SQL_INT64: { qint64 v; std::memcpy(&v, p, sizeof v); return v; }
+        }
+    }
+    return decimal(i, buffer, tr).toInt64HalfUp();
+}
+
+Decimal RecordLayout::decimal(int i, const char* buffer, Transaction& tr) const {
+    if (isNull(i, buffer))
+        return {};
+    const Slot& s = m_slots[i];
+    const char* p = buffer + s.offset;
+    switch (s.type) {
+    case SQL_SHORT: { short v; std::memcpy(&v, p, sizeof v); return Decimal(v, -s.scale); }
+    case SQL_LONG: { qint32 v; std::memcpy(&v, p, sizeof v); return Decimal(v, -s.scale); }
+    case SQL_INT64: { qint64 v; std::memcpy(&v, p, sizeof v); return Decimal(v, -s.scale); }
+    }
+    return decimalOf(m_infos[i].name, decode(i, buffer, tr));
+}
+
+QDate RecordLayout::date(int i, const char* buffer, Transaction& tr) const {
+    if (isNull(i, buffer))
+        return {};
+    const Slot& s = m_slots[i];
+    if (s.type == SQL_TYPE_DATE) {
+        ISC_DATE d;
+        std::memcpy(&d, buffer + s.offset, sizeof d);
+        return QDate::fromJulianDay(qint64(d) + kJulianOfBaseDate);
+    }
+    return dateOf(m_infos[i].name, decode(i, buffer, tr));
+}
+
 // --- Statement -------------------------------------------------------------
 
 void Statement::setSql(const QString& sql, bool namedParams) {

@@ -4,6 +4,7 @@
 #include "database.h"
 #include "fbclient.h"
 #include "fieldtype.h"
+#include "decimal.h"
 #include "namedsql.h"
 
 #include <QByteArray>
@@ -30,6 +31,12 @@ public:
     }
     // Blob columns need the transaction to be read.
     QVariant decode(int i, const char* buffer, Transaction& tr) const;
+    // Typed reads for loops over many rows; each falls back to decode() for
+    // other column types. NULL reads as an empty string, 0 or an invalid date.
+    QString text(int i, const char* buffer, Transaction& tr) const;
+    qint64 integer(int i, const char* buffer, Transaction& tr) const;
+    Decimal decimal(int i, const char* buffer, Transaction& tr) const;
+    QDate date(int i, const char* buffer, Transaction& tr) const;
 
 private:
     QVector<Slot> m_slots;
@@ -67,8 +74,9 @@ public:
     qint64 rowsAffected() const { return m_affected; }
 
     const RecordLayout& layout() const { return m_out; }
-    const QByteArray& row() const { return m_outBuffer; }
     QVariant value(int i) const { return m_out.decode(i, m_outBuffer.constData(), m_tr); }
+    const char* rowData() const { return m_outBuffer.constData(); }
+    Transaction& transaction() const { return m_tr; }
 
 private:
     void buildInput();

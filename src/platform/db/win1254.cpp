@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <array>
+#include <cstring>
 
 namespace db {
 namespace {
@@ -34,11 +35,25 @@ const CodePage& codePage() {
 } // namespace
 
 QString fromWin1254(const char* data, qsizetype size) {
+    // Most text is ASCII: let Qt widen it in one go, then put right the bytes
+    // above 0x7F, starting from the first one (found eight bytes at a time).
+    QString out = QString::fromLatin1(data, size);
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, sizeof word);
+        if (word & 0x8080808080808080ULL)
+            break;
+    }
+    if (i == size)
+        return out;
     const auto& table = codePage().toUnicode;
-    QString out(size, Qt::Uninitialized);
-    QChar* dst = out.data();
-    for (qsizetype i = 0; i < size; ++i)
-        dst[i] = QChar(table[uchar(data[i])]);
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    for (; i < size; ++i) {
+        const uchar b = uchar(data[i]);
+        if (b >= 0x80)
+            dst[i] = table[b];
+    }
     return out;
 }
 
