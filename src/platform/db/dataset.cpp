@@ -117,8 +117,9 @@ void Dataset::reopen() {
     const int row = m_current;
     close();
     open();
-    if (row > 0)
-        moveTo(std::min(row, rowCount() - 1 + (canFetchMore() ? row : 0)));
+    // Back to the same row; when there are fewer rows now, to the last one.
+    if (row > 0 && !moveTo(row))
+        last();
 }
 
 void Dataset::releaseHandles() {
