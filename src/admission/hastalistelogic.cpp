@@ -1,0 +1,129 @@
+#include "hastalistelogic.h"
+#include "fhastalogic.h"
+#include "core/session.h"
+#include "db/dberror.h"
+#include "ui/messageservice.h"
+
+namespace admission {
+
+namespace {
+
+const char* const kEmpty = "select * from lhasta where hastano<0";
+// The typed text is always bound. A surname is a LIKE pattern (a % or _ typed
+// keeps its wildcard meaning) restricted to its fixed beginning for the index.
+const char* const kSearches[kHastaListeFields] = {
+    "select * from lhasta y where hastano=:deger order by hsoyad",
+    "select * from lhasta y where htckimlik=:deger order by hsoyad",
+    "select * from lhasta y where hsoyad starting with :bas and hsoyad like :deger order by hsoyad",
+    "select * from lhasta y where hsicilno=:deger order by hsoyad",
+    "select * from lhasta y where hserino=:deger order by hsoyad",
+};
+
+// The visit columns a pick fills, each from the LHASTA column of the same name.
+const char* const kPicked[] = {"HASTANO",  "HSOYAD", "HAD",    "HTCKIMLIK", "HBABAADI", "HDOGTAR",
+                               "HDOGYER",  "HSICILNO", "HSERINO", "HYAKINLIK", "HCINSIYET", "HADRES",
+                               "HIL",      "HILCE",  "HEVTEL", "HISTEL",    "HCEPTEL",  "KURUMNO"};
+
+} // namespace
+
+QString likePrefix(const QString& pattern)
+{
+    int cut = int(pattern.size());
+    for (QChar wild : {QLatin1Char('%'), QLatin1Char('_')}) {
+        const int at = int(pattern.indexOf(wild));
+        if (at >= 0 && at < cut)
+            cut = at;
+    }
+    return pattern.left(cut);
+}
+
+HastaListeLogic::HastaListeLogic(FhastaLogic& fhasta, QObject* parent)
+    : QObject(parent), tliste(fhasta.session().ses), tkurum(fhasta.session().ses), m_fhasta(fhasta)
+{
+    tliste.setObjectName(QStringLiteral("tliste"));
+    tliste.setSelectSql(QString::fromLatin1(kEmpty));
+    tkurum.setObjectName(QStringLiteral("tkurum"));
+    tkurum.setSelectSql(QStringLiteral("select kurumno, kurumadi from tkurum order by kurumadi"));
+}
+
+void HastaListeLogic::formShow()
+{
+    temizle();
+    try {
+        if (!tkurum.isOpen())
+            tkurum.open();
+        else
+            tkurum.reopen();
+        tliste.close();
+        tliste.setSelectSql(QString::fromLatin1(kEmpty));
+        tliste.open();
+    } catch (const db::DbError& e) {
+        m_fhasta.session().messages.error(e.message());
+    }
+}
+
+void HastaListeLogic::temizle()
+{
+    for (QString& f : m_fields)
+        f.clear();
+    emit fieldsChanged();
+}
+
+bool HastaListeLogic::ara()
+{
+    int key = 0;
+    while (key < kHastaListeFields && m_fields[size_t(key)].isEmpty())
+        ++key;
+    if (key == kHastaListeFields)
+        return false;
+    const QString text = m_fields[size_t(key)];
+    QVariant deger = text;
+    QVariant bas;
+    switch (HastaListeField(key)) {
+    case HastaListeField::KayNo: {
+        // Text that is no patient number matches nobody.
+        bool ok = false;
+        const qlonglong n = text.trimmed().toLongLong(&ok);
+        deger = ok ? QVariant(n) : QVariant();
+        break;
+    }
+    case HastaListeField::Soyad:
+        deger = text + QLatin1Char('%');
+        bas = likePrefix(text);
+        break;
+    default:
+        break;
+    }
+    try {
+        tliste.close();
+        tliste.setSelectSql(QString::fromLatin1(kSearches[key]));
+        tliste.setParam(QStringLiteral("deger"), deger);
+        if (!bas.isNull())
+            tliste.setParam(QStringLiteral("bas"), bas);
+        tliste.open();
+    } catch (const db::DbError& e) {
+        m_fhasta.session().messages.error(e.message());
+    }
+    return true;
+}
+
+HastaListeField HastaListeLogic::neighbour(HastaListeField f, bool forward)
+{
+    const int step = forward ? 1 : kHastaListeFields - 1;
+    return HastaListeField((int(f) + step) % kHastaListeFields);
+}
+
+bool HastaListeLogic::pick()
+{
+    if (!tliste.isOpen() || tliste.currentRow() < 0)
+        return false;
+    QVariantMap values;
+    for (const char* c : kPicked) {
+        const QString column = QString::fromLatin1(c);
+        values.insert(column, tliste.value(column));
+    }
+    m_fhasta.pickPatient(values);
+    return true;
+}
+
+} // namespace admission

@@ -1,0 +1,46 @@
+#include "hastamesajlogic.h"
+#include "fhastalogic.h"
+#include "core/session.h"
+#include "db/dberror.h"
+#include "ui/messageservice.h"
+
+namespace admission {
+
+QString HastaMesajLogic::formShow()
+{
+    db::Dataset& thasta = m_fhasta.thasta;
+    try {
+        if (thasta.isEditing())
+            thasta.cancel();
+        thasta.close();
+        thasta.setSelectSql(QStringLiteral("select e.* from lhasta e where e.hastano=:deger"));
+        thasta.setParam(QStringLiteral("deger"), m_fhasta.visit(QStringLiteral("HASTANO")));
+        thasta.open();
+        if (thasta.isEmpty())
+            return {};
+        return thasta.value(QStringLiteral("MESAJ")).toString();
+    } catch (const db::DbError& e) {
+        m_fhasta.session().messages.error(e.message());
+        return {};
+    }
+}
+
+bool HastaMesajLogic::kaydet(const QString& text)
+{
+    db::Dataset& thasta = m_fhasta.thasta;
+    if (!thasta.isOpen() || thasta.currentRow() < 0)
+        return false;
+    try {
+        thasta.edit();
+        thasta.setValue(QStringLiteral("MESAJ"), text.left(kMaxLength));
+        thasta.post();
+        return true;
+    } catch (const db::DbError& e) {
+        if (thasta.isEditing())
+            thasta.cancel();
+        m_fhasta.session().messages.error(e.message());
+        return false;
+    }
+}
+
+} // namespace admission

@@ -1,0 +1,50 @@
+#pragma once
+// The quick surname list `soyadliste` under the admission screen's surname
+// field: the letters typed there are collected in a buffer, and from the second
+// letter on the patients whose surname starts with them are listed; a pick
+// copies the patient into the visit.
+#include "db/dataset.h"
+#include <QObject>
+#include <QString>
+
+namespace admission {
+
+class FhastaLogic;
+
+class SoyadListeLogic : public QObject {
+    Q_OBJECT
+public:
+    explicit SoyadListeLogic(FhastaLogic& fhasta, QObject* parent = nullptr);
+
+    db::Dataset thliste;   // the patients listed
+
+    QString buffer() const { return m_buffer; }
+    // Entering and leaving the surname field take its text as the buffer.
+    void setBuffer(const QString& text) { m_buffer = text; }
+    bool isShown() const { return m_shown; }
+    void hide();
+    // A key typed into the surname field: its text, or Backspace.
+    void keyTyped(const QString& text, bool backspace = false);
+    // Copies the current row into the visit, hides the list and sends the focus
+    // to the visit's time field. False when the list has no row.
+    bool pick();
+
+    // The letters that open the list and go into the buffer.
+    static bool isListLetter(QChar c);
+    // The buffer with only a to z made capitals (or A to Z made small).
+    static QString asciiUpper(const QString& s);
+    static QString asciiLower(const QString& s);
+    static constexpr int kMinLetters = 2;
+
+signals:
+    void shownChanged(bool shown);
+
+private:
+    void search();
+    void setShown(bool on);
+    FhastaLogic& m_fhasta;
+    QString m_buffer;
+    bool m_shown = false;
+};
+
+} // namespace admission

@@ -1,0 +1,443 @@
+// The patient master synchronisation, the patient note, the patient search,
+// the quick surname list and the patient card, on a real clinic database.
+#include "clinic.h"
+#include "fetched.h"
+#include "testdatabase.h"
+#include "admission/hastadetaylogic.h"
+#include "admission/hastalistelogic.h"
+#include "admission/hastamesajlogic.h"
+#include "admission/patientsync.h"
+#include "admission/soyadlistelogic.h"
+#include <QTest>
+
+using admission::FhastaField;
+using admission::HastaListeField;
+using admission::PatientSync;
+
+Q_DECLARE_METATYPE(QVariantMap)
+Q_DECLARE_METATYPE(QList<int>)
+
+namespace {
+
+// The HASTANO column of every row of a dataset, in order.
+QList<int> numbers(db::Dataset& ds)
+{
+    QList<int> out;
+    if (!ds.isOpen())
+        return out;
+    ds.fetchAll();
+    const int col = ds.fieldIndex(QStringLiteral("HASTANO"));
+    for (int r = 0; r < ds.rowCount(); ++r)
+        out << ds.valueAt(r, col).toInt();
+    return out;
+}
+
+// A stored visit of a known patient, its fields copied from the master row by
+// the lookup by number, as reception leaves it before pressing F2.
+void saveVisitOf(Clinic& c, int hastano)
+{
+    c.fhasta->setHno(QString::number(hastano));
+    c.fhasta->hnoLeft();
+    QCOMPARE(c.fhasta->visit("HASTANO").toInt(), hastano);
+    c.set({{"SERVISNO", 1}, {"DOKTORNO", 101}, {"HTIP", "MUAYENE"}});
+    QVERIFY2(c.fhasta->kaydet(), qPrintable(c.msg.texts().join('|')));
+    c.msg.clear();
+}
+
+} // namespace
+
+class TestPatients : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> m_db;
+
+    // A fresh copy of the demo clinic (40 patients, 80 visits).
+    QString fresh() { return m_db->fresh().databaseName; }
+
+private slots:
+    void initTestCase() { m_db = std::make_unique<TestDatabase>(true); }
+
+    // ---------------------------------------------------------------- synchronisation
+
+    void leavingAVisit_data()
+    {
+        QTest::addColumn<int>("patient");
+        QTest::addColumn<QString>("masterSql");
+        QTest::addColumn<QVariantMap>("change");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QVariantMap>("after");
+
+        QTest::newRow("same data after trimming: no notice")
+            << 1 << "" << QVariantMap{{"HAD", " UMUT "}, {"HSOYAD", QStringLiteral("ÖZCAN ")}} << ""
+            << QVariantMap{{"HAD", "UMUT"}};
+        QTest::newRow("only the mother's name: no notice, the master keeps its own")
+            << 1 << "" << QVariantMap{{"HANAADI", QStringLiteral("AYŞE")}} << ""
+            << QVariantMap{{"HANAADI", QStringLiteral("GÜLSÜM")}};
+        QTest::newRow("three fields: three lines in table order")
+            << 1 << ""
+            << QVariantMap{{"HEVTEL", "(212)1112233"}, {"HIL", 6}, {"HSOYAD", QStringLiteral(" KARACA ")}}
+            << QStringLiteral("Eski Soyad : ÖZCAN----->Yeni Soyad : KARACA\r"
+                              "Eski İl : 16----->Yeni İl : 6\r"
+                              "Eski Ev Tel : (262)8910763----->Yeni Ev Tel : (212)1112233\r")
+            << QVariantMap{{"HSOYAD", "KARACA"}, {"HIL", 6}, {"HEVTEL", "(212)1112233"}, {"HAD", "UMUT"}};
+        QTest::newRow("empty institution against 5: stored as 0")
+            << 1 << "update lhasta set kurumno = 5 where hastano = 1" << QVariantMap{{"KURUMNO", QVariant()}}
+            << QStringLiteral("Eski Kurum No: 5----->Yeni Kurum No: \r") << QVariantMap{{"KURUMNO", 0}};
+        QTest::newRow("empty birth date against a stored one: emptied")
+            << 1 << "" << QVariantMap{{"HDOGTAR", QVariant()}}
+            << QStringLiteral("Eski Doğum Tarihi : 08.06.1979----->Yeni Doğum Tarihi : \r")
+            << QVariantMap{{"HDOGTAR", QVariant()}};
+        QTest::newRow("a new birth date")
+            << 1 << "" << QVariantMap{{"HDOGTAR", QDate(1979, 6, 9)}}
+            << QStringLiteral("Eski Doğum Tarihi : 08.06.1979----->Yeni Doğum Tarihi : 09.06.1979\r")
+            << QVariantMap{{"HDOGTAR", QDate(1979, 6, 9)}};
+        QTest::newRow("civil servant fields are compared untrimmed")
+            << 1 << "update lhasta set memuradsoy = 'ALİ VELİ' where hastano = 1"
+            << QVariantMap{{"MEMURADSOY", QStringLiteral("ALİ VELİ ")}}
+            << QStringLiteral("Eski Memur Ad/Soy: ALİ VELİ----->Yeni Memur Ad/Soy: ALİ VELİ \r")
+            << QVariantMap{{"MEMURADSOY", QStringLiteral("ALİ VELİ ")}};
+        // The screen has no field for the unit, mother's name, type, nationality
+        // or registry: a visit without them leaves the master's values alone.
+        QTest::newRow("a visit without a unit leaves the master's unit")
+            << 2 << "" << QVariantMap{} << "" << QVariantMap{{"BIRIMNO", 1}};
+        QTest::newRow("a visit with another unit")
+            << 2 << "" << QVariantMap{{"BIRIMNO", 3}} << QStringLiteral("Eski Birim No: 1----->Yeni Birim No: 3\r")
+            << QVariantMap{{"BIRIMNO", 3}};
+        QTest::newRow("fields the visit does not carry survive an update")
+            << 1 << "update lhasta set uyrukkod = 'TR', nufuskayitil = 16 where hastano = 1"
+            << QVariantMap{{"HANAADI", QVariant()}, {"UYRUKKOD", QVariant()}, {"NUFUSKAYIL", QVariant()},
+                           {"HAD", QStringLiteral("UMUT CAN")}}
+            << QStringLiteral("Eski Ad : UMUT----->Yeni Ad : UMUT CAN\r")
+            << QVariantMap{{"HAD", QStringLiteral("UMUT CAN")}, {"HANAADI", QStringLiteral("GÜLSÜM")},
+                           {"UYRUKKOD", "TR"}, {"NUFUSKAYITIL", 16}};
+    }
+    void leavingAVisit()
+    {
+        Clinic c(fresh());
+        saveVisitOf(c, FETCHED(int, patient));
+        if (!FETCHED(QString, masterSql).isEmpty())
+            c.exec(FETCHED(QString, masterSql));
+        c.set(FETCHED(QVariantMap, change));
+        const PatientSync::Result result = PatientSync(*c.fhasta).synchronise();
+        const QString notice = FETCHED(QString, notice);
+        if (notice.isEmpty()) {
+            QCOMPARE(result, PatientSync::Result::Unchanged);
+            QVERIFY2(c.msg.isEmpty(), qPrintable(c.msg.texts().join('|')));
+        } else {
+            QCOMPARE(result, PatientSync::Result::Updated);
+            QCOMPARE(c.msg.shown().size(), 1);
+            QCOMPARE(c.msg.last().caption, QStringLiteral("Hasta Bilgilerini Güncelleme!!"));
+            QCOMPARE(c.msg.last().text, notice);
+            QCOMPARE(c.msg.last().icon, ui::MessageIcon::None);
+            QCOMPARE(c.msg.last().buttons, ui::MessageButtons::OkCancel);
+        }
+        const QVariantMap after = FETCHED(QVariantMap, after);
+        const QString hastano = QString::number(FETCHED(int, patient));
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            const QVariant stored = c.scalar("select " + it.key() + " from lhasta where hastano = " + hastano);
+            QVERIFY2(stored.isNull() == it.value().isNull(), qPrintable(it.key()));
+            if (!stored.isNull())
+                QCOMPARE(stored.toString(), it.value().toString());
+        }
+        // Once written, leaving again finds nothing to tell.
+        c.msg.clear();
+        QCOMPARE(PatientSync(*c.fhasta).synchronise(), PatientSync::Result::Unchanged);
+        QVERIFY(c.msg.isEmpty());
+    }
+
+    void anUnsavedVisitIsNotCompared()
+    {
+        Clinic c(fresh());
+        c.fhasta->setHno("1");
+        c.fhasta->hnoLeft();
+        c.set({{"HSOYAD", QStringLiteral("KARACA")}, {"HEVTEL", "(212)1112233"}});
+        QCOMPARE(PatientSync(*c.fhasta).synchronise(), PatientSync::Result::NoVisit);
+        QVERIFY(c.msg.isEmpty());
+        QCOMPARE(c.scalar("select hsoyad from lhasta where hastano = 1").toString(), QStringLiteral("ÖZCAN"));
+    }
+
+    void cancelWritesNothingAndTheNextLeaveAsksAgain()
+    {
+        Clinic c(fresh());
+        saveVisitOf(c, 1);
+        c.set({{"HSOYAD", QStringLiteral("KARACA")}, {"KURUMNO", QVariant()}});
+        c.msg.answerNext(ui::MessageAnswer::Cancel);
+        QCOMPARE(PatientSync(*c.fhasta).synchronise(), PatientSync::Result::Cancelled);
+        QCOMPARE(c.scalar("select hsoyad from lhasta where hastano = 1").toString(), QStringLiteral("ÖZCAN"));
+        QCOMPARE(c.scalar("select kurumno from lhasta where hastano = 1").toInt(), 1);
+        // The visit keeps what was typed, and the next leave shows the same notice.
+        QCOMPARE(c.fhasta->visit("HSOYAD").toString(), QStringLiteral("KARACA"));
+        c.msg.answerNext(ui::MessageAnswer::Cancel);
+        QCOMPARE(PatientSync(*c.fhasta).synchronise(), PatientSync::Result::Cancelled);
+        QCOMPARE(c.msg.shown().size(), 2);
+        QCOMPARE(c.msg.shown()[1].text, c.msg.shown()[0].text);
+    }
+
+    void aMissingMasterRowIsCreatedFromTheVisit()
+    {
+        Clinic c(fresh());
+        saveVisitOf(c, 1);
+        c.exec("delete from lhasta where hastano = 1");
+        c.set({{"HAD", QStringLiteral(" UMUT ")}});
+        QCOMPARE(PatientSync(*c.fhasta).synchronise(), PatientSync::Result::Created);
+        QVERIFY(c.msg.isEmpty());
+        QCOMPARE(c.scalar("select had from lhasta where hastano = 1").toString(), QStringLiteral("UMUT"));
+        QCOMPARE(c.scalar("select hsoyad from lhasta where hastano = 1").toString(), QStringLiteral("ÖZCAN"));
+    }
+
+    // ---------------------------------------------------------------- patient note
+
+    void theNoteKeepsItsFirst255Characters()
+    {
+        Clinic c(fresh());
+        c.fhasta->setHno("3");
+        c.fhasta->hnoLeft();
+        admission::HastaMesajLogic note(*c.fhasta);
+        QCOMPARE(note.formShow(), QStringLiteral("Penisilin alerjisi var! Reçetede dikkat ediniz."));
+        const QString text = QString(250, QLatin1Char('a')) + QStringLiteral("şğüİıÖ") + QString(50, QLatin1Char('z'));
+        QVERIFY(note.kaydet(text));
+        QCOMPARE(c.scalar("select mesaj from lhasta where hastano = 3").toString(), text.left(255));
+        QVERIFY(c.msg.isEmpty());
+        // The dialog reads it back on its next showing; an emptied note is no note.
+        QCOMPARE(note.formShow(), text.left(255));
+        QVERIFY(note.kaydet(QString()));
+        QVERIFY(c.scalar("select mesaj from lhasta where hastano = 3").isNull());
+    }
+
+    void aNoteWithoutAMasterRowIsNotStored()
+    {
+        Clinic c(fresh());
+        admission::HastaMesajLogic note(*c.fhasta);
+        // A new patient: no number yet.
+        c.set(Clinic::validVisit());
+        QVERIFY(note.formShow().isEmpty());
+        QVERIFY(!note.kaydet(QStringLiteral("Alerji")));
+        // A number nobody has.
+        c.set({{"HASTANO", 999}});
+        QVERIFY(note.formShow().isEmpty());
+        QVERIFY(!note.kaydet(QStringLiteral("Alerji")));
+        QVERIFY(c.msg.isEmpty());
+        QCOMPARE(c.scalar("select count(*) from lhasta").toInt(), 40);
+        QCOMPARE(c.scalar("select count(*) from lhasta where mesaj = 'Alerji'").toInt(), 0);
+    }
+
+    // ---------------------------------------------------------------- search dialog
+
+    void search_data()
+    {
+        QTest::addColumn<QStringList>("fields"); // Hasta Kay. No, T.C., Soyadı, Sicil, Seri
+        QTest::addColumn<QList<int>>("found");
+        QTest::newRow("number and surname: the number only")
+            << QStringList{"3", "", "YAVUZ", "", ""} << QList<int>{3};
+        QTest::newRow("surname starting with YIL")
+            << QStringList{"", "", "YIL", "", ""} << QList<int>{43, 41, 24};
+        QTest::newRow("identity number with its blank")
+            << QStringList{"", "83776 776348", "", "", ""} << QList<int>{3};
+        QTest::newRow("identity number without the blank matches nobody")
+            << QStringList{"", "83776776348", "", "", ""} << QList<int>{};
+        QTest::newRow("a surname with an apostrophe") << QStringList{"", "", "O'CON", "", ""} << QList<int>{42};
+        QTest::newRow("an underscore is LIKE's one character")
+            << QStringList{"", "", "_ORK", "", ""} << QList<int>{17};
+        QTest::newRow("sicil needs the whole text") << QStringList{"", "", "", "85960148", ""} << QList<int>{1};
+        QTest::newRow("part of a sicil finds nothing") << QStringList{"", "", "", "8596", ""} << QList<int>{};
+        QTest::newRow("seri needs the whole text") << QStringList{"", "", "", "", "H352668"} << QList<int>{1};
+        QTest::newRow("a number that is no number") << QStringList{"1A", "", "KAYA", "", ""} << QList<int>{};
+    }
+    void search()
+    {
+        Clinic c(fresh());
+        c.exec("insert into lhasta (hastano, hsoyad, had) values (41, 'YILDIZ', 'ALİ')");
+        c.exec("insert into lhasta (hastano, hsoyad, had) values (42, 'O''CONNOR', 'SEAN')");
+        c.exec("insert into lhasta (hastano, hsoyad, had) values (43, 'YILANCI', 'ECE')");
+        c.exec("insert into lhasta (hastano, hsoyad, had) values (44, 'AYILDIZ', 'CAN')");
+        admission::HastaListeLogic liste(*c.fhasta);
+        liste.formShow();
+        QVERIFY(numbers(liste.tliste).isEmpty());
+        const QStringList fields = FETCHED(QStringList, fields);
+        for (int i = 0; i < admission::kHastaListeFields; ++i)
+            liste.setField(HastaListeField(i), fields[i]);
+        QVERIFY(liste.ara());
+        QCOMPARE(numbers(liste.tliste), FETCHED(QList<int>, found));
+        QVERIFY2(c.msg.isEmpty(), qPrintable(c.msg.texts().join('|')));
+        // The next showing starts with empty fields and no rows.
+        liste.formShow();
+        QVERIFY(liste.field(HastaListeField::Soyad).isEmpty());
+        QVERIFY(numbers(liste.tliste).isEmpty());
+        QVERIFY(!liste.ara());
+    }
+
+    void aSearchPickFillsTheVisitAndItsDistricts()
+    {
+        Clinic c(fresh());
+        admission::HastaListeLogic liste(*c.fhasta);
+        liste.formShow();
+        QVERIFY(!liste.pick()); // an empty list picks nothing
+        QVERIFY(c.fhasta->visit("HASTANO").isNull());
+        liste.setField(HastaListeField::Soyad, QStringLiteral("KAYA"));
+        QVERIFY(liste.ara());
+        QVERIFY(liste.tliste.locate("HASTANO", 3));
+        QVERIFY(liste.pick());
+        QCOMPARE(c.fhasta->visit("HASTANO").toInt(), 3);
+        QCOMPARE(c.fhasta->hno(), QStringLiteral("3"));
+        QCOMPARE(c.fhasta->visit("HAD").toString(), QStringLiteral("KEREM"));
+        QCOMPARE(c.fhasta->visit("HTCKIMLIK").toString(), QStringLiteral("83776 776348"));
+        QCOMPARE(c.fhasta->visit("HDOGTAR").toDate(), QDate(1951, 2, 17));
+        QCOMPARE(c.fhasta->visit("HILCE").toInt(), 30);
+        QCOMPARE(c.fhasta->visit("KURUMNO").toInt(), 1);
+        db::Dataset& tilce = c.session.fveriler.tilce;
+        QCOMPARE(tilce.param("ilkod").toInt(), 34);
+        QVERIFY(tilce.locate("ILCEKOD", 30));
+        // The visit is saved with the patient's number: no new patient is made.
+        c.set({{"SERVISNO", 1}, {"DOKTORNO", 101}, {"HTIP", "MUAYENE"}, {"HEVTEL", "(212)5551234"}});
+        QVERIFY(c.fhasta->kaydet());
+        QCOMPARE(c.scalar("select count(*) from lhasta").toInt(), 40);
+        QCOMPARE(c.scalar("select hastano from hastakabul where hastasira = 81").toInt(), 3);
+    }
+
+    // ---------------------------------------------------------------- quick surname list
+
+    void quickListPatterns_data()
+    {
+        QTest::addColumn<QString>("buffer");
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<QString>("lower");
+        QTest::newRow("latin") << "YaV" << "YAV" << "yav";
+        QTest::newRow("turkish letters stay as typed") << QStringLiteral("şaİı") << QStringLiteral("şAİı")
+                                                       << QStringLiteral("şaİı");
+    }
+    void quickListPatterns()
+    {
+        QCOMPARE(admission::SoyadListeLogic::asciiUpper(FETCHED(QString, buffer)), FETCHED(QString, upper));
+        QCOMPARE(admission::SoyadListeLogic::asciiLower(FETCHED(QString, buffer)), FETCHED(QString, lower));
+    }
+
+    void quickListSearchesFromTheSecondLetter()
+    {
+        Clinic c(fresh());
+        admission::SoyadListeLogic liste(*c.fhasta);
+        c.exec("insert into lhasta (hastano, hsoyad, had) values (41, 'Yavaş', 'AY')");
+        liste.setBuffer(QString());
+        liste.keyTyped("1"); // not a letter: no list, nothing in the buffer
+        QVERIFY(!liste.isShown());
+        QVERIFY(liste.buffer().isEmpty());
+        liste.keyTyped("y");
+        QVERIFY(liste.isShown());
+        QCOMPARE(liste.buffer(), QStringLiteral("y"));
+        QVERIFY(!liste.thliste.isOpen());
+        liste.keyTyped("a");
+        QCOMPARE(liste.buffer(), QStringLiteral("ya"));
+        // YAVUZ by the upper-case form, Yavaş by either; ordered by surname and name.
+        QCOMPARE(numbers(liste.thliste), (QList<int>{22, 33, 36, 41}));
+        liste.keyTyped("v");
+        liste.keyTyped("u");
+        QCOMPARE(numbers(liste.thliste), (QList<int>{22, 33, 36}));
+        liste.keyTyped({}, true);
+        QCOMPARE(liste.buffer(), QStringLiteral("yav"));
+        QCOMPARE(numbers(liste.thliste), (QList<int>{22, 33, 36, 41}));
+        // Turkish letters: the lower-case form of ŞAHİN and ŞİMŞEK begins with ş.
+        liste.setBuffer(QString());
+        liste.keyTyped(QStringLiteral("ş"));
+        liste.keyTyped(QStringLiteral("a"));
+        QCOMPARE(numbers(liste.thliste), (QList<int>{5, 31}));
+        // An apostrophe already in the field goes into the buffer and breaks nothing.
+        liste.setBuffer(QStringLiteral("O'"));
+        liste.keyTyped("C");
+        QVERIFY(numbers(liste.thliste).isEmpty());
+        QVERIFY(c.msg.isEmpty());
+        // The admission screen's show logic hides the list.
+        c.fhasta->formShow();
+        QVERIFY(!liste.isShown());
+    }
+
+    void quickListPickFillsTheVisitAndItsDistricts()
+    {
+        Clinic c(fresh());
+        c.exec("update lhasta set nufuskayitil = 55, uyrukkod = 'TR' where hastano = 3");
+        admission::SoyadListeLogic liste(*c.fhasta);
+        liste.keyTyped("k");
+        liste.keyTyped("a");
+        QVERIFY(liste.thliste.locate("HASTANO", 3));
+        c.focus.clear();
+        QVERIFY(liste.pick());
+        QVERIFY(!liste.isShown());
+        QCOMPARE(c.focus.last(), FhastaField::Saat);
+        QCOMPARE(c.fhasta->visit("HASTANO").toInt(), 3);
+        QCOMPARE(c.fhasta->hno(), QStringLiteral("3"));
+        QCOMPARE(c.fhasta->visit("HANAADI").toString(), QStringLiteral("ÜMMÜHAN"));
+        QCOMPARE(c.fhasta->visit("HSIGORTADURUM").toString(), QStringLiteral("EMEKLİ"));
+        QCOMPARE(c.fhasta->visit("NUFUSKAYIL").toInt(), 55);
+        QCOMPARE(c.fhasta->visit("UYRUKKOD").toString(), QStringLiteral("TR"));
+        QCOMPARE(c.session.fveriler.tilce.param("ilkod").toInt(), 34);
+        // Another patient than the one remembered: the note button shows the note.
+        QCOMPARE(c.fhasta->noteColour(), admission::kNoteColour);
+    }
+
+    void quickListPickOfTheRememberedPatientKeepsTheNoteColour()
+    {
+        Clinic c(fresh());
+        c.fhasta->setHno("4");
+        c.fhasta->hnoLeft(); // patient 4 has no note; "4" is remembered
+        QCOMPARE(c.fhasta->noteColour(), admission::kNoNoteColour);
+        c.exec("update lhasta set mesaj = 'Yeni not' where hastano in (4, 18)");
+        admission::SoyadListeLogic liste(*c.fhasta);
+        liste.keyTyped(QStringLiteral("Ç"));
+        liste.keyTyped(QStringLiteral("A"));
+        QVERIFY(liste.thliste.locate("HASTANO", 4));
+        QVERIFY(liste.pick());
+        QCOMPARE(c.fhasta->noteColour(), admission::kNoNoteColour);
+        QVERIFY(liste.thliste.locate("HASTANO", 18));
+        QVERIFY(liste.pick());
+        QCOMPARE(c.fhasta->noteColour(), admission::kNoteColour); // another patient: read afresh
+        QCOMPARE(c.fhasta->visit("HASTANO").toInt(), 18);
+    }
+
+    // ---------------------------------------------------------------- patient card
+
+    void theCardSavesOnlyAChangeAndAsksFirst()
+    {
+        Clinic c(fresh());
+        admission::HastaDetayLogic card(c.session);
+        card.requestPatient(3);
+        card.activated();
+        QCOMPARE(card.thasta.value("HSOYAD").toString(), QStringLiteral("KAYA"));
+        QCOMPARE(c.session.fveriler.tilce.param("ilkod").toInt(), 34);
+        using R = admission::HastaDetayLogic::SaveResult;
+        QCOMPARE(card.kaydet(), R::NothingChanged);
+        // Typing the same text again is no change either.
+        card.thasta.setValue("HAD", QStringLiteral("KEREM"));
+        QCOMPARE(card.kaydet(), R::NothingChanged);
+        QVERIFY(c.msg.isEmpty());
+
+        card.thasta.setValue("HAD", QStringLiteral("KEREM CAN"));
+        c.msg.answerNext(ui::MessageAnswer::Cancel);
+        QCOMPARE(card.kaydet(), R::Cancelled);
+        QCOMPARE(c.msg.last().text, QStringLiteral("Kaydetmek istiyormusunuz"));
+        QCOMPARE(c.msg.last().caption, QStringLiteral("Uyarı"));
+        QCOMPARE(c.msg.last().buttons, ui::MessageButtons::OkCancel);
+        QCOMPARE(card.thasta.value("HAD").toString(), QStringLiteral("KEREM CAN"));
+        QCOMPARE(c.scalar("select had from lhasta where hastano = 3").toString(), QStringLiteral("KEREM"));
+        QCOMPARE(card.kaydet(), R::Saved);
+        QCOMPARE(c.scalar("select had from lhasta where hastano = 3").toString(), QStringLiteral("KEREM CAN"));
+    }
+
+    void theCardLoadsOnlyWhenAskedAndDropsUnsavedChanges()
+    {
+        Clinic c(fresh());
+        admission::HastaDetayLogic card(c.session);
+        card.requestPatient(3);
+        card.activated();
+        card.thasta.setValue("HAD", QStringLiteral("DEĞİŞTİ"));
+        card.activated(); // no new request: the card keeps what it shows
+        QCOMPARE(card.thasta.value("HAD").toString(), QStringLiteral("DEĞİŞTİ"));
+        card.requestPatient(3);
+        card.activated();
+        QCOMPARE(card.thasta.value("HAD").toString(), QStringLiteral("KEREM"));
+        QVERIFY(!card.isModified());
+        card.thasta.setValue("HIL", 6);
+        card.ilChosen();
+        QCOMPARE(c.session.fveriler.tilce.param("ilkod").toInt(), 6);
+        QCOMPARE(c.scalar("select had from lhasta where hastano = 3").toString(), QStringLiteral("KEREM"));
+    }
+};
+
+QTEST_MAIN(TestPatients)
+#include "test_patients.moc"
