@@ -937,9 +937,11 @@ private slots:
         QCOMPARE(r.fhasta->toplamEdit()->text(), QStringLiteral("450,00"));
         QCOMPARE(r.fhasta->kdvToplamEdit()->text(), QStringLiteral("486,00"));
         // A laboratory service from the group filter, painted in its type's colour.
+        // Chosen from the filter's list: applied at once, the picker takes the focus.
         r.fhasta->secim()->setFocus();
         r.fhasta->secim()->setCurrentIndex(9);
-        r.fhasta->picker()->view()->setFocus();
+        emit r.fhasta->secim()->activated(9);
+        QCOMPARE(r.focused(), r.fhasta->picker()->view());
         QCOMPARE(r.fhasta->logic().thizmet.value("HIZMETGRUPKOD").toInt(), 9);
         QCOMPARE(r.fhasta->picker()->model()->data(r.fhasta->picker()->model()->index(0, 0), Qt::BackgroundRole)
                      .value<QBrush>().color(),

@@ -265,7 +265,8 @@ Fhasta::Fhasta(core::Session& session, ui::ScreenRegistry& screens, QWidget* par
     connect(il, &QComboBox::activated, this, [this] { m_logic.ilChosen(); });
     ui::onFocusOut(il, [this] { m_logic.ilChosen(); });
     editor("HILCE")->installEventFilter(this);
-    connect(m_secim, &QComboBox::activated, this, [this] { m_picker->view()->setFocus(); });
+    // Closing the list with a choice applies it (the picker then takes the focus).
+    connect(m_secim, &QComboBox::activated, this, [this](int index) { m_logic.applyGroupFilter(index); });
     m_secim->installEventFilter(this);
 
     connect(&m_logic, &FhastaLogic::stateChanged, this, &Fhasta::showState);
@@ -413,7 +414,12 @@ QWidget* Fhasta::focusTarget(FhastaField f) const
     return nullptr;
 }
 
-void Fhasta::focusLines() { m_lines->view()->setFocus(); }
+void Fhasta::focusLines()
+{
+    // Back from a dialog over it: this window takes the keys again.
+    activateWindow();
+    m_lines->view()->setFocus();
+}
 
 void Fhasta::showExistingVisit(qint64 hastasira)
 {
