@@ -57,7 +57,7 @@ class TestUi : public QObject {
     {
         Query::execute(m_ses, "create table UITEST (SIRA integer not null primary key, AD varchar(30), "
                               "TEL varchar(15), TCK varchar(12), TAR date, SAAT time, FLAG varchar(1), "
-                              "TUTAR numeric(18,2), RENK varchar(80), NOTLAR varchar(512), SERVISNO integer)");
+                              "TUTAR numeric(18,2), RENK varchar(80), NOTLAR varchar(512), SERVISNO integer, SAATYAZI varchar(5))");
         m_ses.commit();
     }
     void fill(int rows)
@@ -76,7 +76,8 @@ class TestUi : public QObject {
         ds->setInsertSql("insert into UITEST (SIRA, AD, TEL, TCK, TAR, SAAT, FLAG, TUTAR, RENK, NOTLAR, SERVISNO) "
                          "values (:SIRA, :AD, :TEL, :TCK, :TAR, :SAAT, :FLAG, :TUTAR, :RENK, :NOTLAR, :SERVISNO)");
         ds->setUpdateSql("update UITEST set AD=:AD, TEL=:TEL, TCK=:TCK, TAR=:TAR, SAAT=:SAAT, FLAG=:FLAG, "
-                         "TUTAR=:TUTAR, RENK=:RENK, NOTLAR=:NOTLAR, SERVISNO=:SERVISNO where SIRA=:OLD_SIRA");
+                         "TUTAR=:TUTAR, RENK=:RENK, NOTLAR=:NOTLAR, SERVISNO=:SERVISNO, SAATYAZI=:SAATYAZI "
+                         "where SIRA=:OLD_SIRA");
         ds->setDeleteSql("delete from UITEST where SIRA=:OLD_SIRA");
         return ds;
     }
@@ -374,6 +375,51 @@ private slots:
         QCOMPARE(m_msg.last().caption, QString("Uyarı"));
         QCOMPARE(m_msg.last().text, tel->incompleteMessage());
         QTRY_VERIFY(tel->hasFocus()); // back to the field
+    }
+
+    void timeEditStoresTimeOrHourText()
+    {
+        fill(1);
+        auto ds = uitest();
+        ds->open();
+        ui::DbTimeEdit asTime, asText;
+        ui::DataBinder binder(*ds, m_msg);
+        binder.bind(&asTime, "SAAT");
+        binder.bind(&asText, "SAATYAZI");
+        asTime.setFocus();
+        asTime.home(false);
+        QTest::keyClicks(&asTime, "0930");
+        asText.home(false);
+        QTest::keyClicks(&asText, "1405");
+        QVERIFY(ds->post());
+        QCOMPARE(Query::scalar(m_ses, "select saat from UITEST where sira=1").toTime(), QTime(9, 30));
+        QCOMPARE(Query::scalar(m_ses, "select saatyazi from UITEST where sira=1").toString(), QString("14:05"));
+        ds->reopen();
+        QCOMPARE(asText.text(), QString("14:05"));
+    }
+
+    void destroyingABoundEditorIsSafe()
+    {
+        fill(1);
+        auto ds = uitest();
+        ds->open();
+        auto form = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(form.get());
+        auto* tel = new ui::DbMaskEdit(form.get());
+        tel->setTelephoneMask();
+        layout->addWidget(tel);
+        ui::DataBinder binder(*ds, m_msg);
+        binder.bind(tel, "TEL");
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        tel->setFocus();
+        tel->home(false);
+        QTest::keyClicks(tel, "212"); // incomplete, and focused while it goes
+        form.reset();
+        binder.refresh();
+        QCoreApplication::processEvents();
+        QVERIFY(m_msg.shown().isEmpty());
     }
 
     void enterMovesToNextField()

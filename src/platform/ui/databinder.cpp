@@ -28,7 +28,7 @@ DataBinder::DataBinder(db::Dataset& dataset, MessageService& messages, QObject* 
 
 void DataBinder::bind(FieldEditor* editor, const QString& field)
 {
-    m_bindings.append({editor, field});
+    m_bindings.append({editor, field, editor->aliveFlag()});
     editor->edited = [this, editor, field] { write(editor, field); };
     editor->widget()->installEventFilter(this);
     if (m_ds.isOpen() && m_ds.fieldIndex(field) >= 0)
@@ -36,8 +36,14 @@ void DataBinder::bind(FieldEditor* editor, const QString& field)
     showInEditor(m_bindings.last());
 }
 
+void DataBinder::dropDeadEditors()
+{
+    m_bindings.removeIf([](const Binding& b) { return !*b.alive; });
+}
+
 void DataBinder::fieldsOpened()
 {
+    dropDeadEditors();
     for (const Binding& b : std::as_const(m_bindings)) {
         const int col = m_ds.fieldIndex(b.field);
         if (col >= 0)
@@ -57,6 +63,7 @@ void DataBinder::showInEditor(const Binding& b)
 
 void DataBinder::refresh()
 {
+    dropDeadEditors();
     for (const Binding& b : std::as_const(m_bindings))
         showInEditor(b);
 }
@@ -66,6 +73,7 @@ void DataBinder::refreshField(int col)
     if (col < 0 || col >= m_ds.fieldCount())
         return;
     const QString name = m_ds.field(col).name;
+    dropDeadEditors();
     for (const Binding& b : std::as_const(m_bindings)) {
         if (b.field.compare(name, Qt::CaseInsensitive) == 0)
             showInEditor(b);
@@ -97,6 +105,7 @@ void DataBinder::write(FieldEditor* editor, const QString& field)
 
 bool DataBinder::checkComplete()
 {
+    dropDeadEditors();
     for (const Binding& b : std::as_const(m_bindings)) {
         if (!b.editor->isComplete()) {
             b.editor->widget()->setFocus();
@@ -110,6 +119,7 @@ bool DataBinder::checkComplete()
 bool DataBinder::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
+        dropDeadEditors();
         for (const Binding& b : std::as_const(m_bindings)) {
             if (b.editor->widget() != watched || b.editor->isComplete())
                 continue;

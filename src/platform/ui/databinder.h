@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QVector>
+#include <memory>
 
 namespace db {
 class Dataset;
@@ -35,7 +36,10 @@ private:
     struct Binding {
         FieldEditor* editor;
         QString field;
+        std::shared_ptr<const bool> alive;
     };
+    // Forgets editors that are gone or being destroyed.
+    void dropDeadEditors();
     void write(FieldEditor* editor, const QString& field);
     void refreshField(int col);
     void showInEditor(const Binding& b);

@@ -237,13 +237,22 @@ DbTimeEdit::DbTimeEdit(QWidget* parent) : QLineEdit(parent)
 QVariant DbTimeEdit::fieldValue() const
 {
     const QTime t = QTime::fromString(text(), QStringLiteral("HH:mm"));
-    return t.isValid() ? QVariant(t) : QVariant();
+    if (!t.isValid())
+        return {};
+    return m_storesText ? QVariant(t.toString(QStringLiteral("HH:mm"))) : QVariant(t);
+}
+
+void DbTimeEdit::fieldOpened(const db::FieldInfo& f)
+{
+    m_storesText = f.type == db::FieldType::Text || f.type == db::FieldType::Char;
 }
 
 void DbTimeEdit::setFieldValue(const QVariant& v)
 {
     QTime t;
-    if (!v.isNull())
+    if (v.metaType().id() == QMetaType::QString)
+        t = QTime::fromString(v.toString().trimmed(), QStringLiteral("H:mm"));
+    else if (!v.isNull())
         t = v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().time() : v.toTime();
     if (t.isValid())
         setText(t.toString(QStringLiteral("HH:mm")));

@@ -92,10 +92,15 @@ class DbTimeEdit : public QLineEdit, public FieldEditor {
 public:
     explicit DbTimeEdit(QWidget* parent = nullptr);
     QWidget* widget() override { return this; }
+    // A time, or the text "hh:nn" when the column is a text column (SAAT columns).
     QVariant fieldValue() const override;
     void setFieldValue(const QVariant& v) override;
     bool isComplete() const override;
     QString incompleteMessage() const override;
+    void fieldOpened(const db::FieldInfo& f) override;
+
+private:
+    bool m_storesText = false;
 };
 
 // A fixed list of texts stored as shown. An empty entry stores NULL.

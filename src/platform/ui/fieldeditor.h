@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -15,7 +16,10 @@ namespace ui {
 
 class FieldEditor {
 public:
-    virtual ~FieldEditor() = default;
+    // The widget part outlives this part while it is destroyed, and may still
+    // send events (focus out); the flag tells the binder to leave it alone.
+    virtual ~FieldEditor() { *m_alive = false; }
+    std::shared_ptr<const bool> aliveFlag() const { return m_alive; }
     virtual QWidget* widget() = 0;
     // The value to store; a null QVariant stores NULL.
     virtual QVariant fieldValue() const = 0;
@@ -28,6 +32,9 @@ public:
 
     // Set by the binder: called after every change the user makes.
     std::function<void()> edited;
+
+private:
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
 protected:
     void notifyEdited()
