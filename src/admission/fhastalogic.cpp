@@ -1,5 +1,6 @@
 #include "fhastalogic.h"
 #include "admissionsql.h"
+#include "patientsync.h"
 #include "core/session.h"
 #include "db/dberror.h"
 #include "db/query.h"
@@ -128,6 +129,8 @@ FhastaLogic::FhastaLogic(core::Session& session, QObject* parent)
     toplamlar.setObjectName(QStringLiteral("toplamlar"));
     toplamlar.setSelectSql(QString::fromLatin1(sql::visitTotals));
     resetTotals();
+    // Leaving a visit brings the patient master row up to date from it.
+    connect(this, &FhastaLogic::leavingVisit, this, [this] { PatientSync(*this).synchronise(); });
 }
 
 FhastaLogic::~FhastaLogic() = default;

@@ -8,7 +8,22 @@
 #include "admission/hastamesajlogic.h"
 #include "admission/patientsync.h"
 #include "admission/soyadlistelogic.h"
+#include "admission/screens/admissionscreens.h"
+#include "admission/screens/fhasta.h"
+#include "admission/screens/fhastadetay.h"
+#include "admission/screens/fhastaliste.h"
+#include "admission/screens/fhastamesaj.h"
+#include "admission/screens/soyadliste.h"
+#include "ui/datasetgrid.h"
+#include "ui/screenregistry.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 using admission::FhastaField;
 using admission::HastaListeField;
@@ -43,6 +58,59 @@ void saveVisitOf(Clinic& c, int hastano)
     QVERIFY2(c.fhasta->kaydet(), qPrintable(c.msg.texts().join('|')));
     c.msg.clear();
 }
+
+// Types text key by key (Turkish letters included) into the focused widget.
+void type(const QString& text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+
+QWidget* focused() { return QApplication::focusWidget(); }
+
+// A workstation with the admission and patient screens registered and the
+// admission screen shown.
+struct Reception : Clinic {
+    ui::ScreenRegistry screens;
+    admission::Fhasta* fhasta = nullptr;
+
+    explicit Reception(const QString& databaseName) : Clinic(databaseName)
+    {
+        admission::registerAdmissionScreens(screens, session);
+        screens.createInOrder({"fhasta", "fhastamesaj", "fhastaliste", "fhastadetay"});
+        fhasta = screens.screenAs<admission::Fhasta>("fhasta");
+        fhasta->show();
+        QApplication::setActiveWindow(fhasta);
+        if (!QTest::qWaitForWindowActive(fhasta))
+            qFatal("the admission screen did not become active");
+    }
+    ~Reception()
+    {
+        for (const char* name : {"fhastamesaj", "fhastaliste", "fhastadetay"})
+            delete screens.screen(name);
+        delete fhasta;
+    }
+    QLineEdit* ed(const char* field) const { return qobject_cast<QLineEdit*>(fhasta->editor(field)); }
+    // Runs `inside` once the modal screen `name` is up, then opens it with `open`.
+    template <class T>
+    void whileShown(const char* name, const std::function<void(T*)>& inside, const std::function<void()>& open)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* s = screens.screenAs<T>(name);
+            QApplication::setActiveWindow(s);
+            if (QTest::qWaitForWindowActive(s))
+                inside(s);
+            ran = true;
+            if (s->isVisible())
+                s->close();
+        });
+        open();
+        QVERIFY(ran);
+    }
+};
 
 } // namespace
 
@@ -182,6 +250,27 @@ private slots:
         QVERIFY(c.msg.isEmpty());
         QCOMPARE(c.scalar("select had from lhasta where hastano = 1").toString(), QStringLiteral("UMUT"));
         QCOMPARE(c.scalar("select hsoyad from lhasta where hastano = 1").toString(), QStringLiteral("ÖZCAN"));
+    }
+
+    void newVisitAndClosingSynchronise()
+    {
+        Clinic c(fresh());
+        saveVisitOf(c, 1);
+        c.set({{"HSOYAD", QStringLiteral("KARACA")}});
+        c.msg.answerNext(ui::MessageAnswer::Cancel);
+        c.fhasta->yeni();
+        QCOMPARE(c.msg.texts(), QStringList{"Eski Soyad : ÖZCAN----->Yeni Soyad : KARACA\r"});
+        QCOMPARE(c.scalar("select hsoyad from lhasta where hastano = 1").toString(), QStringLiteral("ÖZCAN"));
+        // The new visit is fresh: closing it compares nothing.
+        c.fhasta->close();
+        QCOMPARE(c.msg.shown().size(), 1);
+        // A stored visit left by closing, confirmed.
+        c.fhasta->setExistingVisit(81);
+        c.fhasta->formShow();
+        c.set({{"HEVTEL", "(212)1112233"}});
+        c.fhasta->close();
+        QCOMPARE(c.msg.last().caption, QStringLiteral("Hasta Bilgilerini Güncelleme!!"));
+        QCOMPARE(c.scalar("select hevtel from lhasta where hastano = 1").toString(), QStringLiteral("(212)1112233"));
     }
 
     // ---------------------------------------------------------------- patient note
@@ -436,6 +525,140 @@ private slots:
         card.ilChosen();
         QCOMPARE(c.session.fveriler.tilce.param("ilkod").toInt(), 6);
         QCOMPARE(c.scalar("select had from lhasta where hastano = 3").toString(), QStringLiteral("KEREM"));
+    }
+
+    // ---------------------------------------------------------------- the screens
+
+    void theNoteDialogShowsAndStoresTheNote()
+    {
+        Reception r(fresh());
+        r.fhasta->hnoEdit()->setFocus();
+        type("3");
+        key(Qt::Key_Tab);
+        QVERIFY(r.fhasta->noteButton()->isEnabled());
+        r.whileShown<admission::Fhastamesaj>("fhastamesaj", [&](admission::Fhastamesaj* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Mesaj"));
+            QCOMPARE(d->text()->toPlainText(), QStringLiteral("Penisilin alerjisi var! Reçetede dikkat ediniz."));
+            d->text()->selectAll();
+            type(QStringLiteral("Aspirin kullanmıyor"));
+            d->kaydetButton()->click();
+            QVERIFY(!d->isVisible());
+        }, [&] { r.fhasta->noteButton()->click(); });
+        QCOMPARE(r.scalar("select mesaj from lhasta where hastano = 3").toString(), QStringLiteral("Aspirin kullanmıyor"));
+        // Esc closes without writing.
+        r.whileShown<admission::Fhastamesaj>("fhastamesaj", [&](admission::Fhastamesaj* d) {
+            QCOMPARE(d->text()->toPlainText(), QStringLiteral("Aspirin kullanmıyor"));
+            type("!");
+            key(Qt::Key_Escape);
+            QVERIFY(!d->isVisible());
+        }, [&] { r.fhasta->noteButton()->click(); });
+        QCOMPARE(r.scalar("select mesaj from lhasta where hastano = 3").toString(), QStringLiteral("Aspirin kullanmıyor"));
+    }
+
+    void theSearchDialogIsDrivenWithKeys()
+    {
+        Reception r(fresh());
+        auto* searchButton = r.fhasta->findChildren<QToolButton*>().first();
+        r.whileShown<admission::Fhastaliste>("fhastaliste", [&](admission::Fhastaliste* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Hasta Listesi"));
+            QCOMPARE(focused(), d->field(HastaListeField::KayNo));
+            // Enter and Down go round the five fields, Up goes back.
+            key(Qt::Key_Return);
+            QCOMPARE(focused(), d->field(HastaListeField::TcNo));
+            key(Qt::Key_Down);
+            QCOMPARE(focused(), d->field(HastaListeField::Soyad));
+            type(QStringLiteral("yıl"));
+            QCOMPARE(d->field(HastaListeField::Soyad)->text(), QStringLiteral("YIL"));
+            key(Qt::Key_Down);
+            key(Qt::Key_Down);
+            QCOMPARE(focused(), d->field(HastaListeField::Seri));
+            key(Qt::Key_Down);
+            QCOMPARE(focused(), d->field(HastaListeField::KayNo));
+            key(Qt::Key_Up);
+            QCOMPARE(focused(), d->field(HastaListeField::Seri));
+            key(Qt::Key_F12);
+            QCOMPARE(d->grid()->model()->rowCount(), 1);
+            QCOMPARE(d->grid()->model()->displayText(0, 1), QStringLiteral("YILMAZ"));
+            QCOMPARE(d->grid()->model()->displayText(0, 8), QStringLiteral("SGK - BAĞ-KUR"));
+            // "Temizle" empties the fields; F12 on empty fields keeps the list.
+            d->temizleButton()->click();
+            QVERIFY(d->field(HastaListeField::Soyad)->text().isEmpty());
+            key(Qt::Key_F12);
+            QCOMPARE(d->grid()->model()->rowCount(), 1);
+            d->field(HastaListeField::Soyad)->setFocus();
+            type(QStringLiteral("kaya"));
+            key(Qt::Key_F12);
+            QCOMPARE(d->grid()->model()->rowCount(), 2);
+            d->grid()->view()->setFocus();
+            QVERIFY(d->logic().tliste.locate("HASTANO", 6));
+            key(Qt::Key_Return);
+            QVERIFY(!d->isVisible());
+        }, [&] { searchButton->click(); });
+        QCOMPARE(r.fhasta->hnoEdit()->text(), QStringLiteral("6"));
+        QCOMPARE(r.ed("HSOYAD")->text(), QStringLiteral("KAYA"));
+        QCOMPARE(r.fhasta->logic().visit("HASTANO").toInt(), 6);
+        QVERIFY(r.msg.isEmpty());
+    }
+
+    void theQuickListDropsUnderTheSurname()
+    {
+        Reception r(fresh());
+        admission::Soyadliste* list = r.fhasta->soyadliste();
+        r.ed("HSOYAD")->setFocus();
+        type(QStringLiteral("k"));
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->grid()->model()->rowCount(), 0);
+        type(QStringLiteral("a"));
+        QCOMPARE(r.ed("HSOYAD")->text(), QStringLiteral("KA"));
+        QCOMPARE(list->grid()->model()->rowCount(), 4); // KARA twice, KAYA twice
+        // Another field of the patient block hides it; the surname brings back its text.
+        r.ed("HAD")->setFocus();
+        QVERIFY(!list->isVisible());
+        r.ed("HSOYAD")->setFocus();
+        QCOMPARE(list->logic().buffer(), QStringLiteral("KA"));
+        type(QStringLiteral("y"));
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->grid()->model()->rowCount(), 2);
+        key(Qt::Key_Down);
+        QCOMPARE(focused(), list->grid()->view());
+        QVERIFY(list->logic().thliste.locate("HASTANO", 3));
+        key(Qt::Key_F5);
+        QVERIFY(!list->isVisible());
+        QCOMPARE(focused(), r.fhasta->editor("SAAT"));
+        QCOMPARE(r.fhasta->hnoEdit()->text(), QStringLiteral("3"));
+        QCOMPARE(r.ed("HAD")->text(), QStringLiteral("KEREM"));
+        QCOMPARE(r.fhasta->noteButton()->property("noteColour").toUInt(), admission::kNoteColour);
+    }
+
+    void thePatientCardShowsAndSavesAPatient()
+    {
+        Reception r(fresh());
+        r.whileShown<admission::Fhastadetay>("fhastadetay", [&](admission::Fhastadetay* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Hasta Bilgileri"));
+            auto text = [&](const char* f) { return qobject_cast<QLineEdit*>(d->editor(f))->text(); };
+            auto combo = [&](const char* f) { return qobject_cast<QComboBox*>(d->editor(f))->currentText(); };
+            QCOMPARE(text("HASTANO"), QStringLiteral("3"));
+            QCOMPARE(text("HSOYAD"), QStringLiteral("KAYA"));
+            QCOMPARE(text("HTCKIMLIK"), QStringLiteral("83776 776348"));
+            QCOMPARE(text("HDOGTAR"), QStringLiteral("17.02.1951"));
+            QCOMPARE(combo("HIL"), QStringLiteral("İSTANBUL"));
+            QCOMPARE(combo("HDOGYER"), QStringLiteral("SAMSUN"));
+            QCOMPARE(combo("KURUMNO"), QStringLiteral("SGK"));
+            QCOMPARE(combo("HSIGORTADURUM"), QStringLiteral("EMEKLİ"));
+            QVERIFY(!combo("HILCE").isEmpty());
+            // "Kaydet" without a change neither asks nor closes.
+            d->kaydetButton()->click();
+            QVERIFY(r.msg.isEmpty());
+            QVERIFY(d->isVisible());
+            d->editor("HAD")->setFocus();
+            qobject_cast<QLineEdit*>(d->editor("HAD"))->selectAll();
+            type(QStringLiteral("kerem can"));
+            r.msg.answerNext(ui::MessageAnswer::Ok);
+            d->kaydetButton()->click();
+            QCOMPARE(r.msg.texts(), QStringList{"Kaydetmek istiyormusunuz"});
+            QVERIFY(!d->isVisible());
+        }, [&] { admission::showPatientCard(r.screens, 3); });
+        QCOMPARE(r.scalar("select had from lhasta where hastano = 3").toString(), QStringLiteral("KEREM CAN"));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "admissionscreens.h"
 #include "fhasta.h"
 #include "fhizmetdetay.h"
+#include "patientscreens.h"
 #include "ui/screenregistry.h"
 
 namespace admission {
@@ -15,6 +16,7 @@ void registerAdmissionScreens(ui::ScreenRegistry& screens, core::Session& sessio
         QObject::connect(dialog, &Fhizmetdetay::dialogClosed, fhasta, &Fhasta::focusLines);
         return dialog;
     });
+    registerPatientScreens(screens, session);
     screens.setAction(QStringLiteral("fhasta"), [&screens] {
         // The visit list exists before the admission screen is opened from the menu.
         if (screens.has(QStringLiteral("fhastagelisliste")))

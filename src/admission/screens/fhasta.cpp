@@ -1,4 +1,5 @@
 #include "fhasta.h"
+#include "soyadliste.h"
 #include "core/session.h"
 #include "ui/databinder.h"
 #include "ui/datasetgrid.h"
@@ -276,6 +277,14 @@ Fhasta::Fhasta(core::Session& session, ui::ScreenRegistry& screens, QWidget* par
             w->setFocus(Qt::OtherFocusReason);
     });
     buildArrowOrder();
+
+    // The quick surname list drops down under "Soyadı" and goes away when
+    // another field of the patient block or the services takes the focus.
+    m_soyadliste = new Soyadliste(m_logic, editor("HSOYAD"), this);
+    m_soyadliste->hideOnFocus({m_hno, editor("HTCKIMLIK"), editor("HAD"), editor("HBABAADI"), editor("HDOGTAR"),
+                               editor("HDOGYER"), editor("HADRES"), editor("HIL"), m_picker->view(),
+                               m_lines->view()});
+    setQuickSurnameList(m_soyadliste->grid()->view());
     showState();
 }
 

@@ -26,6 +26,8 @@ class ScreenRegistry;
 
 namespace admission {
 
+class Soyadliste;
+
 class Fhasta : public ui::Screen {
     Q_OBJECT
 public:
@@ -52,6 +54,8 @@ public:
     // The quick surname list, once the patient search adds it: Down from "Soyadı" goes there while it is shown.
     void setQuickSurnameList(QWidget* list) { m_quickList = list; }
     void focusLines();
+    // The quick surname list under "Soyadı".
+    Soyadliste* soyadliste() const { return m_soyadliste; }
 
 protected:
     void formShow() override;
@@ -86,6 +90,7 @@ private:
     QList<QToolButton*> m_searchButtons;
     QHash<QWidget*, QPair<QWidget*, QWidget*>> m_arrows; // Up, Down
     QPointer<QWidget> m_quickList;
+    Soyadliste* m_soyadliste;
 };
 
 } // namespace admission

@@ -1,0 +1,49 @@
+#pragma once
+// The patient card fhastadetay ("Hasta Bilgileri"): one LHASTA row as an
+// editable card with province, district and institution pickers, "Kaydet" and
+// "Kapat". The opener names the patient with showPatient() or requestPatient().
+#include "admission/hastadetaylogic.h"
+#include "ui/screen.h"
+#include <QHash>
+
+class QPushButton;
+
+namespace core {
+class Session;
+}
+namespace ui {
+class DataBinder;
+class ScreenRegistry;
+}
+
+namespace admission {
+
+class Fhastadetay : public ui::Screen {
+    Q_OBJECT
+public:
+    Fhastadetay(core::Session& session, QWidget* parent = nullptr);
+    ~Fhastadetay() override;
+
+    HastaDetayLogic& logic() { return m_logic; }
+    // The patient to show at the card's next showing.
+    void requestPatient(qint64 hastano) { m_logic.requestPatient(hastano); }
+    // The editor bound to an LHASTA column.
+    QWidget* editor(const QString& field) const { return m_editors.value(field); }
+    QPushButton* kaydetButton() const { return m_kaydet; }
+    QPushButton* kapatButton() const { return m_kapat; }
+
+protected:
+    void formShow() override;
+
+private:
+    HastaDetayLogic m_logic;
+    ui::DataBinder* m_binder;
+    QHash<QString, QWidget*> m_editors;
+    QPushButton* m_kaydet;
+    QPushButton* m_kapat;
+};
+
+// Asks for a patient's card and shows it modally (the visit list, the patient lists).
+void showPatientCard(ui::ScreenRegistry& screens, qint64 hastano);
+
+} // namespace admission

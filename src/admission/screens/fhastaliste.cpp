@@ -1,0 +1,124 @@
+#include "fhastaliste.h"
+#include "ui/datasetgrid.h"
+#include "ui/dbeditors.h"
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace admission {
+
+Fhastaliste::Fhastaliste(FhastaLogic& fhasta, QWidget* parent) : ui::Screen(parent), m_logic(fhasta)
+{
+    setObjectName(QStringLiteral("fhastaliste"));
+    setWindowTitle(QStringLiteral("Hasta Listesi"));
+    resize(980, 520);
+
+    const char* const labels[kHastaListeFields] = {"Hasta Kay. No", "T.C. Kimlik No", "Soyadı", "Sicil No",
+                                                   "Seri No"};
+    const char* const names[kHastaListeFields] = {"hkayno", "tcno", "soyad", "sicil", "seri"};
+    auto* fields = new QGridLayout;
+    for (int i = 0; i < kHastaListeFields; ++i) {
+        auto* e = new ui::DbEdit(this);
+        e->setUpperCase(true);
+        e->setObjectName(QString::fromLatin1(names[i]));
+        fields->addWidget(new QLabel(QString::fromUtf8(labels[i]), this), i / 3, (i % 3) * 2);
+        fields->addWidget(e, i / 3, (i % 3) * 2 + 1);
+        m_fields[size_t(i)] = e;
+    }
+    static_cast<ui::DbEdit*>(field(HastaListeField::TcNo))->setPattern(QStringLiteral("[0-9]{5} [0-9]{6}"));
+    m_ara = new QPushButton(QStringLiteral("Ara (F12)"), this);
+    m_temizle = new QPushButton(QStringLiteral("Temizle"), this);
+    for (QPushButton* b : {m_ara, m_temizle}) {
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    fields->addWidget(m_ara, 1, 4);
+    fields->addWidget(m_temizle, 1, 5);
+
+    m_grid = new ui::DatasetGrid(m_logic.tliste, this);
+    m_grid->setObjectName(QStringLiteral("gliste"));
+    ui::GridColumn kurum = ui::GridColumn::text(QStringLiteral("KURUMNO"), QStringLiteral("Kurum"), 120);
+    kurum.kind = ui::ColumnKind::Lookup;
+    kurum.lookup = &m_logic.tkurum;
+    kurum.keyField = QStringLiteral("KURUMNO");
+    kurum.displayField = QStringLiteral("KURUMADI");
+    m_grid->setColumns({ui::GridColumn::text(QStringLiteral("HASTANO"), QStringLiteral("Hasta Kay. No"), 80),
+                        ui::GridColumn::text(QStringLiteral("HSOYAD"), QStringLiteral("Soyad"), 110),
+                        ui::GridColumn::text(QStringLiteral("HAD"), QStringLiteral("Ad"), 100),
+                        ui::GridColumn::text(QStringLiteral("HTCKIMLIK"), QStringLiteral("T.C. Kimlik No"), 100),
+                        ui::GridColumn::text(QStringLiteral("HBABAADI"), QStringLiteral("Baba Adı"), 90),
+                        ui::GridColumn::text(QStringLiteral("HDOGTAR"), QStringLiteral("Doğum Tar."), 80),
+                        ui::GridColumn::text(QStringLiteral("HSICILNO"), QStringLiteral("Sicil No"), 80),
+                        ui::GridColumn::text(QStringLiteral("HSERINO"), QStringLiteral("Seri No"), 70), kurum,
+                        ui::GridColumn::text(QStringLiteral("HEVTEL"), QStringLiteral("Ev Tel"), 90),
+                        ui::GridColumn::text(QStringLiteral("HCEPTEL"), QStringLiteral("Cep Tel"), 90)});
+    m_grid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->view()->horizontalHeader()->setStretchLastSection(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addWidget(m_grid, 1);
+
+    connect(m_ara, &QPushButton::clicked, this, &Fhastaliste::ara);
+    connect(m_temizle, &QPushButton::clicked, &m_logic, &HastaListeLogic::temizle);
+    connect(&m_logic, &HastaListeLogic::fieldsChanged, this, [this] {
+        for (int i = 0; i < kHastaListeFields; ++i) {
+            if (m_fields[size_t(i)]->text() != m_logic.field(HastaListeField(i)))
+                m_fields[size_t(i)]->setText(m_logic.field(HastaListeField(i)));
+        }
+    });
+    connect(m_grid, &ui::DatasetGrid::rowDoubleClicked, this, &Fhastaliste::pick);
+}
+
+void Fhastaliste::formShow()
+{
+    m_logic.formShow();
+    field(HastaListeField::KayNo)->setFocus();
+}
+
+void Fhastaliste::ara()
+{
+    // The fields are read as they stand (an upper-casing editor changes its
+    // text after every key).
+    for (int i = 0; i < kHastaListeFields; ++i)
+        m_logic.setField(HastaListeField(i), m_fields[size_t(i)]->text());
+    m_logic.ara();
+}
+
+void Fhastaliste::pick()
+{
+    if (m_logic.pick())
+        close();
+}
+
+bool Fhastaliste::formKeyDown(QWidget* target, QKeyEvent* e)
+{
+    const int key = e->key();
+    if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    if (key == Qt::Key_F12) {
+        ara();
+        return true;
+    }
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (target == m_grid->view() && enter) {
+        pick();
+        return true;
+    }
+    for (int i = 0; i < kHastaListeFields; ++i) {
+        if (target != m_fields[size_t(i)])
+            continue;
+        if (enter || key == Qt::Key_Down || key == Qt::Key_Up) {
+            field(HastaListeLogic::neighbour(HastaListeField(i), key != Qt::Key_Up))->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace admission

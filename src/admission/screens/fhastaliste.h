@@ -1,0 +1,42 @@
+#pragma once
+// The patient search dialog fhastaliste ("Hasta Listesi"): five search fields,
+// "Ara (F12)", "Temizle" and the list of patients found; a double click or
+// Enter in the list puts the patient into the visit on the admission screen.
+#include "admission/hastalistelogic.h"
+#include "ui/screen.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class DatasetGrid;
+}
+
+namespace admission {
+
+class Fhastaliste : public ui::Screen {
+    Q_OBJECT
+public:
+    explicit Fhastaliste(FhastaLogic& fhasta, QWidget* parent = nullptr);
+
+    HastaListeLogic& logic() { return m_logic; }
+    QLineEdit* field(HastaListeField f) const { return m_fields[size_t(f)]; }
+    ui::DatasetGrid* grid() const { return m_grid; }
+    QPushButton* araButton() const { return m_ara; }
+    QPushButton* temizleButton() const { return m_temizle; }
+
+protected:
+    void formShow() override;
+    bool formKeyDown(QWidget* target, QKeyEvent* e) override;
+
+private:
+    void ara();
+    void pick();
+    HastaListeLogic m_logic;
+    std::array<QLineEdit*, kHastaListeFields> m_fields{};
+    ui::DatasetGrid* m_grid;
+    QPushButton* m_ara;
+    QPushButton* m_temizle;
+};
+
+} // namespace admission

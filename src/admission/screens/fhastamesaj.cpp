@@ -1,0 +1,43 @@
+#include "fhastamesaj.h"
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace admission {
+
+Fhastamesaj::Fhastamesaj(FhastaLogic& fhasta, QWidget* parent) : ui::Screen(parent), m_logic(fhasta)
+{
+    setObjectName(QStringLiteral("fhastamesaj"));
+    setWindowTitle(QStringLiteral("Mesaj"));
+    resize(420, 220);
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(QStringLiteral("mesaj"));
+    m_text->setTabChangesFocus(true);
+    m_kaydet = new QPushButton(QStringLiteral("Kaydet"), this);
+    m_cikis = new QPushButton(QStringLiteral("Çıkış"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {m_kaydet, m_cikis}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(90);
+        buttons->addWidget(b);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_text, 1);
+    layout->addLayout(buttons);
+
+    connect(m_kaydet, &QPushButton::clicked, this, [this] {
+        m_logic.kaydet(m_text->toPlainText());
+        close();
+    });
+    connect(m_cikis, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void Fhastamesaj::formShow()
+{
+    m_text->setPlainText(m_logic.formShow());
+    m_text->setFocus();
+}
+
+} // namespace admission

@@ -1,0 +1,31 @@
+#pragma once
+// The patient note dialog fhastamesaj ("Mesaj"): a multi-line note of the
+// visit's patient, "Kaydet" and "Çıkış". Everything it decides is in HastaMesajLogic.
+#include "admission/hastamesajlogic.h"
+#include "ui/screen.h"
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace admission {
+
+class Fhastamesaj : public ui::Screen {
+    Q_OBJECT
+public:
+    explicit Fhastamesaj(FhastaLogic& fhasta, QWidget* parent = nullptr);
+
+    QPlainTextEdit* text() const { return m_text; }
+    QPushButton* kaydetButton() const { return m_kaydet; }
+    QPushButton* cikisButton() const { return m_cikis; }
+
+protected:
+    void formShow() override;
+
+private:
+    HastaMesajLogic m_logic;
+    QPlainTextEdit* m_text;
+    QPushButton* m_kaydet;
+    QPushButton* m_cikis;
+};
+
+} // namespace admission

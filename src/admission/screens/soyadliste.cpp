@@ -1,0 +1,82 @@
+#include "soyadliste.h"
+#include "admission/fhastalogic.h"
+#include "ui/datasetgrid.h"
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace admission {
+
+Soyadliste::Soyadliste(FhastaLogic& fhasta, QWidget* surname, QWidget* screen)
+    : QWidget(screen), m_logic(fhasta), m_surname(surname)
+{
+    setObjectName(QStringLiteral("soyadliste"));
+    m_grid = new ui::DatasetGrid(m_logic.thliste, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_grid);
+    QTableView* view = m_grid->view();
+    m_grid->setColumns({ui::GridColumn::text(QStringLiteral("HSOYAD"), QStringLiteral("Soyad"), 120),
+                ui::GridColumn::text(QStringLiteral("HAD"), QStringLiteral("Ad"), 110),
+                ui::GridColumn::text(QStringLiteral("HBABAADI"), QStringLiteral("Baba Adı"), 100)});
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->horizontalHeader()->setStretchLastSection(true);
+    resize(360, 220);
+    hide();
+    m_surname->installEventFilter(this);
+    view->installEventFilter(this);
+    connect(&m_logic, &SoyadListeLogic::shownChanged, this, &Soyadliste::setShown);
+    connect(m_grid, &ui::DatasetGrid::rowDoubleClicked, &m_logic, &SoyadListeLogic::pick);
+}
+
+void Soyadliste::hideOnFocus(const QList<QWidget*>& fields)
+{
+    for (QWidget* w : fields) {
+        if (w && !m_hiders.contains(w)) {
+            m_hiders << w;
+            w->installEventFilter(this);
+        }
+    }
+}
+
+void Soyadliste::setShown(bool on)
+{
+    if (on) {
+        // Just under the surname field, over whatever lies there.
+        QWidget* screen = parentWidget();
+        const QPoint at = m_surname->mapTo(screen, QPoint(0, m_surname->height()));
+        move(at);
+        raise();
+    }
+    setVisible(on);
+}
+
+bool Soyadliste::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == m_surname) {
+        if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+            if (auto* edit = qobject_cast<QLineEdit*>(m_surname))
+                m_logic.setBuffer(edit->text());
+        } else if (type == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Backspace)
+                m_logic.keyTyped({}, true);
+            else if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !key->text().isEmpty())
+                m_logic.keyTyped(key->text());
+        }
+    } else if (watched == m_grid->view()) {
+        if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5) {
+            m_logic.pick();
+            return true;
+        }
+    } else if (type == QEvent::FocusIn && m_hiders.contains(static_cast<QWidget*>(watched))) {
+        m_logic.hide();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace admission
