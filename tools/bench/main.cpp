@@ -4,6 +4,7 @@
 // reused afterwards. Each figure is the median of several runs.
 #include "admissionbench.h"
 #include "datalayerbench.h"
+#include "patientbench.h"
 #include "dbcreate.h"
 #include "dberror.h"
 
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
             report(out, lookup, median(runs, [&] { return benchLookups(dataLayerDb, lookups, visits); }));
         if (wanted(QStringLiteral("admission")))
             runAdmissionBench(out, dir, runs);
+        if (wanted(QStringLiteral("patients")))
+            runPatientBench(out, dir, runs);
     } catch (const db::DbError& e) {
         QTextStream(stderr) << e.message() << "\n";
         return 1;
