@@ -185,7 +185,9 @@ CREATE INDEX IDX_RANDEVU_DOKTOR_TARIH ON RANDEVU (DOKTORNO, TARIH);
 -- Patients: look-ups and searches by identity, surname, name, registry and
 -- series number.
 CREATE INDEX IDX_LHASTA_HTCKIMLIK ON LHASTA (HTCKIMLIK);
-CREATE INDEX IDX_LHASTA_HSOYAD ON LHASTA (HSOYAD);
+-- Surname then name: the patient lists are ordered "by hsoyad, had", and the
+-- index then also serves every search on the surname alone.
+CREATE INDEX IDX_LHASTA_HSOYAD_HAD ON LHASTA (HSOYAD, HAD);
 -- The quick surname list of the admission screen matches the upper-cased or
 -- the lower-cased surname against what is typed, at every key press.
 CREATE INDEX IDX_LHASTA_HSOYAD_UPPER ON LHASTA COMPUTED BY (UPPER(HSOYAD));

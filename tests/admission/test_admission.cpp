@@ -833,7 +833,8 @@ private slots:
         QCOMPARE(r.focused(), r.ed("HSOYAD"));
         type(QStringLiteral("şahin"));
         QCOMPARE(static_cast<QLineEdit*>(r.ed("HSOYAD"))->text(), QStringLiteral("ŞAHİN"));
-        key(Qt::Key_Down);
+        // The quick surname list is showing now, so Down would go into it.
+        r.ed("HAD")->setFocus();
         type(QStringLiteral("gülizar"));
         key(Qt::Key_Return); // Enter moves on like Tab
         QCOMPARE(r.focused(), r.ed("HBABAADI"));

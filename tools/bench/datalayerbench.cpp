@@ -82,7 +82,7 @@ struct RowSink {
     void take(const char* p, unsigned len) { chars += std::string(p, len).size(); }
 };
 
-double bareFetch(const QString& path) {
+[[gnu::noinline]] double bareFetch(const QString& path) {
     Bare b(path);
     CpuTimer timer;
     timer.start();
@@ -187,10 +187,10 @@ void fillDataLayerBenchData(const QString& database, int lines, int visits) {
     tr.commit();
 }
 
-BenchFigures benchFetchQuery(const QString& database, bool asVariants) {
-    BenchFigures f;
-    f.bareMs = bareFetch(database);
-    {
+// The layer's side of the fetch, in a function of its own so that an instruction
+// count (valgrind --tool=callgrind --toggle-collect=layerFetch*) can single it out
+// as it can bareFetch.
+[[gnu::noinline]] double layerFetch(const QString& database, bool asVariants) {
     db::Database d;
     db::Transaction tr(d);
     d.connect(paramsFor(database));
@@ -199,13 +199,13 @@ BenchFigures benchFetchQuery(const QString& database, bool asVariants) {
     db::Query q(tr, kFetchSql);
     q.exec();
     const int n = q.fieldCount();
-    ValueSink sink;
     if (asVariants) {
+        ValueSink sink;
         while (q.next())
             for (int i = 0; i < n; ++i)
                 sink.take(q.value(i));
     } else {
-        // Each column read into its own type, as the bare client does above.
+        // Each column read into its own type, as the bare client does.
         RowSink typed;
         while (q.next()) {
             for (int i = 0; i < n; ++i) {
@@ -220,8 +220,13 @@ BenchFigures benchFetchQuery(const QString& database, bool asVariants) {
             }
         }
     }
-    f.layerMs = double(timer.nsecsElapsed()) / 1e6;
-    }
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+BenchFigures benchFetchQuery(const QString& database, bool asVariants) {
+    BenchFigures f;
+    f.bareMs = bareFetch(database);
+    f.layerMs = layerFetch(database, asVariants);
     return f;
 }
 
