@@ -150,7 +150,13 @@ private slots:
         edit.setUpperCase(true);
         binder.bind(&edit, "AD");
         edit.clear();
+        QString lastSignalled;
+        connect(&edit, &QLineEdit::textChanged, this, [&](const QString& t) { lastSignalled = t; });
         type(&edit, typed);
+        QCOMPARE(edit.text(), stored);
+        QCOMPARE(lastSignalled, stored); // whoever follows the signal sees the final text
+        edit.selectAll();
+        edit.insert(typed.toLower()); // as a paste does
         QCOMPARE(edit.text(), stored);
         QCOMPARE(ds->state(), Dataset::Edit); // typing put the row into edit
         QCOMPARE(ds->value("AD").toString(), stored);

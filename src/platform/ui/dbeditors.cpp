@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QTime>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace ui {
 
@@ -53,28 +54,35 @@ QString turkishUpper(const QString& text)
 
 // ---------------------------------------------------------------- DbEdit
 
-DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent)
+// Upper-cases and checks the text before the line edit takes it, so that every
+// signal the edit sends already carries the final text.
+class DbEdit::TextValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    bool upper = false;
+    std::unique_ptr<QRegularExpressionValidator> pattern;
+
+    State validate(QString& input, int& pos) const override
+    {
+        if (upper)
+            input = turkishUpper(input);
+        return pattern ? pattern->validate(input, pos) : Acceptable;
+    }
+};
+
+DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent), m_validator(new TextValidator(this))
 {
-    connect(this, &QLineEdit::textEdited, this, &DbEdit::onTextEdited);
+    setValidator(m_validator);
+    connect(this, &QLineEdit::textEdited, this, [this] { notifyEdited(); });
 }
+
+void DbEdit::setUpperCase(bool on) { m_validator->upper = on; }
+bool DbEdit::upperCase() const { return m_validator->upper; }
 
 void DbEdit::setPattern(const QString& regex)
 {
-    setValidator(new QRegularExpressionValidator(QRegularExpression(regex), this));
+    m_validator->pattern = std::make_unique<QRegularExpressionValidator>(QRegularExpression(regex));
     m_hasPattern = true;
-}
-
-void DbEdit::onTextEdited(const QString& text)
-{
-    if (m_upper) {
-        const QString up = turkishUpper(text);
-        if (up != text) {
-            const int pos = cursorPosition();
-            setText(up);
-            setCursorPosition(pos);
-        }
-    }
-    notifyEdited();
 }
 
 QVariant DbEdit::fieldValue() const { return textOrNull(text()); }

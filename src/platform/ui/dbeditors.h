@@ -24,8 +24,9 @@ class DbEdit : public QLineEdit, public FieldEditor {
     Q_OBJECT
 public:
     explicit DbEdit(QWidget* parent = nullptr);
-    void setUpperCase(bool on) { m_upper = on; }
-    bool upperCase() const { return m_upper; }
+    // Turkish capitals as the user types or pastes (i becomes İ, ı becomes I).
+    void setUpperCase(bool on);
+    bool upperCase() const;
     // The whole text must match; while typing, a beginning of a match is allowed.
     void setPattern(const QString& regex);
     void setPasswordHash() { setHashEcho(this); }
@@ -38,8 +39,8 @@ public:
     void fieldOpened(const db::FieldInfo& f) override;
 
 private:
-    void onTextEdited(const QString& text);
-    bool m_upper = false;
+    class TextValidator;
+    TextValidator* m_validator;
     bool m_hasPattern = false;
 };
 
