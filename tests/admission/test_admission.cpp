@@ -821,6 +821,23 @@ private slots:
         QVERIFY(!r.fhasta->isVisible());
     }
 
+    void enterMovesFromSurnameToName()
+    {
+        Reception r(fresh());
+        r.show();
+        r.ed("HSOYAD")->setFocus();
+        type(QStringLiteral("öztürk")); // no such patient: the quick list shows, empty
+        key(Qt::Key_Return);
+        QCOMPARE(r.focused(), r.ed("HAD"));
+        type(QStringLiteral("gülşen"));
+        QCOMPARE(static_cast<QLineEdit*>(r.ed("HAD"))->text(), QStringLiteral("GÜLŞEN"));
+        // On through the block in the order the fields stand on the screen.
+        for (const char* next : {"HBABAADI", "HDOGTAR", "HDOGYER", "HSICILNO", "HSERINO", "HCINSIYET"}) {
+            key(Qt::Key_Return);
+            QCOMPARE(r.focused(), r.ed(next));
+        }
+    }
+
     void aVisitTypedWithKeysIsSaved()
     {
         Reception r(fresh());

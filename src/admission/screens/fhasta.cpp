@@ -277,6 +277,7 @@ Fhasta::Fhasta(core::Session& session, ui::ScreenRegistry& screens, QWidget* par
             w->setFocus(Qt::OtherFocusReason);
     });
     buildArrowOrder();
+    buildTabOrder();
 
     // The quick surname list drops down under "Soyadı" and goes away when
     // another field of the patient block or the services takes the focus.
@@ -370,6 +371,21 @@ void Fhasta::buildPatientBlock(QGridLayout* g)
     add(QStringLiteral("İl"), ilWidget, "HIL");
     add(QStringLiteral("İlçe"), ilce, "HILCE");
     cinsiyet->setMaximumWidth(60);
+}
+
+// Tab and Enter go through the fields as they stand on the screen, top to
+// bottom in the patient block, then the visit block.
+void Fhasta::buildTabOrder()
+{
+    QWidget* previous = m_hno;
+    for (const char* f : {"HTCKIMLIK", "HSOYAD", "HAD", "HBABAADI", "HDOGTAR", "HDOGYER", "HSICILNO", "HSERINO",
+                          "HCINSIYET", "HYAKINLIK", "HSIGORTADURUM", "HEVTEL", "HISTEL", "HCEPTEL", "HADRES", "HIL",
+                          "HILCE", "HMUATAR", "SAAT", "SERVISNO", "DOKTORNO", "HTIP", "RANDEVU", "RANDEVUSAAT"}) {
+        if (QWidget* w = editor(QString::fromLatin1(f))) {
+            setTabOrder(previous, w);
+            previous = w;
+        }
+    }
 }
 
 void Fhasta::buildArrowOrder()

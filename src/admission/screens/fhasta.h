@@ -66,6 +66,7 @@ protected:
 private:
     void buildPatientBlock(QGridLayout* g);
     void buildArrowOrder();
+    void buildTabOrder();
     void showState();
     void fillGroupFilter();
     void openScreen(const QString& name, const QPoint* at = nullptr);
