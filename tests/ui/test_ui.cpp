@@ -428,6 +428,28 @@ private slots:
         QVERIFY(m_msg.shown().isEmpty());
     }
 
+    void listsFindEntriesByTurkishLetters_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("i finds dotted capital") << "ist" << QStringLiteral("İSTANBUL");
+        QTest::newRow("dotless i") << QStringLiteral("ıs") << "ISPARTA";
+        QTest::newRow("capital I") << "IS" << "ISPARTA";
+        QTest::newRow("ç and ş") << QStringLiteral("çanak") << QStringLiteral("ÇANAKKALE");
+        QTest::newRow("ü") << QStringLiteral("üsk") << QStringLiteral("ÜSKÜDAR");
+        QTest::newRow("no match keeps the entry") << "xq" << QString();
+    }
+    void listsFindEntriesByTurkishLetters()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        ui::DbComboBox box;
+        box.setItems({"", "ISPARTA", QStringLiteral("İSTANBUL"), QStringLiteral("İZMİR"), QStringLiteral("ÇANAKKALE"),
+                      QStringLiteral("ÜSKÜDAR")});
+        type(&box, typed);
+        QCOMPARE(box.currentText(), shown);
+    }
+
     void enterMovesToNextField()
     {
         QWidget form;

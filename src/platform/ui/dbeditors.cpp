@@ -1,7 +1,9 @@
 #include "dbeditors.h"
 #include "db/fieldtype.h"
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QProxyStyle>
 #include <QRegularExpressionValidator>
@@ -279,6 +281,28 @@ QString DbTimeEdit::incompleteMessage() const
     return QStringLiteral("Geçerli bir saat yazınız (ss:dd)!");
 }
 
+// ---------------------------------------------------------------- TurkishTypeAhead
+
+bool TurkishTypeAhead::keyPressed(QComboBox* box, QKeyEvent* e)
+{
+    const QString text = e->text();
+    if (box->isEditable() || text.isEmpty() || !text.at(0).isPrint()
+        || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    if (!m_last.isValid() || m_last.elapsed() > QApplication::keyboardInputInterval())
+        m_typed.clear();
+    m_last.restart();
+    m_typed += text;
+    const QString wanted = turkishUpper(m_typed);
+    for (int i = 0; i < box->count(); ++i) {
+        if (turkishUpper(box->itemText(i)).startsWith(wanted)) {
+            box->setCurrentIndex(i);
+            break;
+        }
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- DbComboBox
 
 DbComboBox::DbComboBox(QWidget* parent) : QComboBox(parent)
@@ -288,6 +312,12 @@ DbComboBox::DbComboBox(QWidget* parent) : QComboBox(parent)
         if (!m_setting)
             notifyEdited();
     });
+}
+
+void DbComboBox::keyPressEvent(QKeyEvent* e)
+{
+    if (!m_typeAhead.keyPressed(this, e))
+        QComboBox::keyPressEvent(e);
 }
 
 void DbComboBox::setItems(const QStringList& items)
@@ -355,6 +385,12 @@ void DbLookupCombo::reload()
     }
     m_setting = false;
     showValue();
+}
+
+void DbLookupCombo::keyPressEvent(QKeyEvent* e)
+{
+    if (!m_typeAhead.keyPressed(this, e))
+        QComboBox::keyPressEvent(e);
 }
 
 void DbLookupCombo::setFieldValue(const QVariant& v)

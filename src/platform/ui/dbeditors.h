@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -104,6 +105,19 @@ private:
     bool m_storesText = false;
 };
 
+// Typing on a closed list jumps to the first entry that starts with the typed
+// letters, comparing as Turkish capitals do ("ist" finds İSTANBUL, "ıs" ISPARTA),
+// which the platform's own search gets wrong for i and ı.
+class TurkishTypeAhead {
+public:
+    // True when the key was a letter (or other printable character) it used.
+    bool keyPressed(QComboBox* box, QKeyEvent* e);
+
+private:
+    QString m_typed;
+    QElapsedTimer m_last;
+};
+
 // A fixed list of texts stored as shown. An empty entry stores NULL.
 class DbComboBox : public QComboBox, public FieldEditor {
     Q_OBJECT
@@ -114,8 +128,12 @@ public:
     QVariant fieldValue() const override;
     void setFieldValue(const QVariant& v) override;
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     bool m_setting = false;
+    TurkishTypeAhead m_typeAhead;
 };
 
 // A list over a lookup dataset: shows one column, stores another (the key).
@@ -131,8 +149,12 @@ public:
     QVariant fieldValue() const override { return m_value; }
     void setFieldValue(const QVariant& v) override;
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     void showValue();
+    TurkishTypeAhead m_typeAhead;
     QPointer<db::Dataset> m_list;
     QString m_keyField, m_displayField;
     QVariant m_value;
