@@ -1,4 +1,5 @@
 #include "admissionbench.h"
+#include "benchtiming.h"
 
 #include "admission/fhastalogic.h"
 #include "core/fgirislogic.h"
@@ -82,35 +83,10 @@ void fill(const QString& path, QTextStream& out)
     d.disconnect();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Wall time of `action` over `samples` runs, `prepare` run untimed before each.
-double timeIt(int samples, const std::function<void()>& prepare, const std::function<void()>& action)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < samples; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer t;
-        t.start();
-        action();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    return median(ms);
-}
-
-void report(QTextStream& out, const QString& what, double ms)
-{
-    out << qSetFieldWidth(52) << Qt::left << what << qSetFieldWidth(0)
-        << QString::asprintf("%8.2f ms %s\n", ms, ms < 20.0 ? "" : "  (over 20 ms)");
-    out.flush();
-}
-
 } // namespace
+
+using bench::report;
+using bench::timeIt;
 
 void runAdmissionBench(QTextStream& out, const QString& dir, int runs)
 {

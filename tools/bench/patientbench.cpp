@@ -1,4 +1,5 @@
 #include "patientbench.h"
+#include "benchtiming.h"
 
 #include "admission/fhastalogic.h"
 #include "admission/hastadetaylogic.h"
@@ -57,34 +58,6 @@ void fillPatients(const QString& path)
     d.disconnect();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Wall time of `action` over `samples` runs, `prepare` run untimed before each.
-double timeIt(int samples, const std::function<void()>& prepare, const std::function<void()>& action)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < samples; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer t;
-        t.start();
-        action();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    return median(ms);
-}
-
-void report(QTextStream& out, const QString& what, double ms)
-{
-    out << qSetFieldWidth(52) << Qt::left << what << qSetFieldWidth(0)
-        << QString::asprintf("%8.2f ms %s\n", ms, ms < 20.0 ? "" : "  (over 20 ms)");
-    out.flush();
-}
-
 // The rows a grid shows on its first screen.
 constexpr int kScreenful = 30;
 
@@ -95,6 +68,9 @@ void firstScreenful(db::Dataset& ds)
 }
 
 } // namespace
+
+using bench::report;
+using bench::timeIt;
 
 void runPatientBench(QTextStream& out, const QString& dir, int runs)
 {
