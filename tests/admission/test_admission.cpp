@@ -5,6 +5,7 @@
 #include "clinic.h"
 #include "fetched.h"
 #include "testdatabase.h"
+#include "typing.h"
 #include "admission/fhizmetdetaylogic.h"
 #include "admission/screens/admissionscreens.h"
 #include "admission/screens/fhasta.h"
@@ -37,8 +38,7 @@ Decimal dec(const char* text) { return *Decimal::parse(QString::fromLatin1(text)
 // Types text key by key (Turkish letters included) into the focused widget.
 void type(const QString& text)
 {
-    for (const QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    typeInto(QApplication::focusWidget(), text);
 }
 
 void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)

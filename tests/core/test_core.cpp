@@ -2,6 +2,7 @@
 // main window's login, log out, keys and menu; the lookup module and rights;
 // the users screen; the facility screen.
 #include "testdatabase.h"
+#include "typing.h"
 #include "core/connectionini.h"
 #include "core/mainmenu.h"
 #include "core/screens/corescreens.h"
@@ -44,8 +45,7 @@ namespace {
 
 void type(QWidget* w, const QString& text)
 {
-    for (const QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    typeInto(w, text);
 }
 
 void retype(QLineEdit* w, const QString& text)

@@ -3,6 +3,7 @@
 #include "clinic.h"
 #include "fetched.h"
 #include "testdatabase.h"
+#include "typing.h"
 #include "admission/hastadetaylogic.h"
 #include "admission/hastalistelogic.h"
 #include "admission/hastamesajlogic.h"
@@ -62,8 +63,7 @@ void saveVisitOf(Clinic& c, int hastano)
 // Types text key by key (Turkish letters included) into the focused widget.
 void type(const QString& text)
 {
-    for (const QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    typeInto(QApplication::focusWidget(), text);
 }
 
 void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }

@@ -2,6 +2,7 @@
 // the dataset table model and grid, screens kept and re-shown. Editors and grids
 // run against a real database.
 #include "testdatabase.h"
+#include "typing.h"
 #include "db/dataset.h"
 #include "db/query.h"
 #include "ui/databinder.h"
@@ -29,8 +30,7 @@ namespace {
 // Types text the way a user does, one key at a time; Turkish letters included.
 void type(QWidget* w, const QString& text)
 {
-    for (const QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    typeInto(w, text);
 }
 
 class CountingScreen : public ui::Screen {
