@@ -1,4 +1,5 @@
 #include "admissionbench.h"
+#include "benchpatients.h"
 #include "benchtiming.h"
 
 #include "admission/fhastalogic.h"
@@ -19,15 +20,9 @@
 
 namespace {
 
-constexpr int kPatients = 300000, kVisits = 1000000, kLinesPerVisit = 3;
-
-db::ConnectParams paramsFor(const QString& path)
-{
-    db::ConnectParams p;
-    p.databaseName = path;
-    p.password = QStringLiteral("plumtrees");
-    return p;
-}
+using bench::kPatients;
+using bench::paramsFor;
+constexpr int kVisits = 1000000, kLinesPerVisit = 3;
 
 // Patients, visits and lines made by the server in blocks, on top of the demo clinic
 // (its services, clinics, doctors and first 40 patients and 80 visits).
@@ -36,20 +31,7 @@ void fill(const QString& path, QTextStream& out)
     db::Database d;
     d.connect(paramsFor(path));
     db::Transaction t(d);
-    const QString surnames = QStringLiteral("decode(mod(%1, 10), 0, 'YILMAZ', 1, 'KAYA', 2, 'DEMİR', 3, 'ŞAHİN', "
-                                            "4, 'ÇELİK', 5, 'YILDIZ', 6, 'ÖZTÜRK', 7, 'AYDIN', 8, 'ÖZDEMİR', 'ARSLAN')");
-    const QString names = QStringLiteral("decode(mod(%1, 7), 0, 'MEHMET', 1, 'AYŞE', 2, 'MUSTAFA', 3, 'FATMA', "
-                                         "4, 'ALİ', 5, 'ZEYNEP', 'HÜSEYİN')");
-    for (int from = 41; from <= kPatients; from += 50000) {
-        const int to = std::min(kPatients, from + 49999);
-        db::Query::executeRaw(t, QStringLiteral(
-            "execute block as declare i integer = %1; begin while (i <= %2) do begin "
-            "insert into lhasta (hastano, hsoyad, had, htckimlik, hcinsiyet, hevtel, hil, kurumno, hgelistar) values "
-            "(:i, %3, %4, lpad(mod(:i * 7919, 100000), 5, '0') || ' ' || lpad(:i, 6, '0'), "
-            "iif(mod(:i, 2) = 0, 'E', 'B'), '(212)' || lpad(:i, 7, '0'), 34, 1, current_date - mod(:i, 3650)); "
-            "i = i + 1; end end").arg(from).arg(to).arg(surnames.arg(":i"), names.arg(":i")));
-        t.commitRetaining();
-    }
+    bench::insertPatients(t);
     out << "  patients done\n";
     out.flush();
     for (int from = 81; from <= kVisits; from += 20000) {
@@ -70,14 +52,13 @@ void fill(const QString& path, QTextStream& out)
             "hhasfiyat, hhasbirfiyat, hadet, hislemtar, doktorno, servisno, kuladi) values "
             "(:i * 3 + 2, :i, :p, '520021', 1, 'ACİL POLİKLİNİK MUAYENESİ', 650, 650, 1, :d, 101, 1, 'admin'); "
             "i = i + 1; end end")
-            .arg(from).arg(to).arg(kPatients).arg(surnames.arg(":p"), names.arg(":p")));
+            .arg(from).arg(to).arg(kPatients).arg(bench::surnameFor(QStringLiteral(":p")), bench::nameFor(QStringLiteral(":p"))));
         t.commitRetaining();
         if ((to - 80) % 200000 < 20000) {
             out << "  visits up to " << to << "\n";
             out.flush();
         }
     }
-    db::Query::executeRaw(t, QStringLiteral("update evraksira set hastanosira = %1").arg(kPatients));
     db::Query::executeRaw(t, QStringLiteral("alter sequence hdetaynosay restart with %1").arg(kVisits * 3 + 10));
     t.commit();
     d.disconnect();

@@ -1,4 +1,5 @@
 #include "patientbench.h"
+#include "benchpatients.h"
 #include "benchtiming.h"
 
 #include "admission/fhastalogic.h"
@@ -22,15 +23,8 @@
 
 namespace {
 
-constexpr int kPatients = 300000;
-
-db::ConnectParams paramsFor(const QString& path)
-{
-    db::ConnectParams p;
-    p.databaseName = path;
-    p.password = QStringLiteral("plumtrees");
-    return p;
-}
+using bench::kPatients;
+using bench::paramsFor;
 
 // The admission benchmark's patients (same names, numbers and identity numbers)
 // without its visits, for a run of these figures alone.
@@ -39,21 +33,7 @@ void fillPatients(const QString& path)
     db::Database d;
     d.connect(paramsFor(path));
     db::Transaction t(d);
-    const QString surnames = QStringLiteral("decode(mod(:i, 10), 0, 'YILMAZ', 1, 'KAYA', 2, 'DEMİR', 3, 'ŞAHİN', "
-                                            "4, 'ÇELİK', 5, 'YILDIZ', 6, 'ÖZTÜRK', 7, 'AYDIN', 8, 'ÖZDEMİR', 'ARSLAN')");
-    const QString names = QStringLiteral("decode(mod(:i, 7), 0, 'MEHMET', 1, 'AYŞE', 2, 'MUSTAFA', 3, 'FATMA', "
-                                         "4, 'ALİ', 5, 'ZEYNEP', 'HÜSEYİN')");
-    for (int from = 41; from <= kPatients; from += 50000) {
-        const int to = std::min(kPatients, from + 49999);
-        db::Query::executeRaw(t, QStringLiteral(
-            "execute block as declare i integer = %1; begin while (i <= %2) do begin "
-            "insert into lhasta (hastano, hsoyad, had, htckimlik, hcinsiyet, hevtel, hil, kurumno, hgelistar) values "
-            "(:i, %3, %4, lpad(mod(:i * 7919, 100000), 5, '0') || ' ' || lpad(:i, 6, '0'), "
-            "iif(mod(:i, 2) = 0, 'E', 'B'), '(212)' || lpad(:i, 7, '0'), 34, 1, current_date - mod(:i, 3650)); "
-            "i = i + 1; end end").arg(from).arg(to).arg(surnames, names));
-        t.commitRetaining();
-    }
-    db::Query::executeRaw(t, QStringLiteral("update evraksira set hastanosira = %1").arg(kPatients));
+    bench::insertPatients(t);
     t.commit();
     d.disconnect();
 }
