@@ -1,5 +1,6 @@
 #include "fhastadetay.h"
 #include "core/session.h"
+#include "ui/buttonrow.h"
 #include "ui/databinder.h"
 #include "ui/dbeditors.h"
 #include "ui/screenregistry.h"
@@ -89,13 +90,7 @@ Fhastadetay::Fhastadetay(core::Session& session, QWidget* parent) : ui::Screen(p
 
     m_kaydet = new QPushButton(QStringLiteral("Kaydet"), this);
     m_kapat = new QPushButton(QStringLiteral("Kapat"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {m_kaydet, m_kapat}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-        buttons->addWidget(b);
-    }
+    auto* buttons = ui::buttonRow({m_kaydet, m_kapat});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);

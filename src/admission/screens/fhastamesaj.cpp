@@ -1,4 +1,5 @@
 #include "fhastamesaj.h"
+#include "ui/buttonrow.h"
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,13 +17,7 @@ Fhastamesaj::Fhastamesaj(FhastaLogic& fhasta, QWidget* parent) : ui::Screen(pare
     m_text->setTabChangesFocus(true);
     m_kaydet = new QPushButton(QStringLiteral("Kaydet"), this);
     m_cikis = new QPushButton(QStringLiteral("Çıkış"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {m_kaydet, m_cikis}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-        buttons->addWidget(b);
-    }
+    auto* buttons = ui::buttonRow({m_kaydet, m_cikis});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_text, 1);
     layout->addLayout(buttons);

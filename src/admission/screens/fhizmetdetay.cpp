@@ -1,6 +1,7 @@
 #include "fhizmetdetay.h"
 #include "admission/fhastalogic.h"
 #include "core/session.h"
+#include "ui/buttonrow.h"
 #include "ui/databinder.h"
 #include "ui/dbeditors.h"
 #include "ui/keypreview.h"
@@ -48,13 +49,7 @@ Fhizmetdetay::Fhizmetdetay(FhastaLogic& fhasta, QWidget* parent) : ui::Screen(pa
 
     m_kaydet = new QPushButton(QStringLiteral("Kaydet"), this);
     m_cikis = new QPushButton(QStringLiteral("Çıkış"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {m_kaydet, m_cikis}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-        buttons->addWidget(b);
-    }
+    auto* buttons = ui::buttonRow({m_kaydet, m_cikis});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);

@@ -1,5 +1,6 @@
 #include "ffirma.h"
 #include "core/session.h"
+#include "ui/buttonrow.h"
 #include "ui/databinder.h"
 #include "ui/dbeditors.h"
 #include <QGridLayout>
@@ -69,13 +70,7 @@ Ffirma::Ffirma(Session& session, QWidget* parent) : ui::Screen(parent), m_s(sess
     m_kaydet = new QPushButton(QStringLiteral("Kaydet"), this);
     m_vazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
     m_kapat = new QPushButton(QStringLiteral("Kapat"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {m_kaydet, m_vazgec, m_kapat}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-        buttons->addWidget(b);
-    }
+    auto* buttons = ui::buttonRow({m_kaydet, m_vazgec, m_kapat});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addStretch();

@@ -1,5 +1,6 @@
 #include "fkullanicitanim.h"
 #include "core/session.h"
+#include "ui/buttonrow.h"
 #include "ui/databinder.h"
 #include "ui/datasetgrid.h"
 #include "ui/dbeditors.h"
@@ -80,13 +81,7 @@ Fkullanicitanim::Fkullanicitanim(Session& session, QWidget* parent)
     m_sil = new QPushButton(QStringLiteral("Sil"), this);
     m_kaydet = new QPushButton(QStringLiteral("Kaydet"), this);
     m_vazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {m_yeni, m_sil, m_kaydet, m_vazgec}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-        buttons->addWidget(b);
-    }
+    auto* buttons = ui::buttonRow({m_yeni, m_sil, m_kaydet, m_vazgec});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);

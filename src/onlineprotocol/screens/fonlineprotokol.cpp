@@ -1,4 +1,5 @@
 #include "fonlineprotokol.h"
+#include "ui/buttonrow.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -25,10 +26,8 @@ Fonlineprotokol::Fonlineprotokol(core::Session& session, QWidget* parent)
     m_tarih->setCalendarPopup(true);
     m_bul = new QPushButton(QStringLiteral("Bul"), this);
     m_kapat = new QPushButton(QStringLiteral("Kapat"), this);
-    for (QPushButton* b : {m_bul, m_kapat}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-    }
+    for (QPushButton* b : {m_bul, m_kapat})
+        ui::prepareCommandButton(b);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("İşlemTarihi"), this));
     top->addWidget(m_tarih);
