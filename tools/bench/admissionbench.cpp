@@ -3,7 +3,6 @@
 #include "benchtiming.h"
 
 #include "admission/fhastalogic.h"
-#include "core/fgirislogic.h"
 #include "core/session.h"
 #include "database.h"
 #include "dbcreate.h"
@@ -13,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <functional>
@@ -80,12 +78,8 @@ void runAdmissionBench(QTextStream& out, const QString& dir, int runs)
     }
     ui::ScriptedMessageService messages;
     core::Session session(messages);
-    QTemporaryDir programDir;
-    core::FgirisLogic giris(session, programDir.path());
-    if (giris.login(path, QStringLiteral("admin"), QStringLiteral("admin")) != core::LoginResult::LoggedIn) {
-        out << "login failed: " << messages.texts().join(QStringLiteral(" | ")) << "\n";
+    if (!bench::logIn(session, messages, path, out))
         return;
-    }
     admission::FhastaLogic fhasta(session);
     fhasta.formShow();
     const int samples = std::max(runs, 21);

@@ -1,6 +1,12 @@
 #include "benchpatients.h"
 
+#include "core/fgirislogic.h"
+#include "core/session.h"
 #include "query.h"
+#include "ui/messageservice.h"
+
+#include <QTemporaryDir>
+#include <QTextStream>
 
 #include <algorithm>
 
@@ -39,6 +45,16 @@ void insertPatients(db::Transaction& t)
         t.commitRetaining();
     }
     db::Query::executeRaw(t, QStringLiteral("update evraksira set hastanosira = %1").arg(kPatients));
+}
+
+bool logIn(core::Session& session, ui::ScriptedMessageService& messages, const QString& path, QTextStream& out)
+{
+    QTemporaryDir programDir;
+    core::FgirisLogic giris(session, programDir.path());
+    if (giris.login(path, QStringLiteral("admin"), QStringLiteral("admin")) == core::LoginResult::LoggedIn)
+        return true;
+    out << "login failed: " << messages.texts().join(QStringLiteral(" | ")) << "\n";
+    return false;
 }
 
 } // namespace bench

@@ -1,9 +1,18 @@
 #pragma once
-// The 300,000 patients of the benchmark's clinic, made by the server in blocks on
-// top of the demo clinic's first 40. Shared by the admission and patient figures.
+// The benchmark's large clinic, shared by the admission and patient figures: its
+// 300,000 patients (made by the server in blocks on top of the demo clinic's
+// first 40) and logging in to it.
 #include "database.h"
 
 #include <QString>
+
+class QTextStream;
+namespace core {
+class Session;
+}
+namespace ui {
+class ScriptedMessageService;
+}
 
 namespace bench {
 
@@ -14,5 +23,8 @@ db::ConnectParams paramsFor(const QString& path);
 QString surnameFor(const QString& i);
 QString nameFor(const QString& i);
 void insertPatients(db::Transaction& t);
+// Logs the demo user in on `session`, as the login panel does; false (with the
+// messages shown written to `out`) when that fails.
+bool logIn(core::Session& session, ui::ScriptedMessageService& messages, const QString& path, QTextStream& out);
 
 } // namespace bench

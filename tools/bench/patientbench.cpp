@@ -6,7 +6,6 @@
 #include "admission/hastadetaylogic.h"
 #include "admission/hastalistelogic.h"
 #include "admission/soyadlistelogic.h"
-#include "core/fgirislogic.h"
 #include "core/session.h"
 #include "database.h"
 #include "dbcreate.h"
@@ -16,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <functional>
@@ -67,12 +65,8 @@ void runPatientBench(QTextStream& out, const QString& dir, int runs)
     }
     ui::ScriptedMessageService messages;
     core::Session session(messages);
-    QTemporaryDir programDir;
-    core::FgirisLogic giris(session, programDir.path());
-    if (giris.login(path, QStringLiteral("admin"), QStringLiteral("admin")) != core::LoginResult::LoggedIn) {
-        out << "login failed: " << messages.texts().join(QStringLiteral(" | ")) << "\n";
+    if (!bench::logIn(session, messages, path, out))
         return;
-    }
     admission::FhastaLogic fhasta(session);
     fhasta.formShow();
     const int samples = std::max(runs, 21);
