@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "dataset.h"
+#include "fbclient.h"
 #include "query.h"
 
 #include <QElapsedTimer>
@@ -59,6 +60,9 @@ struct Bare {
         const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                                      isc_tpb_wait, isc_tpb_lock_timeout, 4, 10, 0, 0, 0};
         tra = att->startTransaction(&st, sizeof tpb, tpb);
+        // A client without Qt runs with the vector registers' upper halves clear;
+        // Qt code run earlier in this process may have left them in use.
+        db::fb::clearVectorUpperHalves();
     }
     ~Bare() {
         tra->commit(&st);

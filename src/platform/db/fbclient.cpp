@@ -8,6 +8,9 @@
 #include <QVector>
 #include <cstdlib>
 #include <unistd.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace db {
 
@@ -24,6 +27,23 @@ void prepareClientEnvironment() {
 }
 
 namespace fb {
+
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+[[gnu::target("avx")]] void zeroUpper() { _mm256_zeroupper(); }
+} // namespace
+
+void clearVectorUpperHalves() {
+    static const bool hasAvx = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    if (hasAvx)
+        zeroUpper();
+}
+#else
+void clearVectorUpperHalves() {}
+#endif
 
 Firebird::IMaster* master() {
     static Firebird::IMaster* m = [] {

@@ -24,9 +24,17 @@ private:
     Firebird::ThrowStatusWrapper m_wrapper;
 };
 
+// Qt hashes strings with 256-bit vector instructions and can leave the upper
+// halves of the vector registers in use. Until they are cleared, every older
+// (SSE) vector instruction waits on them, and the database engine is built of
+// such instructions: a fetch then runs about a third slower. Clears them on
+// processors that have them; costs a few cycles.
+void clearVectorUpperHalves();
+
 // Runs a client call, turning the client's exception into DbError.
 template <class F>
 auto call(F&& f) -> decltype(f()) {
+    clearVectorUpperHalves();
     try {
         return f();
     } catch (const Firebird::FbException& e) {
