@@ -320,14 +320,14 @@ void Statement::prepare() {
         m_isSelect = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
         m_outMeta.reset(m_stmt->getOutputMetadata(&m_status));
         m_inDeclared.reset(m_stmt->getInputMetadata(&m_status));
-        const unsigned n = m_inDeclared->getCount(&m_status);
-        m_textCapacity.fill(0, int(n));
-        for (unsigned i = 0; i < n; ++i) {
-            const unsigned t = m_inDeclared->getType(&m_status, i) & ~1u;
-            if (t == SQL_TEXT || t == SQL_VARYING)
-                m_textCapacity[int(i)] = m_inDeclared->getLength(&m_status, i);
-        }
     });
+    m_inDeclaredLayout.build(m_inDeclared.get());
+    m_textCapacity.fill(0, m_inDeclaredLayout.count());
+    for (int i = 0; i < m_inDeclaredLayout.count(); ++i) {
+        const RecordLayout::Slot& s = m_inDeclaredLayout.slot(i);
+        if (s.type == SQL_TEXT || s.type == SQL_VARYING)
+            m_textCapacity[i] = s.length;
+    }
     if (m_inDeclared && int(m_textCapacity.size()) != m_named.positions.size())
         throw DbError(QStringLiteral("Parametre sayısı uyuşmuyor: %1").arg(m_text));
     m_out.build(m_outMeta.get());
@@ -337,28 +337,28 @@ void Statement::prepare() {
 
 void Statement::buildInput() {
     const int n = int(m_textCapacity.size());
+    QVector<QVariant> values(n);
+    for (int i = 0; i < n; ++i)
+        values[i] = m_values.value(m_named.positions[i]);
     // Encode text parameters first: a value longer than the declared length widens
     // the message, so that the server itself judges the value.
     QVector<QByteArray> texts(n);
     bool rebuild = !m_inMeta;
-    fb::call([&] {
-        for (int i = 0; i < n; ++i) {
-            const unsigned t = m_inDeclared->getType(&m_status, unsigned(i)) & ~1u;
-            if (t != SQL_TEXT && t != SQL_VARYING)
-                continue;
-            const QVariant v = m_values.value(m_named.positions[i]);
-            if (v.isNull())
-                continue;
-            texts[i] = textBytes(v, m_inDeclared->getCharSet(&m_status, unsigned(i)));
-            if (unsigned(texts[i].size()) > m_textCapacity[i]) {
-                m_textCapacity[i] = unsigned(texts[i].size());
-                rebuild = true;
-            }
+    for (int i = 0; i < n; ++i) {
+        const RecordLayout::Slot& declared = m_inDeclaredLayout.slot(i);
+        if ((declared.type != SQL_TEXT && declared.type != SQL_VARYING) || values[i].isNull())
+            continue;
+        texts[i] = textBytes(values[i], declared.charSet);
+        if (unsigned(texts[i].size()) > m_textCapacity[i]) {
+            m_textCapacity[i] = unsigned(texts[i].size());
+            rebuild = true;
         }
-        if (rebuild) {
+    }
+    if (rebuild) {
+        fb::call([&] {
             IMetadataBuilder* b = m_inDeclared->getBuilder(&m_status);
             for (int i = 0; i < n; ++i) {
-                const unsigned t = m_inDeclared->getType(&m_status, unsigned(i)) & ~1u;
+                const unsigned t = m_inDeclaredLayout.slot(i).type;
                 if (t == SQL_TEXT || t == SQL_VARYING) {
                     b->setType(&m_status, unsigned(i), SQL_VARYING + 1);
                     b->setLength(&m_status, unsigned(i), std::max(1u, m_textCapacity[i]));
@@ -366,61 +366,61 @@ void Statement::buildInput() {
             }
             m_inMeta.reset(b->getMetadata(&m_status));
             b->release();
-            m_inBuffer = QByteArray(int(m_inMeta->getMessageLength(&m_status)), '\0');
+        });
+        m_inLayout.build(m_inMeta.get());
+        m_inBuffer = QByteArray(int(m_inLayout.bufferLength()), '\0');
+    }
+    for (int i = 0; i < n; ++i) {
+        const QString& name = m_named.positions[i];
+        const QVariant& v = values[i];
+        const RecordLayout::Slot& slot = m_inLayout.slot(i);
+        char* buf = m_inBuffer.data();
+        short* nullFlag = reinterpret_cast<short*>(buf + slot.nullOffset);
+        *nullFlag = v.isNull() ? -1 : 0;
+        if (v.isNull())
+            continue;
+        char* p = buf + slot.offset;
+        const int scale = slot.scale;
+        switch (slot.type) {
+        case SQL_VARYING: {
+            const unsigned short len = ushort(texts[i].size());
+            std::memcpy(p, &len, 2);
+            std::memcpy(p + 2, texts[i].constData(), len);
+            break;
         }
-        for (int i = 0; i < n; ++i) {
-            const QString& name = m_named.positions[i];
-            const QVariant v = m_values.value(name);
-            char* buf = m_inBuffer.data();
-            const unsigned idx = unsigned(i);
-            short* nullFlag = reinterpret_cast<short*>(buf + m_inMeta->getNullOffset(&m_status, idx));
-            *nullFlag = v.isNull() ? -1 : 0;
-            if (v.isNull())
-                continue;
-            char* p = buf + m_inMeta->getOffset(&m_status, idx);
-            const unsigned type = m_inMeta->getType(&m_status, idx) & ~1u;
-            const int scale = m_inMeta->getScale(&m_status, idx);
-            switch (type) {
-            case SQL_VARYING: {
-                const unsigned short len = ushort(texts[i].size());
-                std::memcpy(p, &len, 2);
-                std::memcpy(p + 2, texts[i].constData(), len);
-                break;
-            }
-            case SQL_SHORT: case SQL_LONG: case SQL_INT64: {
-                qint64 units;
-                if (scale == 0 && (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong))
-                    units = v.toLongLong();
-                else
-                    units = decimalOf(name, v).rescaled(-scale).units();
-                if (type == SQL_SHORT) { const short s = short(units); std::memcpy(p, &s, sizeof s); }
-                else if (type == SQL_LONG) { const qint32 l = qint32(units); std::memcpy(p, &l, sizeof l); }
-                else std::memcpy(p, &units, sizeof units);
-                break;
-            }
-            case SQL_FLOAT: { bool ok; const float f = float(v.toDouble(&ok)); if (!ok) badValue(name, v); std::memcpy(p, &f, sizeof f); break; }
-            case SQL_DOUBLE: case SQL_D_FLOAT: { bool ok; const double d = v.toDouble(&ok); if (!ok) badValue(name, v); std::memcpy(p, &d, sizeof d); break; }
-            case SQL_TYPE_DATE: { const ISC_DATE d = ISC_DATE(dateOf(name, v).toJulianDay() - kJulianOfBaseDate); std::memcpy(p, &d, sizeof d); break; }
-            case SQL_TYPE_TIME: { const ISC_TIME t = iscTime(timeOf(name, v)); std::memcpy(p, &t, sizeof t); break; }
-            case SQL_TIMESTAMP: {
-                const QDateTime dt = timestampOf(name, v);
-                ISC_TIMESTAMP ts;
-                ts.timestamp_date = ISC_DATE(dt.date().toJulianDay() - kJulianOfBaseDate);
-                ts.timestamp_time = iscTime(dt.time());
-                std::memcpy(p, &ts, sizeof ts);
-                break;
-            }
-            case SQL_BLOB: {
-                const ISC_QUAD id = writeBlob(m_tr, textBytes(v, m_inMeta->getCharSet(&m_status, idx)));
-                std::memcpy(p, &id, sizeof id);
-                break;
-            }
-            case SQL_BOOLEAN: *p = v.toBool() ? 1 : 0; break;
-            default:
-                throw DbError(QStringLiteral("Desteklenmeyen parametre türü :%1").arg(name));
-            }
+        case SQL_SHORT: case SQL_LONG: case SQL_INT64: {
+            qint64 units;
+            if (scale == 0 && (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong))
+                units = v.toLongLong();
+            else
+                units = decimalOf(name, v).rescaled(-scale).units();
+            if (slot.type == SQL_SHORT) { const short s = short(units); std::memcpy(p, &s, sizeof s); }
+            else if (slot.type == SQL_LONG) { const qint32 l = qint32(units); std::memcpy(p, &l, sizeof l); }
+            else std::memcpy(p, &units, sizeof units);
+            break;
         }
-    });
+        case SQL_FLOAT: { bool ok; const float f = float(v.toDouble(&ok)); if (!ok) badValue(name, v); std::memcpy(p, &f, sizeof f); break; }
+        case SQL_DOUBLE: case SQL_D_FLOAT: { bool ok; const double d = v.toDouble(&ok); if (!ok) badValue(name, v); std::memcpy(p, &d, sizeof d); break; }
+        case SQL_TYPE_DATE: { const ISC_DATE d = ISC_DATE(dateOf(name, v).toJulianDay() - kJulianOfBaseDate); std::memcpy(p, &d, sizeof d); break; }
+        case SQL_TYPE_TIME: { const ISC_TIME t = iscTime(timeOf(name, v)); std::memcpy(p, &t, sizeof t); break; }
+        case SQL_TIMESTAMP: {
+            const QDateTime dt = timestampOf(name, v);
+            ISC_TIMESTAMP ts;
+            ts.timestamp_date = ISC_DATE(dt.date().toJulianDay() - kJulianOfBaseDate);
+            ts.timestamp_time = iscTime(dt.time());
+            std::memcpy(p, &ts, sizeof ts);
+            break;
+        }
+        case SQL_BLOB: {
+            const ISC_QUAD id = writeBlob(m_tr, textBytes(v, slot.charSet));
+            std::memcpy(p, &id, sizeof id);
+            break;
+        }
+        case SQL_BOOLEAN: *p = v.toBool() ? 1 : 0; break;
+        default:
+            throw DbError(QStringLiteral("Desteklenmeyen parametre türü :%1").arg(name));
+        }
+    }
 }
 
 void Statement::execute() {

@@ -23,6 +23,7 @@ public:
     };
     void build(Firebird::IMessageMetadata* meta);
     int count() const { return int(m_slots.size()); }
+    const Slot& slot(int i) const { return m_slots[i]; }
     unsigned bufferLength() const { return m_bufferLength; }
     const FieldInfo& info(int i) const { return m_infos[i]; }
     int indexOf(const QString& name) const { return m_index.value(name.toUpper(), -1); }
@@ -90,6 +91,7 @@ private:
     fb::Ref<Firebird::IMessageMetadata> m_inDeclared;  // as the server describes the parameters
     fb::Ref<Firebird::IMessageMetadata> m_inMeta;      // with text parameters widened to fit
     fb::Ref<Firebird::IMessageMetadata> m_outMeta;
+    RecordLayout m_inDeclaredLayout, m_inLayout; // read once, not on every execution
     QVector<unsigned> m_textCapacity;
     QByteArray m_inBuffer, m_outBuffer;
     RecordLayout m_out;
