@@ -54,6 +54,9 @@ private slots:
         QTest::newRow("comments") << "select 1 -- :no\n/* :nor */ from t where a=:a"
                                   << "select 1 -- :no\n/* :nor */ from t where a=?" << QStringList{"A"};
         QTest::newRow("quoted identifier") << "select \"A:B\" from t" << "select \"A:B\" from t" << QStringList{};
+        QTest::newRow("digits and underscores") << "select * from t where a=:hasta_No2 and b=:X_1"
+                                                << "select * from t where a=? and b=?" << QStringList{"HASTA_NO2", "X_1"};
+        QTest::newRow("turkish letters") << "select * from t where a=:şube" << "select * from t where a=?" << QStringList{"ŞUBE"};
     }
     void namedParameters() {
         QFETCH(QString, sql);

@@ -122,7 +122,7 @@ struct RowSink {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-double bareLookups(const QString& path, const QVector<int>& keys) {
+[[gnu::noinline]] double bareLookups(const QString& path, const QVector<int>& keys) {
     Bare b(path);
     CpuTimer timer;
     timer.start();
@@ -255,13 +255,8 @@ BenchFigures benchFetchDataset(const QString& database) {
     return f;
 }
 
-BenchFigures benchLookups(const QString& database, int lookups, int visits) {
-    QVector<int> keys(lookups);
-    QRandomGenerator rng(42);
-    for (int& k : keys)
-        k = int(rng.bounded(visits)) + 1;
-    BenchFigures f;
-    f.bareMs = bareLookups(database, keys);
+// The layer's side of the lookups, apart for the same reason as layerFetch.
+[[gnu::noinline]] double layerLookups(const QString& database, const QVector<int>& keys) {
     db::Database d;
     db::Transaction tr(d);
     d.connect(paramsFor(database));
@@ -277,6 +272,16 @@ BenchFigures benchLookups(const QString& database, int lookups, int visits) {
                 sink.take(q.value(i));
         q.close();
     }
-    f.layerMs = double(timer.nsecsElapsed()) / 1e6;
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+BenchFigures benchLookups(const QString& database, int lookups, int visits) {
+    QVector<int> keys(lookups);
+    QRandomGenerator rng(42);
+    for (int& k : keys)
+        k = int(rng.bounded(visits)) + 1;
+    BenchFigures f;
+    f.bareMs = bareLookups(database, keys);
+    f.layerMs = layerLookups(database, keys);
     return f;
 }

@@ -59,14 +59,14 @@ void Dataset::setSelectSql(const QString& sql) {
 
 void Dataset::setGenerator(const QString& generator, const QString& field) {
     m_generator = generator;
-    m_generatorField = field.toUpper();
+    m_generatorField = upperName(field);
 }
 
 void Dataset::setParam(const QString& name, const QVariant& value) {
-    m_params.insert(name.toUpper(), value);
+    m_params.insert(upperName(name), value);
 }
 
-QVariant Dataset::param(const QString& name) const { return m_params.value(name.toUpper()); }
+QVariant Dataset::param(const QString& name) const { return m_params.value(upperName(name)); }
 
 void Dataset::checkOpen() const {
     if (m_state == Inactive)

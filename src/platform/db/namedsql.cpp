@@ -36,7 +36,7 @@ NamedSql parseNamedSql(const QString& text) {
             qsizetype j = i + 1;
             while (j < n && isNameChar(text.at(j)))
                 ++j;
-            out.positions << text.mid(i + 1, j - i - 1).toUpper();
+            out.positions << upperName(text.mid(i + 1, j - i - 1));
             out.sql += QLatin1Char('?');
             i = j;
         } else {
@@ -45,6 +45,22 @@ NamedSql parseNamedSql(const QString& text) {
         }
     }
     return out;
+}
+
+QString upperName(const QString& name) {
+    bool hasLower = false;
+    for (QChar c : name) {
+        if (c.unicode() >= 0x80)
+            return name.toUpper();
+        hasLower = hasLower || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+    }
+    if (!hasLower)
+        return name;
+    QString upper(name.size(), Qt::Uninitialized);
+    QChar* out = upper.data();
+    for (QChar c : name)
+        *out++ = c >= QLatin1Char('a') && c <= QLatin1Char('z') ? QChar(c.unicode() - 'a' + 'A') : c;
+    return upper;
 }
 
 } // namespace db

@@ -14,4 +14,9 @@ struct NamedSql {
 
 NamedSql parseNamedSql(const QString& text);
 
+// Parameter and column names are matched without regard to case. Nearly all are
+// plain ASCII, upper-cased here without Unicode tables and, when already upper
+// case, without a copy.
+QString upperName(const QString& name);
+
 } // namespace db

@@ -160,7 +160,7 @@ void RecordLayout::build(IMessageMetadata* meta) {
             s.charSet = meta->getCharSet(&st, i);
             s.scale = meta->getScale(&st, i);
             FieldInfo f;
-            f.name = QString::fromUtf8(meta->getAlias(&st, i)).trimmed().toUpper();
+            f.name = upperName(QString::fromUtf8(meta->getAlias(&st, i)).trimmed());
             f.relation = QString::fromUtf8(meta->getRelation(&st, i)).trimmed();
             f.type = fieldTypeOf(s.type, s.subType, s.scale);
             f.scale = -s.scale;
@@ -296,7 +296,7 @@ void Statement::setSql(const QString& sql, bool namedParams) {
     m_named = namedParams ? parseNamedSql(sql) : NamedSql{sql, {}};
 }
 
-void Statement::setParam(const QString& name, const QVariant& value) { m_values.insert(name.toUpper(), value); }
+void Statement::setParam(const QString& name, const QVariant& value) { m_values.insert(upperName(name), value); }
 
 QStringList Statement::paramNames() const {
     QStringList names;
@@ -337,12 +337,15 @@ void Statement::prepare() {
 
 void Statement::buildInput() {
     const int n = int(m_textCapacity.size());
-    QVector<QVariant> values(n);
+    // Kept between executions, so that repeated ones allocate nothing here.
+    QVector<QVariant>& values = m_paramValues;
+    QVector<QByteArray>& texts = m_paramTexts;
+    values.resize(n);
+    texts.fill(QByteArray(), n);
     for (int i = 0; i < n; ++i)
         values[i] = m_values.value(m_named.positions[i]);
     // Encode text parameters first: a value longer than the declared length widens
     // the message, so that the server itself judges the value.
-    QVector<QByteArray> texts(n);
     bool rebuild = !m_inMeta;
     for (int i = 0; i < n; ++i) {
         const RecordLayout::Slot& declared = m_inDeclaredLayout.slot(i);

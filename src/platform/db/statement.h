@@ -26,7 +26,7 @@ public:
     const Slot& slot(int i) const { return m_slots[i]; }
     unsigned bufferLength() const { return m_bufferLength; }
     const FieldInfo& info(int i) const { return m_infos[i]; }
-    int indexOf(const QString& name) const { return m_index.value(name.toUpper(), -1); }
+    int indexOf(const QString& name) const { return m_index.value(upperName(name), -1); }
     bool isNull(int i, const char* buffer) const {
         return *reinterpret_cast<const short*>(buffer + m_slots[i].nullOffset) != 0;
     }
@@ -58,7 +58,7 @@ public:
     const NamedSql& named() const { return m_named; }
 
     void setParam(const QString& name, const QVariant& value);
-    QVariant param(const QString& name) const { return m_values.value(name.toUpper()); }
+    QVariant param(const QString& name) const { return m_values.value(upperName(name)); }
     void clearParams() { m_values.clear(); }
     QStringList paramNames() const;
 
@@ -93,6 +93,8 @@ private:
     fb::Ref<Firebird::IMessageMetadata> m_outMeta;
     RecordLayout m_inDeclaredLayout, m_inLayout; // read once, not on every execution
     QVector<unsigned> m_textCapacity;
+    QVector<QVariant> m_paramValues;
+    QVector<QByteArray> m_paramTexts;
     QByteArray m_inBuffer, m_outBuffer;
     RecordLayout m_out;
     bool m_isSelect = false;
