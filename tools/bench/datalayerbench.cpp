@@ -86,7 +86,9 @@ struct RowSink {
     void take(const char* p, unsigned len) { chars += std::string(p, len).size(); }
 };
 
-[[gnu::noinline]] double bareFetch(const QString& path) {
+// keepRows: every row is first kept, in 1 MB blocks as a dataset keeps them, and
+// read afterwards; otherwise each row is read as it arrives.
+[[gnu::noinline]] double bareFetch(const QString& path, bool keepRows = false) {
     Bare b(path);
     CpuTimer timer;
     timer.start();
@@ -99,23 +101,39 @@ struct RowSink {
         nulls[i] = meta->getNullOffset(&b.st, i);
         types[i] = meta->getType(&b.st, i) & ~1u;
     }
-    std::vector<unsigned char> buf(meta->getMessageLength(&b.st));
-    IResultSet* rs = stmt->openCursor(&b.st, b.tra, nullptr, nullptr, meta, 0);
+    const unsigned length = meta->getMessageLength(&b.st);
     RowSink sink;
-    while (rs->fetchNext(&b.st, buf.data()) == IStatus::RESULT_OK) {
+    auto readRow = [&](const unsigned char* row) {
         for (unsigned i = 0; i < n; ++i) {
-            if (read<short>(buf.data(), nulls[i]))
+            if (read<short>(row, nulls[i]))
                 continue;
             switch (types[i]) {
-            case SQL_LONG: sink.take(read<qint32>(buf.data(), offsets[i])); break;
-            case SQL_INT64: sink.take(read<qint64>(buf.data(), offsets[i])); break;
-            case SQL_TYPE_DATE: sink.take(read<qint32>(buf.data(), offsets[i])); break;
+            case SQL_LONG: sink.take(read<qint32>(row, offsets[i])); break;
+            case SQL_INT64: sink.take(read<qint64>(row, offsets[i])); break;
+            case SQL_TYPE_DATE: sink.take(read<qint32>(row, offsets[i])); break;
             case SQL_VARYING:
-                sink.take(reinterpret_cast<const char*>(buf.data() + offsets[i] + 2), read<unsigned short>(buf.data(), offsets[i]));
+                sink.take(reinterpret_cast<const char*>(row + offsets[i] + 2), read<unsigned short>(row, offsets[i]));
                 break;
             }
         }
+    };
+    std::vector<unsigned char> buf(length);
+    std::vector<std::vector<unsigned char>> blocks;
+    IResultSet* rs = stmt->openCursor(&b.st, b.tra, nullptr, nullptr, meta, 0);
+    while (rs->fetchNext(&b.st, buf.data()) == IStatus::RESULT_OK) {
+        if (!keepRows) {
+            readRow(buf.data());
+            continue;
+        }
+        if (blocks.empty() || blocks.back().size() + length > blocks.back().capacity()) {
+            blocks.emplace_back();
+            blocks.back().reserve(1 << 20);
+        }
+        blocks.back().insert(blocks.back().end(), buf.begin(), buf.end());
     }
+    for (const auto& block : blocks)
+        for (size_t at = 0; at < block.size(); at += length)
+            readRow(block.data() + at);
     rs->close(&b.st);
     meta->release();
     stmt->free(&b.st);
@@ -174,20 +192,23 @@ void fillDataLayerBenchData(const QString& database, int lines, int visits) {
     const int have = db::Query::scalar(tr, "select count(*) from hastakabuldetay").toInt();
     if (have >= lines)
         return;
+    if (db::Query::scalar(tr, "select count(*) from hastakabul").toInt() == 0) {
+        db::Query::executeRaw(tr, QStringLiteral(
+            "execute block as declare i int = 1; begin "
+            "while (i <= %1) do begin "
+            "insert into hastakabul (hastasira, hastano, hsoyad, had, hmuatar, hhastatoplam) values "
+            "(:i, mod(:i, 300000) + 1, 'YILMAZ' || mod(:i, 997), 'AYŞE', dateadd(-mod(:i, 3650) day to current_date), mod(:i, 1000) * 1.25); "
+            "i = i + 1; end end").arg(visits));
+        tr.commitRetaining();
+    }
+    // A smaller table made earlier (--lines) is topped up.
     db::Query::executeRaw(tr, QStringLiteral(
-        "execute block as declare i int = 1; begin "
-        "while (i <= %1) do begin "
-        "insert into hastakabul (hastasira, hastano, hsoyad, had, hmuatar, hhastatoplam) values "
-        "(:i, mod(:i, 300000) + 1, 'YILMAZ' || mod(:i, 997), 'AYŞE', dateadd(-mod(:i, 3650) day to current_date), mod(:i, 1000) * 1.25); "
-        "i = i + 1; end end").arg(visits));
-    tr.commitRetaining();
-    db::Query::executeRaw(tr, QStringLiteral(
-        "execute block as declare i int = 1; begin "
+        "execute block as declare i int = %3; begin "
         "while (i <= %1) do begin "
         "insert into hastakabuldetay (hdetayno, hastasira, hhizmetkod, hizmetadi, hhasfiyat, hislemtar, hadet) values "
         "(:i, mod(:i, %2) + 1, 'H' || mod(:i, 500), 'MUAYENE ÜCRETİ ' || mod(:i, 500), mod(:i, 977) * 1.5, "
         "dateadd(-mod(:i, 3650) day to current_date), 1); "
-        "i = i + 1; end end").arg(lines).arg(visits));
+        "i = i + 1; end end").arg(lines).arg(visits).arg(have + 1));
     tr.commit();
 }
 
@@ -236,7 +257,7 @@ BenchFigures benchFetchQuery(const QString& database, bool asVariants) {
 
 BenchFigures benchFetchDataset(const QString& database) {
     BenchFigures f;
-    f.bareMs = bareFetch(database);
+    f.bareMs = bareFetch(database, true);
     db::Database d;
     db::Transaction tr(d);
     d.connect(paramsFor(database));
