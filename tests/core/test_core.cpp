@@ -43,16 +43,11 @@ using ui::MessageAnswer;
 
 namespace {
 
-void type(QWidget* w, const QString& text)
-{
-    typeInto(w, text);
-}
-
 void retype(QLineEdit* w, const QString& text)
 {
     w->selectAll();
     QTest::keyClick(w, Qt::Key_Delete);
-    type(w, text);
+    typeInto(w, text);
 }
 
 const QString kWrong = QStringLiteral("Kullanıcı adı yada şifre yanlış kontrol ediniz!");
@@ -355,11 +350,11 @@ private slots:
         core::Fgiris& w = *p.fgiris;
         w.srvedit()->setText(p.server);
         w.kullaniciEdit()->setFocus();
-        type(w.kullaniciEdit(), "admin");
+        typeInto(w.kullaniciEdit(), "admin");
         QTest::keyClick(w.kullaniciEdit(), Qt::Key_Return);
         QVERIFY(w.sifreEdit()->hasFocus());
         QVERIFY(!p.session.dbase.isConnected()); // no login attempt yet
-        type(w.sifreEdit(), "admin");
+        typeInto(w.sifreEdit(), "admin");
         QCOMPARE(w.sifreEdit()->displayText(), QString("#####"));
         QTest::keyClick(w.sifreEdit(), Qt::Key_Return);
         QVERIFY(p.session.isLoggedIn());
@@ -466,10 +461,10 @@ private slots:
         s->yeniButton()->click();
         QVERIFY(s->kuladiEdit()->isEnabled());
         QVERIFY(s->aktifCheck()->isChecked()); // a new user starts active
-        type(s->kuladsoyEdit(), "Mehmet Öztürk");
-        type(s->kuladiEdit(), "mehmet");
-        type(s->sifreEdit(), "gizli");
-        type(s->yenidenSifreEdit(), "gizli");
+        typeInto(s->kuladsoyEdit(), "Mehmet Öztürk");
+        typeInto(s->kuladiEdit(), "mehmet");
+        typeInto(s->sifreEdit(), "gizli");
+        typeInto(s->yenidenSifreEdit(), "gizli");
         s->kaydetButton()->click();
         QCOMPARE(p.msg.texts(), QStringList{"Kullanıcı oluşturuldu"});
         QCOMPARE(p.msg.last().caption, QString("Onay"));
@@ -479,10 +474,10 @@ private slots:
         QCOMPARE(s->kulnoEdit()->text(), QString("1"));
         // The next one is numbered after the highest.
         s->yeniButton()->click();
-        type(s->kuladsoyEdit(), "Zeynep Kaya");
-        type(s->kuladiEdit(), "zeynep");
-        type(s->sifreEdit(), "z");
-        type(s->yenidenSifreEdit(), "z");
+        typeInto(s->kuladsoyEdit(), "Zeynep Kaya");
+        typeInto(s->kuladiEdit(), "zeynep");
+        typeInto(s->sifreEdit(), "z");
+        typeInto(s->yenidenSifreEdit(), "z");
         s->aktifCheck()->click(); // created inactive
         s->kaydetButton()->click();
         QCOMPARE(Query::scalar(p.ses(), "select kulno from tkullanici where kuladi = 'zeynep'").toInt(), 2);
@@ -519,10 +514,10 @@ private slots:
         s->show();
         const int before = Query::scalar(p.ses(), "select count(*) from tkullanici").toInt();
         s->yeniButton()->click();
-        type(s->kuladsoyEdit(), "Ali Veli");
-        type(s->kuladiEdit(), kuladi);
-        type(s->sifreEdit(), sifre);
-        type(s->yenidenSifreEdit(), yeniden);
+        typeInto(s->kuladsoyEdit(), "Ali Veli");
+        typeInto(s->kuladiEdit(), kuladi);
+        typeInto(s->sifreEdit(), sifre);
+        typeInto(s->yenidenSifreEdit(), yeniden);
         s->kaydetButton()->click();
         QCOMPARE(p.msg.texts(), QStringList{message});
         QCOMPARE(p.msg.last().caption, QString("Uyarı"));
@@ -609,9 +604,9 @@ private slots:
         s->show();
         QCOMPARE(s->logic().tfirma.state(), Dataset::Insert); // no row yet: a new one
         auto* unvan = static_cast<QLineEdit*>(s->editor("UNVAN"));
-        type(unvan, "Özel Çamlıca Polikliniği");
+        typeInto(unvan, "Özel Çamlıca Polikliniği");
         auto* sifre = static_cast<QLineEdit*>(s->editor("SAGNETSIFRE"));
-        type(sifre, "sn1");
+        typeInto(sifre, "sn1");
         QCOMPARE(sifre->displayText(), QString("###"));
         static_cast<QPlainTextEdit*>(s->editor("ADRES"))->setPlainText("Çamlıca Mah.\nÜsküdar");
         s->kaydetButton()->click();

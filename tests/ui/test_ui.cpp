@@ -27,12 +27,6 @@ using ui::MessageAnswer;
 
 namespace {
 
-// Types text the way a user does, one key at a time; Turkish letters included.
-void type(QWidget* w, const QString& text)
-{
-    typeInto(w, text);
-}
-
 class CountingScreen : public ui::Screen {
 public:
     using ui::Screen::Screen;
@@ -152,7 +146,7 @@ private slots:
         edit.clear();
         QString lastSignalled;
         connect(&edit, &QLineEdit::textChanged, this, [&](const QString& t) { lastSignalled = t; });
-        type(&edit, typed);
+        typeInto(&edit, typed);
         QCOMPARE(edit.text(), stored);
         QCOMPARE(lastSignalled, stored); // whoever follows the signal sees the final text
         edit.selectAll();
@@ -175,7 +169,7 @@ private slots:
         user.setPattern("[a-zA-Z0-9]+");
         binder.bind(&user, "AD");
         user.clear();
-        type(&user, "ali-veli 7");
+        typeInto(&user, "ali-veli 7");
         QCOMPARE(user.text(), QString("aliveli7"));
         QCOMPARE(ds->value("AD").toString(), QString("aliveli7"));
 
@@ -183,10 +177,10 @@ private slots:
         ui::DbEdit tck;
         tck.setPattern("\\d{5} \\d{6}");
         binder.bind(&tck, "TCK");
-        type(&tck, "12345 12");
+        typeInto(&tck, "12345 12");
         QVERIFY(!tck.isComplete());
         QVERIFY(ds->value("TCK").isNull()); // a beginning of a number is not stored
-        type(&tck, "3456x7");
+        typeInto(&tck, "3456x7");
         QCOMPARE(tck.text(), QString("12345 123456"));
         QVERIFY(tck.isComplete());
         QCOMPARE(ds->value("TCK").toString(), QString("12345 123456"));
@@ -288,7 +282,7 @@ private slots:
     {
         QLineEdit plain;
         ui::setHashEcho(&plain);
-        type(&plain, "gizli şİfre");
+        typeInto(&plain, "gizli şİfre");
         QCOMPARE(plain.text(), QString("gizli şİfre"));
         QCOMPARE(plain.displayText(), QString(11, '#'));
         ui::DbEdit bound;
@@ -335,7 +329,7 @@ private slots:
         ui::DbMemo notlar;
         binder.bind(&ad, "AD");
         binder.bind(&notlar, "NOTLAR");
-        type(&ad, "YENİ");
+        typeInto(&ad, "YENİ");
         QCOMPARE(ds->state(), Dataset::Insert); // typing into an empty list starts a row
         QCOMPARE(ad.text(), QString("YENİ"));   // and the typed text is not lost
         notlar.setPlainText("satır 1\nsatır 2");
@@ -352,7 +346,7 @@ private slots:
         QVERIFY(notlar.toPlainText().isEmpty());
         ds->close();
         QVERIFY(ad.text().isEmpty());
-        type(&ad, "X"); // nothing to write into: the field stays empty
+        typeInto(&ad, "X"); // nothing to write into: the field stays empty
         QVERIFY(ad.text().isEmpty());
     }
 
@@ -446,7 +440,7 @@ private slots:
         ui::DbComboBox box;
         box.setItems({"", "ISPARTA", QStringLiteral("İSTANBUL"), QStringLiteral("İZMİR"), QStringLiteral("ÇANAKKALE"),
                       QStringLiteral("ÜSKÜDAR")});
-        type(&box, typed);
+        typeInto(&box, typed);
         QCOMPARE(box.currentText(), shown);
     }
 
