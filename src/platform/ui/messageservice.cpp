@@ -30,6 +30,20 @@ void MessageService::error(const QString& text)
     show({programCaption(), text, MessageIcon::Error, MessageButtons::Ok});
 }
 
+void MessageService::failure(const QString& text, const QString& detail)
+{
+    Message m{programCaption(), text, MessageIcon::Error, MessageButtons::Ok};
+    m.detail = detail;
+    show(m);
+}
+
+QString boundedMessageText(const QString& text)
+{
+    if (text.size() <= kMaxMessageLength)
+        return text;
+    return text.left(kMaxMessageLength) + QStringLiteral("…");
+}
+
 MessageAnswer ScriptedMessageService::show(const Message& m)
 {
     m_shown.append(m);

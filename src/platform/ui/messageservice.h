@@ -17,7 +17,16 @@ struct Message {
     QString text;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
+    // The original English text of a database client, Qt or network failure,
+    // shown smaller under the Turkish text; never the message on its own.
+    QString detail;
 };
+
+// Longest text a message box lays out; longer texts (a hostile service reply)
+// are cut so the box opens at once.
+constexpr int kMaxMessageLength = 2000;
+// The text cut to kMaxMessageLength characters, with an ellipsis when cut.
+QString boundedMessageText(const QString& text);
 
 class MessageService {
 public:
@@ -33,8 +42,11 @@ public:
     void information(const QString& caption, const QString& text);
     // A plain box with the program's name as caption and no icon ("Kayıt Yapıldı").
     void plain(const QString& text);
-    // The database client's error text, or another failure the user must see.
+    // A failure the user must see, in Turkish.
     void error(const QString& text);
+    // A failure in Turkish (what failed, what to do) with the client's or the
+    // network's own text as detail underneath.
+    void failure(const QString& text, const QString& detail);
 };
 
 // Records every message and answers from a queue; with the queue empty it

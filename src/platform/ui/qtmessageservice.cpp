@@ -24,7 +24,15 @@ MessageAnswer QtMessageService::show(const Message& m)
         parent = QApplication::activeWindow();
     if (!parent)
         parent = m_parent;
-    QMessageBox box(qtIcon(m.icon), m.caption, m.text, QMessageBox::NoButton, parent);
+    QMessageBox box(qtIcon(m.icon), m.caption, boundedMessageText(m.text), QMessageBox::NoButton,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    if (!m.detail.isEmpty()) {
+        // Always rich text with the detail escaped, so nothing in it is taken as markup.
+        QString html = boundedMessageText(m.detail).toHtmlEscaped();
+        html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+        box.setInformativeText(QStringLiteral("<small>%1</small>").arg(html));
+    }
     QPushButton* ok = box.addButton(QStringLiteral("Tamam"), QMessageBox::AcceptRole);
     QPushButton* cancel = nullptr;
     if (m.buttons == MessageButtons::OkCancel)
