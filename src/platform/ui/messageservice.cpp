@@ -32,9 +32,7 @@ void MessageService::error(const QString& text)
 
 void MessageService::failure(const QString& text, const QString& detail)
 {
-    Message m{programCaption(), text, MessageIcon::Error, MessageButtons::Ok};
-    m.detail = detail;
-    show(m);
+    show({programCaption(), text, MessageIcon::Error, MessageButtons::Ok, detail});
 }
 
 QString boundedMessageText(const QString& text)

@@ -5,6 +5,7 @@
 // This part needs no widgets, so screen logic can use it.
 #include <QList>
 #include <QString>
+#include <utility>
 
 namespace ui {
 
@@ -13,6 +14,14 @@ enum class MessageButtons { Ok, OkCancel };
 enum class MessageAnswer { Ok, Cancel };
 
 struct Message {
+    Message() = default;
+    Message(QString caption_, QString text_, MessageIcon icon_ = MessageIcon::None,
+            MessageButtons buttons_ = MessageButtons::Ok, QString detail_ = {})
+        : caption(std::move(caption_)), text(std::move(text_)), icon(icon_), buttons(buttons_),
+          detail(std::move(detail_))
+    {
+    }
+
     QString caption;
     QString text;
     MessageIcon icon = MessageIcon::None;
