@@ -134,7 +134,7 @@ QByteArray SoapTransport::post(const QByteArray& request) const
     }
     deadline.stop();
 
-    if (!tooLarge)
+    if (!tooLarge && reply->isOpen())   // an aborted reply is closed
         body += reply->read(kMaxReplyBytes + 1 - body.size());
     if (body.size() > kMaxReplyBytes)
         tooLarge = true;
