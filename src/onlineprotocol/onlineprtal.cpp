@@ -11,10 +11,14 @@ namespace onlineprotocol {
 
 namespace {
 
-// The visit data of one request; set before each call.
+// The visit data of one request; set before each call. The linked number is
+// the visit's own epikriz number when the visit's provision number matches its
+// examination text; the key condition e.hastasira=h.hastasira (implied by the
+// IN, which only ever yields h's own visit number) lets the engine find the
+// epikriz row by index instead of testing every epikriz row.
 const QString kTonlineprt = QStringLiteral(
     "select hastasira,hmuatar,saat,htckimlik,htip,(select klinikkod from tservis s where s.servisno=h.servisno) klinikkod, "
-    "(select onlineprt from epikriz e where e.hastasira in ( select hastasira from hastakabul t "
+    "(select onlineprt from epikriz e where e.hastasira=h.hastasira and e.hastasira in ( select hastasira from hastakabul t "
     "where t.hastasira=h.hastasira and t.doktorno=h.doktorno and t.HPROVIZYONNO=h.fizikmuayene)) bagliprtno from hastakabul h where h.hastasira=:hastasira");
 
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
@@ -113,7 +117,7 @@ void clearLocalRecord(db::Transaction& tr, const QString& gelisSira, const QStri
     const int visit = gelisSira.trimmed().toInt(&isVisit);
     if (isVisit)
         visits << visit;
-    db::Query q(tr, QStringLiteral("select distinct hastasira from epikriz where onlineprt = :no"));
+    db::Query q(tr, QStringLiteral("select hastasira from epikriz where onlineprt = :no"));
     q.setParam(QStringLiteral("no"), no);
     q.exec();
     while (q.next()) {

@@ -526,6 +526,36 @@ private slots:
             QCOMPARE(stored.toString(), QString("24051700123"));
     }
 
+    // Bagli_Protokol_No is the number in the visit's own epikriz row when the
+    // visit's provision number matches its examination text; other visits'
+    // rows never count.
+    void linkedNumberIsTheVisitsOwn_data()
+    {
+        QTest::addColumn<QString>("provizyon");
+        QTest::addColumn<QString>("linked");
+        QTest::newRow("matching") << "P-77" << "24051700999";
+        QTest::newRow("not matching") << "P-78" << "";
+    }
+    void linkedNumberIsTheVisitsOwn()
+    {
+        QFETCH(QString, provizyon);
+        QFETCH(QString, linked);
+        Program p(m_db->fresh());
+        for (const int visit : {9001, 9002}) {
+            Visit v;
+            v.hastasira = visit;
+            p.addVisit(v);
+            db::Query::execute(p.session.ses,
+                               "update HASTAKABUL set HPROVIZYONNO = :p, FIZIKMUAYENE = 'P-77' where HASTASIRA = :v",
+                               {{"p", visit == 9001 ? provizyon : QStringLiteral("P-77")}, {"v", visit}});
+            onlineProtokolYaz(p.session.ses, visit, visit == 9001 ? "24051700999" : "24051700888", "EKLE");
+        }
+        m_service->enqueue(reply("protokol_listesi_empty.xml"));
+        m_service->enqueue(reply("protokol_ver_ok.xml"));
+        QCOMPARE(onlineprtal(p.session, settings(), 9001, "POL"), QString("24051700123"));
+        QCOMPARE(field(m_service->requests().at(1).body, "Protokol_Ver", "O_Protokol/ns:Bagli_Protokol_No"), linked);
+    }
+
     void numberHeldByServiceIsReusedAndRecorded_data()
     {
         QTest::addColumn<QString>("kind");
