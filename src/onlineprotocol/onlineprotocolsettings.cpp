@@ -42,7 +42,14 @@ OnlineProtocolSettings OnlineProtocolSettings::load(const QString& path)
     const QString ca = ini.value(QStringLiteral("ek_ca_sertifika")).toString().trimmed();
     if (!ca.isEmpty())
         s.extraCaFile = QFileInfo(ca).isRelative() ? QFileInfo(path).absoluteDir().filePath(ca) : ca;
-    s.timeoutSeconds = timeoutFromText(ini.value(QStringLiteral("zaman_asimi")).toString());
+    const QString timeout = ini.value(QStringLiteral("zaman_asimi")).toString().trimmed();
+    s.timeoutSeconds = timeoutFromText(timeout);
+    if (!timeout.isEmpty() && timeout != QString::number(s.timeoutSeconds))
+        s.timeoutNote = QStringLiteral("Ayarlar dosyasındaki zaman_asimi değeri (%1) 1 ile %2 saniye arasında bir sayı "
+                                       "değil; %3 saniye kullanılıyor.")
+                            .arg(timeout.left(30))
+                            .arg(soap::kMaxTimeoutSeconds)
+                            .arg(s.timeoutSeconds);
     return s;
 }
 
@@ -74,7 +81,7 @@ int OnlineProtocolSettings::timeoutFromText(const QString& text)
 
 soap::TransportSettings OnlineProtocolSettings::transport(soap::CallMonitor* monitor) const
 {
-    return {address, extraCaFile, qBound(1, timeoutSeconds, soap::kMaxTimeoutSeconds), monitor};
+    return {address, extraCaFile, qBound(1, timeoutSeconds, soap::kMaxTimeoutSeconds), monitor, timeoutNote};
 }
 
 } // namespace onlineprotocol

@@ -22,6 +22,9 @@ struct OnlineProtocolSettings {
     QString extraCaFile;
     static constexpr int kDefaultTimeoutSeconds = 60;
     int timeoutSeconds = kDefaultTimeoutSeconds;
+    // Set by load() when zaman_asimi was out of range or not a number: says
+    // which value is used instead (shown while a call waits).
+    QString timeoutNote;
 
     static QUrl defaultAddress();
     static QString defaultNamespace();

@@ -414,7 +414,7 @@ private slots:
     {
         struct Canceller : soap::CallMonitor {
             int started = 0, ended = 0, seconds = 0;
-            void callStarted(int s, const std::function<void()>& cancel) override
+            void callStarted(int s, const QString&, const std::function<void()>& cancel) override
             {
                 ++started;
                 seconds = s;
@@ -926,6 +926,14 @@ private slots:
         const OnlineProtocolSettings r = OnlineProtocolSettings::load(ini);
         QCOMPARE(r.timeoutSeconds, seconds);
         QCOMPARE(r.transport().timeoutSeconds, seconds);
+        // A value that is not used as written is named, with the one used instead.
+        if (text == QString::number(seconds)) {
+            QVERIFY(r.timeoutNote.isEmpty());
+        } else {
+            QVERIFY2(r.timeoutNote.contains(text.left(30)), qPrintable(r.timeoutNote));
+            QVERIFY2(r.timeoutNote.contains(QStringLiteral("%1 saniye kullanılıyor").arg(seconds)),
+                     qPrintable(r.timeoutNote));
+        }
     }
 
     void settingsFileAndDefaults()

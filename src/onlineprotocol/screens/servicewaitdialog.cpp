@@ -24,10 +24,13 @@ ServiceWaitDialog::ServiceWaitDialog(QWidget* parent) : QDialog(parent)
     connect(m_iptal, &QPushButton::clicked, this, &ServiceWaitDialog::reject);
 }
 
-void ServiceWaitDialog::callStarted(int seconds, const std::function<void()>& cancel)
+void ServiceWaitDialog::callStarted(int seconds, const QString& note, const std::function<void()>& cancel)
 {
     m_cancel = cancel;
-    m_label->setText(QStringLiteral("Online protokol servisinin yanıtı bekleniyor (en çok %1 saniye)...").arg(seconds));
+    QString text = QStringLiteral("Online protokol servisinin yanıtı bekleniyor (en çok %1 saniye)...").arg(seconds);
+    if (!note.isEmpty())
+        text += QLatin1Char('\n') + note;
+    m_label->setText(text);
     show();
 }
 

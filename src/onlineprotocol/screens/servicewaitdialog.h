@@ -16,7 +16,7 @@ class ServiceWaitDialog : public QDialog, public soap::CallMonitor {
 public:
     explicit ServiceWaitDialog(QWidget* parent = nullptr);
 
-    void callStarted(int seconds, const std::function<void()>& cancel) override;
+    void callStarted(int seconds, const QString& note, const std::function<void()>& cancel) override;
     void callEnded() override;
 
     QPushButton* iptalButton() const { return m_iptal; }

@@ -121,7 +121,7 @@ QByteArray SoapTransport::post(const QByteArray& request) const
     if (!reply->isFinished()) {
         MonitorGuard guard{m_settings.monitor};
         if (m_settings.monitor) {
-            m_settings.monitor->callStarted(seconds, [&cancelled, reply] {
+            m_settings.monitor->callStarted(seconds, m_settings.timeoutNote, [&cancelled, reply] {
                 if (reply && !reply->isFinished()) {
                     cancelled = true;
                     reply->abort();

@@ -27,10 +27,11 @@ inline constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024;
 class CallMonitor {
 public:
     virtual ~CallMonitor() = default;
-    // The request is on its way and waits at most `seconds`. Calling `cancel`
+    // The request is on its way and waits at most `seconds`; `note` says why
+    // that differs from the setting (empty when it does not). Calling `cancel`
     // (from an event while the call waits) ends the call at once with
     // SoapError(Cancelled).
-    virtual void callStarted(int seconds, const std::function<void()>& cancel) = 0;
+    virtual void callStarted(int seconds, const QString& note, const std::function<void()>& cancel) = 0;
     // The call has ended, answered or not; `cancel` must not be called any more.
     virtual void callEnded() = 0;
 };
@@ -40,6 +41,7 @@ struct TransportSettings {
     QString extraCaFile;        // PEM or DER; empty: the system's authorities only
     int timeoutSeconds = 60;    // the whole call; bounded to 1..kMaxTimeoutSeconds
     CallMonitor* monitor = nullptr;
+    QString timeoutNote;        // shown while waiting: why the time-out is not the one set
 };
 
 class SoapTransport {
