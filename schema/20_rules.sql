@@ -176,6 +176,9 @@ CREATE INDEX IDX_HKDETAY_HIZMETKOD_TAR ON HASTAKABULDETAY (HHIZMETKOD, HISLEMTAR
 -- walks this index from the top and stops at the first match instead of
 -- reading every epikriz row.
 CREATE DESCENDING INDEX IDX_EPIKRIZ_HASTASIRA_D ON EPIKRIZ (HASTASIRA);
+-- Cancelling an online protocol number finds the visits whose epikriz row
+-- holds it.
+CREATE INDEX IDX_EPIKRIZ_ONLINEPRT ON EPIKRIZ (ONLINEPRT);
 
 -- Appointments: the clinic day planner and the weekly doctor planner select
 -- by clinic or doctor and by end time.

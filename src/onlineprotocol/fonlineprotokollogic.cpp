@@ -6,6 +6,7 @@
 #include "db/query.h"
 #include "platform/soap/soaperror.h"
 #include "ui/messageservice.h"
+#include "platform/soap/soaptransport.h"
 
 namespace onlineprotocol {
 
@@ -13,28 +14,10 @@ namespace {
 
 QString refusal(const Cevap& c) { return c.Cevap_Aciklama + QStringLiteral(" Kodu: ") + QString::number(c.Cevap_Kodu); }
 
-// Clears the local record of a number the service has cancelled: the visit
-// of the row when its "Geliş Sıra" is one of our visit numbers, and any other
-// visit whose epikriz row still holds the number (none for a number another
-// system took).
-void clearLocal(db::Transaction& tr, const QString& gelisSira, const QString& no)
+// A database failure: what failed in Turkish, the engine's text underneath.
+void showDbError(ui::MessageService& m, const QString& what, const db::DbError& e)
 {
-    QList<int> visits;
-    bool isVisit = false;
-    const int visit = gelisSira.trimmed().toInt(&isVisit);
-    if (isVisit)
-        visits << visit;
-    db::Query q(tr, QStringLiteral("select distinct hastasira from epikriz where onlineprt = :no"));
-    q.setParam(QStringLiteral("no"), no);
-    q.exec();
-    while (q.next()) {
-        const int v = q.value(0).toInt();
-        if (!visits.contains(v))
-            visits << v;
-    }
-    q.close();
-    for (const int v : visits)
-        onlineProtokolYaz(tr, v, no, QStringLiteral("SİL"));
+    m.failure(what + QStringLiteral(" Bağlantıyı denetleyip yeniden deneyin."), e.message());
 }
 
 } // namespace
@@ -140,13 +123,13 @@ bool FonlineprotokolLogic::bul()
     Protokol_Listesi_Cevap c;
     try {
         const Facility f = facilityFromFirma(m_s.ses);
-        c = Service1Soap(OnlineProtocolSettings::load())
+        c = Service1Soap(OnlineProtocolSettings::load(), m_monitor)
                 .Protokol_Listesi(f.credentials, f.kurumKodu, dateText(m_tarih), QString());
     } catch (const soap::SoapError& e) {
-        m_s.messages.error(e.message());
+        m_s.messages.failure(e.message(), e.detail());
         return false;
     } catch (const db::DbError& e) {
-        m_s.messages.error(e.message());
+        showDbError(m_s.messages, QStringLiteral("Tesisin online protokol bilgileri okunamadı."), e);
         return false;
     }
     if (c.Cvp.Cevap_Kodu != 0) {
@@ -157,6 +140,7 @@ bool FonlineprotokolLogic::bul()
     m_rows.clear();
     for (const Protokol_No_List_Objesi& p : c.Protokol_Listesi_Objesi)
         m_rows.append({p, 0});
+    m_listedDate = m_tarih;
     m_model.endResetModel();
     return true;
 }
@@ -172,34 +156,114 @@ bool FonlineprotokolLogic::sil(int row)
         m_s.messages.warning(QStringLiteral("Uyarı"), QStringLiteral("Silme nedeni boş olamaz!"));
         return false;
     }
+    const QString no = r.protokol.Protokol_Numarasi;
     Cevap c;
+    Facility f;
     try {
-        const Facility f = facilityFromTfirma(m_s);
-        c = Service1Soap(OnlineProtocolSettings::load())
-                .Protokol_Sil(r.protokol.Protokol_Numarasi, r.silmeNedeni, f.credentials);
+        f = facilityFromTfirma(m_s);
+        c = Service1Soap(OnlineProtocolSettings::load(), m_monitor).Protokol_Sil(no, r.silmeNedeni, f.credentials);
     } catch (const soap::SoapError& e) {
-        m_s.messages.error(e.message());
+        if (e.answerMayBeLost())
+            return checkLostCancel(r, f, e);
+        if (e.kind() == soap::SoapError::Cancelled) {
+            m_s.messages.failure(QStringLiteral("Protokol numarası %1 için silme çağrısı iptal edildi. Servisin "
+                                                "numarayı silip silmediği bilinmiyor; gelişteki kayıt korundu. "
+                                                "\"Bul\" ile listeyi yenileyip denetleyin.")
+                                     .arg(no),
+                                 e.detail());
+            return false;
+        }
+        m_s.messages.failure(e.message(), e.detail());
         return false;
     } catch (const db::DbError& e) {
-        m_s.messages.error(e.message());
+        showDbError(m_s.messages, QStringLiteral("Tesisin online protokol bilgileri okunamadı."), e);
         return false;
     }
     if (c.Cevap_Kodu != 0) {
         m_s.messages.warning(QStringLiteral("Uyarı"), refusal(c));
         return false;
     }
-    // The number is cancelled at the service from here on: the row goes
-    // whatever happens to the local record.
-    m_model.beginRemoveRows({}, row, row);
-    m_rows.removeAt(row);
-    m_model.endRemoveRows();
-    try {
-        clearLocal(m_s.ses, r.protokol.Otomasyon_Kayit_ID, r.protokol.Protokol_Numarasi);
-    } catch (const db::DbError& e) {
-        m_s.messages.error(QStringLiteral("Protokol numarası %1 serviste silindi, ancak gelişteki kaydı "
-                                          "temizlenemedi:\n%2")
-                               .arg(r.protokol.Protokol_Numarasi, e.message()));
+    removeCancelled(r);
+    return true;
+}
+
+// The number is cancelled at the service from here on: the row goes whatever
+// happens to the local record.
+bool FonlineprotokolLogic::removeCancelled(const Row& r)
+{
+    const QString no = r.protokol.Protokol_Numarasi;
+    const int at = rowOf(no);
+    if (at >= 0) {
+        m_model.beginRemoveRows({}, at, at);
+        m_rows.removeAt(at);
+        m_model.endRemoveRows();
     }
+    try {
+        clearLocalRecord(m_s.ses, r.protokol.Otomasyon_Kayit_ID, no);
+        return true;
+    } catch (const db::DbError& e) {
+        showDbError(m_s.messages,
+                    QStringLiteral("Protokol numarası %1 serviste silindi, ancak gelişteki kaydı temizlenemedi.").arg(no),
+                    e);
+        return false;
+    }
+}
+
+int FonlineprotokolLogic::rowOf(const QString& no) const
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i).protokol.Protokol_Numarasi == no)
+            return i;
+    }
+    return -1;
+}
+
+// The cancel's answer did not arrive: the service may have cancelled the
+// number or not. Its list of the day tells which; the local record is cleared
+// only when the number is no longer on it.
+bool FonlineprotokolLogic::checkLostCancel(const Row& r, const Facility& f, const soap::SoapError& lost)
+{
+    const QString no = r.protokol.Protokol_Numarasi;
+    const QDate day = m_listedDate.isValid() ? m_listedDate : m_tarih;
+    Protokol_Listesi_Cevap list;
+    try {
+        list = Service1Soap(OnlineProtocolSettings::load(), m_monitor)
+                   .Protokol_Listesi(f.credentials, f.kurumKodu, dateText(day), QString());
+    } catch (const soap::SoapError& e) {
+        m_s.messages.failure(QStringLiteral("Protokol numarası %1 silinirken servisin yanıtı alınamadı ve servisin "
+                                            "listesi de alınamadı. Numaranın silinip silinmediği bilinmiyor; "
+                                            "gelişteki kayıt korundu. Daha sonra \"Bul\" ile listeyi yenileyip "
+                                            "denetleyin.")
+                                 .arg(no),
+                             lost.detail() + QStringLiteral("\n") + e.detail());
+        return false;
+    }
+    if (list.Cvp.Cevap_Kodu != 0) {
+        m_s.messages.failure(QStringLiteral("Protokol numarası %1 silinirken servisin yanıtı alınamadı ve servis "
+                                            "listeyi vermedi (%2). Numaranın silinip silinmediği bilinmiyor; "
+                                            "gelişteki kayıt korundu. Daha sonra \"Bul\" ile listeyi yenileyip "
+                                            "denetleyin.")
+                                 .arg(no, refusal(list.Cvp)),
+                             lost.detail());
+        return false;
+    }
+    for (const Protokol_No_List_Objesi& item : list.Protokol_Listesi_Objesi) {
+        if (item.Protokol_Numarasi == no) {
+            m_s.messages.failure(QStringLiteral("Protokol numarası %1 silinirken servisin yanıtı alınamadı; servis "
+                                                "numarayı hâlâ tutuyor, numara silinmedi. Gelişteki kayıt korundu; "
+                                                "silmeyi yeniden deneyebilirsiniz.")
+                                     .arg(no),
+                                 lost.detail());
+            return false;
+        }
+    }
+    if (!removeCancelled(r))
+        return false;
+    m_s.messages.information(QStringLiteral("Bilgi"),
+                             QStringLiteral("Protokol numarası %1 silinirken servisin yanıtı alınamadı; numara "
+                                            "servisin listesinde artık bulunmadığından silinmiş sayıldı ve "
+                                            "gelişteki kaydı temizlendi.")
+                                 .arg(no));
     return true;
 }
 

@@ -11,8 +11,14 @@
 namespace core {
 class Session;
 }
+namespace soap {
+class CallMonitor;
+class SoapError;
+}
 
 namespace onlineprotocol {
+
+struct Facility;
 
 struct SilmeNedeni {
     int kod;
@@ -67,11 +73,23 @@ public:
     // "Bul": lists the day. True when the list was replaced.
     bool bul();
     // "Sil" in a row: asks, checks the reason, cancels at the service, clears
-    // the local record and removes the row. True when the number was cancelled.
+    // the local record and removes the row. When the cancel's answer is lost,
+    // the service's list of the day decides whether the number is gone. True
+    // when the number was cancelled.
     bool sil(int row);
 
+    // Shows each service call's wait and lets the user cancel it (the screen's
+    // dialog); none: calls wait without showing.
+    void setMonitor(soap::CallMonitor* monitor) { m_monitor = monitor; }
+
 private:
+    bool removeCancelled(const Row& r);
+    bool checkLostCancel(const Row& r, const Facility& f, const soap::SoapError& lost);
+    int rowOf(const QString& no) const;
+
     core::Session& m_s;
+    soap::CallMonitor* m_monitor = nullptr;
+    QDate m_listedDate;   // the day the rows were listed for
     OnlineProtokolListModel m_model;
     QVector<Row> m_rows;
     QVector<SilmeNedeni> m_nedenler;

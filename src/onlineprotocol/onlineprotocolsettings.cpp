@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace onlineprotocol {
@@ -41,10 +42,14 @@ OnlineProtocolSettings OnlineProtocolSettings::load(const QString& path)
     const QString ca = ini.value(QStringLiteral("ek_ca_sertifika")).toString().trimmed();
     if (!ca.isEmpty())
         s.extraCaFile = QFileInfo(ca).isRelative() ? QFileInfo(path).absoluteDir().filePath(ca) : ca;
-    bool ok = false;
-    const int timeout = ini.value(QStringLiteral("zaman_asimi")).toInt(&ok);
-    if (ok && timeout > 0)
-        s.timeoutSeconds = timeout;
+    const QString timeout = ini.value(QStringLiteral("zaman_asimi")).toString().trimmed();
+    s.timeoutSeconds = timeoutFromText(timeout);
+    if (!timeout.isEmpty() && timeout != QString::number(s.timeoutSeconds))
+        s.timeoutNote = QStringLiteral("Ayarlar dosyasındaki zaman_asimi değeri (%1) 1 ile %2 saniye arasında bir sayı "
+                                       "değil; %3 saniye kullanılıyor.")
+                            .arg(timeout.left(30))
+                            .arg(soap::kMaxTimeoutSeconds)
+                            .arg(s.timeoutSeconds);
     return s;
 }
 
@@ -60,9 +65,23 @@ void OnlineProtocolSettings::save(const QString& path) const
     ini.sync();
 }
 
-soap::TransportSettings OnlineProtocolSettings::transport() const
+int OnlineProtocolSettings::timeoutFromText(const QString& text)
 {
-    return {address, extraCaFile, timeoutSeconds};
+    // Read wide, so a very large value is clamped rather than taken as no number
+    // or wrapped round.
+    const QString t = text.trimmed();
+    bool ok = false;
+    const qlonglong seconds = t.toLongLong(&ok);
+    if (ok)
+        return seconds <= 0 ? kDefaultTimeoutSeconds : int(qMin<qlonglong>(seconds, soap::kMaxTimeoutSeconds));
+    // Digits beyond any integer: as long as allowed.
+    static const QRegularExpression digits(QStringLiteral("^\\+?[0-9]+$"));
+    return digits.match(t).hasMatch() ? soap::kMaxTimeoutSeconds : kDefaultTimeoutSeconds;
+}
+
+soap::TransportSettings OnlineProtocolSettings::transport(soap::CallMonitor* monitor) const
+{
+    return {address, extraCaFile, qBound(1, timeoutSeconds, soap::kMaxTimeoutSeconds), monitor, timeoutNote};
 }
 
 } // namespace onlineprotocol

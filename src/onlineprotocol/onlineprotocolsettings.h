@@ -5,7 +5,9 @@
 //   adres=https://host/onlineprotokol.asmx   the endpoint the requests are posted to
 //   namespace=http://.../                     the service's target namespace
 //   ek_ca_sertifika=/path/ca.pem              an extra trusted CA certificate (optional)
-//   zaman_asimi=60                            seconds to wait for an answer
+//   zaman_asimi=60                            seconds a whole call may take, 1 to 300;
+//                                             a larger value counts as 300, an
+//                                             empty, zero or negative one as 60
 // Missing keys take the defaults below. Read before every operation, so a
 // changed file takes effect without restarting.
 #include "platform/soap/soaptransport.h"
@@ -18,7 +20,11 @@ struct OnlineProtocolSettings {
     QUrl address = defaultAddress();
     QString ns = defaultNamespace();
     QString extraCaFile;
-    int timeoutSeconds = 60;
+    static constexpr int kDefaultTimeoutSeconds = 60;
+    int timeoutSeconds = kDefaultTimeoutSeconds;
+    // Set by load() when zaman_asimi was out of range or not a number: says
+    // which value is used instead (shown while a call waits).
+    QString timeoutNote;
 
     static QUrl defaultAddress();
     static QString defaultNamespace();
@@ -33,7 +39,13 @@ struct OnlineProtocolSettings {
     // Writes these values to the settings file.
     void save(const QString& path = file()) const;
 
-    soap::TransportSettings transport() const;
+    // The time-out a zaman_asimi text gives: clamped to 1..soap::kMaxTimeoutSeconds
+    // (a larger number would overflow the timer), the default when not a
+    // positive number.
+    static int timeoutFromText(const QString& text);
+
+    // The transport of one call; `monitor` shows the wait and can cancel it.
+    soap::TransportSettings transport(soap::CallMonitor* monitor = nullptr) const;
 };
 
 } // namespace onlineprotocol

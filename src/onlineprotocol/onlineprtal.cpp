@@ -11,10 +11,14 @@ namespace onlineprotocol {
 
 namespace {
 
-// The visit data of one request; set before each call.
+// The visit data of one request; set before each call. The linked number is
+// the visit's own epikriz number when the visit's provision number matches its
+// examination text; the key condition e.hastasira=h.hastasira (implied by the
+// IN, which only ever yields h's own visit number) lets the engine find the
+// epikriz row by index instead of testing every epikriz row.
 const QString kTonlineprt = QStringLiteral(
     "select hastasira,hmuatar,saat,htckimlik,htip,(select klinikkod from tservis s where s.servisno=h.servisno) klinikkod, "
-    "(select onlineprt from epikriz e where e.hastasira in ( select hastasira from hastakabul t "
+    "(select onlineprt from epikriz e where e.hastasira=h.hastasira and e.hastasira in ( select hastasira from hastakabul t "
     "where t.hastasira=h.hastasira and t.doktorno=h.doktorno and t.HPROVIZYONNO=h.fizikmuayene)) bagliprtno from hastakabul h where h.hastasira=:hastasira");
 
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
@@ -76,29 +80,68 @@ void onlineProtokolYaz(db::Transaction& tr, int visit, const QString& number, co
     });
 }
 
-QString onlineprtal(core::Session& session, int visit, const QString& kind)
+QString tckDigits(const QString& htckimlik)
 {
-    return onlineprtal(session, OnlineProtocolSettings::load(), visit, kind);
+    QString digits;
+    for (const QChar c : htckimlik) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+    }
+    return digits;
 }
 
-QString onlineprtal(core::Session& session, const OnlineProtocolSettings& settings, int visit, const QString& kind)
+VisitData readVisitData(db::Transaction& tr, int visit)
 {
-    const Facility f = facilityFromTfirma(session);
-    const Service1Soap service(settings);
-
-    db::Query tonlineprt(session.ses);
+    db::Query tonlineprt(tr);
     tonlineprt.setSql(kTonlineprt);
     tonlineprt.setParam(QStringLiteral("hastasira"), visit);
     tonlineprt.exec();
     if (!tonlineprt.next())
         throw db::DbError(QStringLiteral("Geliş kaydı bulunamadı: %1").arg(visit));
-    const QDate hmuatar = tonlineprt.value(QStringLiteral("HMUATAR")).toDate();
-    const QString saat = text(tonlineprt.value(QStringLiteral("SAAT")));
-    const QString htckimlik = text(tonlineprt.value(QStringLiteral("HTCKIMLIK")));
-    const QString htip = text(tonlineprt.value(QStringLiteral("HTIP")));
+    VisitData v;
+    v.hmuatar = tonlineprt.value(QStringLiteral("HMUATAR")).toDate();
+    v.saat = text(tonlineprt.value(QStringLiteral("SAAT")));
+    v.htckimlik = text(tonlineprt.value(QStringLiteral("HTCKIMLIK")));
+    v.htip = text(tonlineprt.value(QStringLiteral("HTIP")));
     const QVariant klinikkod = tonlineprt.value(QStringLiteral("KLINIKKOD"));
-    const QString bagliprtno = text(tonlineprt.value(QStringLiteral("BAGLIPRTNO")));
+    v.klinikkod = klinikkod.isNull() ? 0 : klinikkod.toInt();
+    v.bagliprtno = text(tonlineprt.value(QStringLiteral("BAGLIPRTNO")));
     tonlineprt.close();
+    return v;
+}
+
+void clearLocalRecord(db::Transaction& tr, const QString& gelisSira, const QString& no)
+{
+    QList<int> visits;
+    bool isVisit = false;
+    const int visit = gelisSira.trimmed().toInt(&isVisit);
+    if (isVisit)
+        visits << visit;
+    db::Query q(tr, QStringLiteral("select hastasira from epikriz where onlineprt = :no"));
+    q.setParam(QStringLiteral("no"), no);
+    q.exec();
+    while (q.next()) {
+        const int v = q.value(0).toInt();
+        if (!visits.contains(v))
+            visits << v;
+    }
+    q.close();
+    for (const int v : visits)
+        onlineProtokolYaz(tr, v, no, QStringLiteral("SİL"));
+}
+
+QString onlineprtal(core::Session& session, int visit, const QString& kind, soap::CallMonitor* monitor)
+{
+    return onlineprtal(session, OnlineProtocolSettings::load(), visit, kind, monitor);
+}
+
+QString onlineprtal(core::Session& session, const OnlineProtocolSettings& settings, int visit, const QString& kind,
+                    soap::CallMonitor* monitor)
+{
+    const Facility f = facilityFromTfirma(session);
+    const Service1Soap service(settings, monitor);
+    const VisitData v = readVisitData(session.ses, visit);
+    const QDate hmuatar = v.hmuatar;
 
     // A number the service already holds for this visit is reused: asking
     // again would give the visit a second number.
@@ -114,15 +157,15 @@ QString onlineprtal(core::Session& session, const OnlineProtocolSettings& settin
     }
 
     Protokol p;
-    p.Vatandas_TCK = htckimlik;
-    p.islem_Tarihi = dateText(hmuatar) + QLatin1Char(' ') + saat;
+    p.Vatandas_TCK = tckDigits(v.htckimlik);
+    p.islem_Tarihi = dateText(hmuatar) + QLatin1Char(' ') + v.saat;
     p.KurumKodu = f.kurumKodu;
     p.MHRS = QStringLiteral("0");
-    const PaketTipi pt = paketTipi(htip);
+    const PaketTipi pt = paketTipi(v.htip);
     p.USVS_Paket_ID = pt.usvsPaketId;
     p.Protokol_Tipi = pt.protokolTipi;
-    p.Bagli_Protokol_No = bagliprtno;
-    p.Klinik_Kodu = klinikkod.isNull() ? 0 : klinikkod.toInt();
+    p.Bagli_Protokol_No = v.bagliprtno;
+    p.Klinik_Kodu = v.klinikkod;
     p.Otomasyon_Kayit_id = QString::number(visit);
 
     const Cevap c = service.Protokol_Ver(f.credentials, p);
@@ -131,7 +174,8 @@ QString onlineprtal(core::Session& session, const OnlineProtocolSettings& settin
     // Success without a number would read as a number "" to the callers.
     if (c.Protokol_No.trimmed().isEmpty())
         throw soap::SoapError(soap::SoapError::BadReply,
-                              QStringLiteral("Online protokol servisi başarılı yanıt verdi ama protokol numarası göndermedi."));
+                              QStringLiteral("Online protokol servisi başarılı yanıt verdi ama protokol numarası "
+                                             "göndermedi. Numara alınamadı; bir süre sonra yeniden deneyin."));
     if (kind != kKindPol)
         onlineProtokolYaz(session.ses, visit, c.Protokol_No, QStringLiteral("EKLE"));
     return c.Protokol_No;

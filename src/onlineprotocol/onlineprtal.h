@@ -24,16 +24,39 @@ class Session;
 namespace db {
 class Transaction;
 }
+namespace soap {
+class CallMonitor;
+}
 
 namespace onlineprotocol {
 
 inline const QString kKindPol = QStringLiteral("POL");
 inline const QString kKindGliste = QStringLiteral("GLISTE");
 
-// Reads the settings file before the call.
-QString onlineprtal(core::Session& session, int visit, const QString& kind);
+// Reads the settings file before the call. With a monitor, each service call
+// shows that it waits and can be cancelled (soap::SoapError Cancelled).
+QString onlineprtal(core::Session& session, int visit, const QString& kind, soap::CallMonitor* monitor = nullptr);
 // The same with the service settings given.
-QString onlineprtal(core::Session& session, const OnlineProtocolSettings& settings, int visit, const QString& kind);
+QString onlineprtal(core::Session& session, const OnlineProtocolSettings& settings, int visit, const QString& kind,
+                    soap::CallMonitor* monitor = nullptr);
+
+// The visit data of one request (the query `tonlineprt`).
+struct VisitData {
+    QDate hmuatar;
+    QString saat, htckimlik, htip, bagliprtno;
+    int klinikkod = 0;   // none counts as 0
+};
+// Throws db::DbError when the visit does not exist.
+VisitData readVisitData(db::Transaction& tr, int visit);
+
+// The identity number as the service takes it: its digits only (the admission
+// screen stores five digits, a blank and six digits).
+QString tckDigits(const QString& htckimlik);
+
+// Clears the local record of a number the service no longer holds: the visit
+// `gelisSira` when it is one of our visit numbers, and any other visit whose
+// epikriz row still holds the number (none for a number another system took).
+void clearLocalRecord(db::Transaction& tr, const QString& gelisSira, const QString& no);
 
 // The facility's credentials and institution code (FIRMA.SBAGLIKURUMKOD as decimal text).
 struct Facility {

@@ -39,14 +39,20 @@ int intField(const SoapElement& record, const QString& field)
     bool ok = true;
     const int v = record.childInt(field, &ok);
     if (!ok)
-        throw SoapError(SoapError::BadReply, QStringLiteral("Servisin yanıtında %1 sayı değil: %2")
-                                                 .arg(field, record.childText(field)));
+        throw SoapError(SoapError::BadReply,
+                        QStringLiteral("Online protokol servisinin yanıtında %1 alanı sayı değil. Bir süre sonra "
+                                       "yeniden deneyin; sürerse servis yetkilisine bildirin.")
+                            .arg(field),
+                        record.childText(field).left(200));
     return v;
 }
 
 } // namespace
 
-Service1Soap::Service1Soap(OnlineProtocolSettings settings) : m_settings(std::move(settings)) {}
+Service1Soap::Service1Soap(OnlineProtocolSettings settings, soap::CallMonitor* monitor)
+    : m_settings(std::move(settings)), m_monitor(monitor)
+{
+}
 
 SoapElement Service1Soap::protokolVerRequest(const kullanici& k, const Protokol& p) const
 {
@@ -81,7 +87,7 @@ SoapElement Service1Soap::protokolListesiRequest(const kullanici& k, const QStri
 
 SoapElement Service1Soap::call(const SoapElement& operation) const
 {
-    const QByteArray reply = soap::SoapTransport(m_settings.transport()).post(soap::writeRequest(operation));
+    const QByteArray reply = soap::SoapTransport(m_settings.transport(m_monitor)).post(soap::writeRequest(operation));
     return soap::replyBody(reply);
 }
 
@@ -103,7 +109,9 @@ Protokol_Listesi_Cevap Service1Soap::readListesiCevap(const SoapElement& record)
     Protokol_Listesi_Cevap out;
     const SoapElement* cvp = record.child(QStringLiteral("Cvp"));
     if (!cvp)
-        throw SoapError(SoapError::BadReply, QStringLiteral("Servisin yanıtında Cvp yok."));
+        throw SoapError(SoapError::BadReply,
+                        QStringLiteral("Online protokol servisinin yanıtında Cvp kaydı yok. Bir süre sonra yeniden "
+                                       "deneyin; sürerse servis yetkilisine bildirin."));
     out.Cvp = readCevap(*cvp);
     if (const SoapElement* list = record.child(QStringLiteral("Protokol_Listesi_Objesi"))) {
         for (const SoapElement& item : list->children) {
@@ -128,7 +136,10 @@ const SoapElement& record(const SoapElement& body, const QString& field)
 {
     const SoapElement* r = body.findRecordWith(field);
     if (!r)
-        throw SoapError(SoapError::BadReply, QStringLiteral("Servisin yanıtında beklenen kayıt yok (%1).").arg(field));
+        throw SoapError(SoapError::BadReply,
+                        QStringLiteral("Online protokol servisinin yanıtında beklenen kayıt yok (%1). Bir süre sonra "
+                                       "yeniden deneyin; sürerse servis yetkilisine bildirin.")
+                            .arg(field));
     return *r;
 }
 

@@ -3,7 +3,8 @@
 // operation, posted straight to the endpoint address (the service description
 // is not read). Each call throws soap::SoapError for a transport failure, an
 // HTTP error, a refused certificate or a SOAP fault; refusals of the service
-// itself come back inside the answer (Cevap_Kodu other than 0).
+// itself come back inside the answer (Cevap_Kodu other than 0). With a monitor,
+// each call shows that it waits and can be cancelled.
 #include "onlineprotocolrecords.h"
 #include "onlineprotocolsettings.h"
 #include "platform/soap/soapelement.h"
@@ -12,7 +13,8 @@ namespace onlineprotocol {
 
 class Service1Soap {
 public:
-    explicit Service1Soap(OnlineProtocolSettings settings = OnlineProtocolSettings::load());
+    explicit Service1Soap(OnlineProtocolSettings settings = OnlineProtocolSettings::load(),
+                          soap::CallMonitor* monitor = nullptr);
     const OnlineProtocolSettings& settings() const { return m_settings; }
 
     Cevap Protokol_Ver(const kullanici& Kullanici_Bilgisi, const Protokol& O_Protokol) const;
@@ -33,6 +35,7 @@ public:
 private:
     soap::SoapElement call(const soap::SoapElement& operation) const;
     OnlineProtocolSettings m_settings;
+    soap::CallMonitor* m_monitor;
 };
 
 } // namespace onlineprotocol

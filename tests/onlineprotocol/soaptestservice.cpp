@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -174,9 +175,25 @@ void SoapTestService::incomingConnection(qintptr handle)
         out += "Content-Type: text/xml; charset=utf-8\r\n";
         out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
         out += "Connection: close\r\n\r\n";
-        out += reply.body;
-        socket->write(out);
-        socket->disconnectFromHost();
+        out += reply.cutAt >= 0 ? reply.body.left(reply.cutAt) : reply.body;
+        if (reply.trickleMs <= 0) {
+            socket->write(out);
+            socket->disconnectFromHost();
+            return;
+        }
+        // One byte at a time for as long as the client keeps the connection.
+        auto* timer = new QTimer(socket);
+        auto rest = std::make_shared<QByteArray>(out);
+        connect(timer, &QTimer::timeout, socket, [socket, timer, rest] {
+            if (rest->isEmpty()) {
+                timer->stop();
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(rest->left(1));
+            rest->remove(0, 1);
+        });
+        timer->start(reply.trickleMs);
     });
     socket->startServerEncryption();
 }
@@ -199,7 +216,7 @@ SoapTestService::Reply SoapTestService::fromBook(const Request& r)
         } else {
             w.cevap(3, QStringLiteral("Kullanıcı bilgileri hatalı"), {});
         }
-        return {200, w.finish(), false};
+        return {200, w.finish(), false, 0, -1};
     }
     if (op == QLatin1String("Protokol_Ver")) {
         BookEntry e;
@@ -245,9 +262,9 @@ SoapTestService::Reply SoapTestService::fromBook(const Request& r)
                            "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
                            "<soap:Fault><faultcode>soap:Client</faultcode><faultstring>Unknown operation</faultstring>"
                            "</soap:Fault></soap:Body></soap:Envelope>";
-        return {500, fault, false};
+        return {500, fault, false, 0, -1};
     }
-    return {200, w.finish(), false};
+    return {200, w.finish(), false, 0, -1};
 }
 
 QByteArray SoapTestService::recorded(const QString& path, const QHash<QString, QString>& values)

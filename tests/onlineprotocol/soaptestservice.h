@@ -31,6 +31,11 @@ public:
         int status = 200;
         QByteArray body;
         bool drop = false;   // close the connection without answering
+        // Sends the answer one byte every trickleMs milliseconds (0: at once).
+        int trickleMs = 0;
+        // Sends the headers and only this many bytes of the body, then closes:
+        // an answer lost on the way (-1: the whole body).
+        qsizetype cutAt = -1;
     };
     struct BookEntry {
         QString no, tip, islemTarihi, kayitTarihi, kayitId;
@@ -49,7 +54,7 @@ public:
     void setNamespace(const QString& ns) { m_ns = ns; }
 
     void enqueue(const Reply& r) { m_queue.append(r); }
-    void enqueue(const QByteArray& body, int status = 200) { m_queue.append({status, body, false}); }
+    void enqueue(const QByteArray& body, int status = 200) { m_queue.append({status, body, false, 0, -1}); }
     void clearQueue() { m_queue.clear(); }
     int queued() const { return m_queue.size(); }
     const QList<Request>& requests() const { return m_requests; }

@@ -13,9 +13,12 @@
 #include "onlineprotocol/screens/fonlineprotokol.h"
 #include "onlineprotocol/service1soap.h"
 #include "platform/soap/soaperror.h"
+#include "platform/soap/soaptransport.h"
+#include "onlineprotocol/screens/servicewaitdialog.h"
 #include "ui/messageservice.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -25,6 +28,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTimer>
 #include <memory>
 
 using namespace onlineprotocol;
@@ -281,10 +287,7 @@ private slots:
         QTest::addColumn<int>("requestsSeen");
         enum { Drop, Fault, Http404, Garbage, Untrusted, BadCaFile, NoService };
         QTest::newRow("connection dropped") << int(Drop) << int(SoapError::Transport) << "ulaşılamadı" << -1;
-        QTest::newRow("SOAP fault") << int(Fault) << int(SoapError::Fault)
-                                    << "Servis hata bildirdi: Server was unable to process request. ---> "
-                                       "Veritabanı bağlantısı kurulamadı"
-                                    << 1;
+        QTest::newRow("SOAP fault") << int(Fault) << int(SoapError::Fault) << "hata bildirdi" << 1;
         QTest::newRow("HTTP error") << int(Http404) << int(SoapError::Http) << "HTTP 404" << 1;
         QTest::newRow("not XML") << int(Garbage) << int(SoapError::BadReply) << "okunamadı" << 1;
         QTest::newRow("untrusted certificate") << int(Untrusted) << int(SoapError::Certificate)
@@ -299,6 +302,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, text);
         QFETCH(int, requestsSeen);
+        enum { Drop, Fault, Http404, Garbage, Untrusted, BadCaFile, NoService };
         OnlineProtocolSettings s = settings();
         QTemporaryDir tmp;
         switch (what) {
@@ -334,6 +338,13 @@ private slots:
         } catch (const SoapError& e) {
             QCOMPARE(int(e.kind()), kind);
             QVERIFY2(e.message().contains(text), qPrintable(e.message()));
+            // The network's or the service's own text goes underneath, not as the message.
+            if (what == Fault)
+                QCOMPARE(e.detail(), QString("Server was unable to process request. ---> Veritabanı bağlantısı kurulamadı"));
+            if (what == Drop || what == NoService || what == Http404 || what == Untrusted)
+                QVERIFY(!e.detail().isEmpty());
+            QVERIFY2(!e.message().contains("Connection") && !e.message().contains("Server was"),
+                     qPrintable(e.message()));
         }
         if (requestsSeen >= 0) {
             QCOMPARE(m_service->requests().size(), requestsSeen);
@@ -341,6 +352,114 @@ private slots:
         } else {
             QVERIFY(!m_service->requests().isEmpty());
         }
+    }
+
+    // A hostile or broken service: each ends quickly with a Turkish message.
+    void brokenRepliesAreRefused_data()
+    {
+        QTest::addColumn<int>("what");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        enum { Deep, Huge, Cut, Trickle };
+        QTest::newRow("60,000 levels deep") << int(Deep) << int(SoapError::BadReply) << "derin";
+        QTest::newRow("10 MB answer text") << int(Huge) << int(SoapError::BadReply) << "çok büyük";
+        QTest::newRow("answer cut off") << int(Cut) << int(SoapError::Transport) << "yarıda kesildi";
+        QTest::newRow("one byte a second") << int(Trickle) << int(SoapError::Timeout) << "3 saniye içinde yanıt vermedi";
+    }
+    void brokenRepliesAreRefused()
+    {
+        QFETCH(int, what);
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        enum { Deep, Huge, Cut, Trickle };
+        OnlineProtocolSettings s = settings();
+        s.timeoutSeconds = 3;
+        const QByteArray ok = reply("protokol_sil_refused.xml");
+        switch (what) {
+        case 0: {
+            const int levels = 60000;
+            QByteArray deep = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+                              "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>";
+            deep += QByteArray("<a>").repeated(levels) + QByteArray("</a>").repeated(levels);
+            deep += "</soap:Body></soap:Envelope>";
+            m_service->enqueue(deep);
+            break;
+        }
+        case 1:
+            m_service->enqueue(QByteArray(ok).replace("Protokol bulunamadı", QByteArray(10 * 1024 * 1024, 'x')));
+            break;
+        case 2: m_service->enqueue({200, ok, false, 0, 40}); break;
+        case 3: m_service->enqueue({200, ok, false, 1000, -1}); break;
+        }
+        QElapsedTimer t;
+        t.start();
+        try {
+            Service1Soap(s).Protokol_Sil("24051700123", 1, credentials());
+            QFAIL("no error");
+        } catch (const SoapError& e) {
+            QCOMPARE(int(e.kind()), kind);
+            QVERIFY2(e.message().contains(text), qPrintable(e.message()));
+            QVERIFY(!e.detail().isEmpty());
+        }
+        // The time-out bounds the whole call, however the bytes trickle in.
+        QVERIFY2(t.elapsed() < 6000, qPrintable(QString::number(t.elapsed())));
+        if (what == Trickle)
+            QVERIFY2(t.elapsed() >= 2500, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(m_service->requests().size(), 1);
+    }
+
+    // Cancelling through the monitor ends a call at once, and the monitor is
+    // told when the call has ended.
+    void monitorCancelsTheCall()
+    {
+        struct Canceller : soap::CallMonitor {
+            int started = 0, ended = 0, seconds = 0;
+            void callStarted(int s, const QString&, const std::function<void()>& cancel) override
+            {
+                ++started;
+                seconds = s;
+                QTimer::singleShot(200, cancel);
+            }
+            void callEnded() override { ++ended; }
+        } monitor;
+        m_service->enqueue({200, reply("protokol_sil_refused.xml"), false, 1000, -1});
+        OnlineProtocolSettings s = settings();
+        s.timeoutSeconds = 30;
+        QElapsedTimer t;
+        t.start();
+        try {
+            Service1Soap(s, &monitor).Protokol_Sil("24051700123", 1, credentials());
+            QFAIL("no error");
+        } catch (const SoapError& e) {
+            QCOMPARE(int(e.kind()), int(SoapError::Cancelled));
+            QVERIFY2(e.message().contains("iptal edildi"), qPrintable(e.message()));
+        }
+        QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(monitor.started, 1);
+        QCOMPARE(monitor.ended, 1);
+        QCOMPARE(monitor.seconds, 30);
+    }
+
+    // The facility's user name and password never go over plain HTTP: the
+    // address is refused before a connection is even opened.
+    void plainHttpAddressIsRefusedBeforeSending()
+    {
+        QTcpServer plain;
+        QVERIFY(plain.listen(QHostAddress::LocalHost));
+        OnlineProtocolSettings s = settings();
+        s.address = QUrl(QStringLiteral("http://127.0.0.1:%1/onlineprotokol.asmx").arg(plain.serverPort()));
+        Program p(m_db->fresh());
+        p.addVisit(Visit());
+        try {
+            onlineprtal(p.session, s, 9001, "GLISTE");
+            QFAIL("no error");
+        } catch (const SoapError& e) {
+            QCOMPARE(int(e.kind()), int(SoapError::Address));
+            QVERIFY2(e.message().contains("https://"), qPrintable(e.message()));
+        }
+        QTest::qWait(200);
+        QVERIFY(!plain.hasPendingConnections());
+        QVERIFY(p.onlineprt(9001).isNull());
     }
 
     // ------------------------------------------------------- request function
@@ -387,7 +506,8 @@ private slots:
         QCOMPARE(field(ask, "Protokol_Listesi", "Kullanici_Bilgisi/ns:Kullanici_Sifre"), QString("Şifre&<1>"));
         const QByteArray ver = m_service->requests().at(1).body;
         const QString o = QStringLiteral("O_Protokol/ns:");
-        QCOMPARE(field(ver, "Protokol_Ver", o + "Vatandas_TCK"), QString("78698 555812"));
+        // Stored as five digits, a blank and six digits; the service takes the 11 digits.
+        QCOMPARE(field(ver, "Protokol_Ver", o + "Vatandas_TCK"), QString("78698555812"));
         QCOMPARE(field(ver, "Protokol_Ver", o + "islem_Tarihi"), QString("17.05.2024 09:30"));
         QCOMPARE(field(ver, "Protokol_Ver", o + "KurumKodu"), QString("11068"));
         QCOMPARE(field(ver, "Protokol_Ver", o + "MHRS"), QString("0"));
@@ -404,6 +524,36 @@ private slots:
             QVERIFY(stored.isNull());
         else
             QCOMPARE(stored.toString(), QString("24051700123"));
+    }
+
+    // Bagli_Protokol_No is the number in the visit's own epikriz row when the
+    // visit's provision number matches its examination text; other visits'
+    // rows never count.
+    void linkedNumberIsTheVisitsOwn_data()
+    {
+        QTest::addColumn<QString>("provizyon");
+        QTest::addColumn<QString>("linked");
+        QTest::newRow("matching") << "P-77" << "24051700999";
+        QTest::newRow("not matching") << "P-78" << "";
+    }
+    void linkedNumberIsTheVisitsOwn()
+    {
+        QFETCH(QString, provizyon);
+        QFETCH(QString, linked);
+        Program p(m_db->fresh());
+        for (const int visit : {9001, 9002}) {
+            Visit v;
+            v.hastasira = visit;
+            p.addVisit(v);
+            db::Query::execute(p.session.ses,
+                               "update HASTAKABUL set HPROVIZYONNO = :p, FIZIKMUAYENE = 'P-77' where HASTASIRA = :v",
+                               {{"p", visit == 9001 ? provizyon : QStringLiteral("P-77")}, {"v", visit}});
+            onlineProtokolYaz(p.session.ses, visit, visit == 9001 ? "24051700999" : "24051700888", "EKLE");
+        }
+        m_service->enqueue(reply("protokol_listesi_empty.xml"));
+        m_service->enqueue(reply("protokol_ver_ok.xml"));
+        QCOMPARE(onlineprtal(p.session, settings(), 9001, "POL"), QString("24051700123"));
+        QCOMPARE(field(m_service->requests().at(1).body, "Protokol_Ver", "O_Protokol/ns:Bagli_Protokol_No"), linked);
     }
 
     void numberHeldByServiceIsReusedAndRecorded_data()
@@ -637,6 +787,153 @@ private slots:
         m_service->enqueue(reply("protokol_listesi_empty.xml"));
         QTest::mouseClick(f.bulButton(), Qt::LeftButton);
         QCOMPARE(m->rowCount(), 0);
+    }
+
+    // The cancel's answer is lost: the day's list decides whether the service
+    // still holds the number, and the user is told which happened.
+    void lostCancelAnswerIsCheckedOnTheList_data()
+    {
+        QTest::addColumn<int>("lost");
+        QTest::addColumn<int>("list");
+        QTest::addColumn<bool>("cleared");
+        QTest::addColumn<QString>("text");
+        enum { Cut, Slow };
+        enum { Gone, Held, Refused, Fails };
+        QTest::newRow("cut off, number gone") << int(Cut) << int(Gone) << true << "listesinde artık bulunmadığından";
+        QTest::newRow("time-out, number gone") << int(Slow) << int(Gone) << true << "listesinde artık bulunmadığından";
+        QTest::newRow("cut off, number still held") << int(Cut) << int(Held) << false << "hâlâ tutuyor";
+        QTest::newRow("cut off, list refused") << int(Cut) << int(Refused) << false << "listeyi vermedi";
+        QTest::newRow("cut off, list lost too") << int(Cut) << int(Fails) << false << "listesi de alınamadı";
+    }
+    void lostCancelAnswerIsCheckedOnTheList()
+    {
+        QFETCH(int, lost);
+        QFETCH(int, list);
+        QFETCH(bool, cleared);
+        QFETCH(QString, text);
+        const QString day = "17.05.2024";
+        Program p(m_db->fresh());
+        p.addVisit(Visit());
+        onlineProtokolYaz(p.session.ses, 9001, "24051700123", "EKLE");
+        Fonlineprotokol f(p.session);
+        f.show();
+        f.tarihEdit()->setDate(QDate(2024, 5, 17));
+        m_service->enqueue(reply("protokol_listesi_day.xml", {{"DATE", day}, {"VISIT", "9001"}}));
+        QVERIFY(f.logic().bul());
+        f.logic().setSilmeNedeni(0, 1);
+        m_service->clearRequests();
+
+        const QByteArray silOk = reply("protokol_sil_ok.xml");
+        if (lost == 0)
+            m_service->enqueue({200, silOk, false, 0, 30});
+        else
+            m_service->enqueue({200, silOk, false, 1000, -1});
+        // The service's list after the cancel: without the number, with it, a
+        // refusal, or an answer lost again.
+        const QByteArray held = reply("protokol_listesi_day.xml", {{"DATE", day}, {"VISIT", "9001"}});
+        switch (list) {
+        case 0: m_service->enqueue(reply("protokol_listesi_empty.xml")); break;
+        case 1: m_service->enqueue(held); break;
+        case 2: m_service->enqueue(reply("protokol_listesi_refused.xml")); break;
+        case 3: m_service->enqueue({200, held, false, 0, 30}); break;
+        }
+        QSettings ini(OnlineProtocolSettings::file(), QSettings::IniFormat);
+        ini.setValue("onlineprotokol/zaman_asimi", 2);
+        ini.sync();
+        const bool removed = f.logic().sil(0);
+        ini.setValue("onlineprotokol/zaman_asimi", 20);
+        ini.sync();
+
+        QCOMPARE(removed, cleared);
+        QCOMPARE(m_service->requests().size(), 2);
+        const QByteArray ask = m_service->requests().at(1).body;
+        QCOMPARE(field(ask, "Protokol_Listesi", "Tarih"), day);
+        QCOMPARE(p.msg.shown().size(), 2);   // the question, then what happened
+        QVERIFY2(p.msg.last().text.contains(text), qPrintable(p.msg.last().text));
+        QVERIFY(p.msg.last().text.contains("24051700123"));
+        QCOMPARE(f.grid()->model()->rowCount(), cleared ? 1 : 2);
+        if (cleared)
+            QVERIFY(p.onlineprt(9001).isNull());
+        else
+            QCOMPARE(p.onlineprt(9001).toString(), QString("24051700123"));
+    }
+
+    // While a call waits the screen shows a modal window with "İptal"; it
+    // ends the call at once and the grid keeps its rows.
+    void waitingCallShowsAndCancels()
+    {
+        Program p(m_db->fresh());
+        Fonlineprotokol f(p.session);
+        f.show();
+        m_service->enqueue(reply("protokol_listesi_day.xml", {{"DATE", "17.05.2024"}, {"VISIT", "9001"}}));
+        QTest::mouseClick(f.bulButton(), Qt::LeftButton);
+        QCOMPARE(f.grid()->model()->rowCount(), 2);
+        QVERIFY(!f.waitDialog()->isVisible());
+
+        m_service->enqueue({200, reply("protokol_listesi_empty.xml"), false, 1000, -1});
+        bool shownWhileWaiting = false;
+        QString label;
+        QTimer::singleShot(300, &f, [&] {
+            shownWhileWaiting = f.waitDialog()->isVisible() && f.waitDialog()->isModal();
+            label = f.waitDialog()->label()->text();
+            QTest::mouseClick(f.waitDialog()->iptalButton(), Qt::LeftButton);
+        });
+        QElapsedTimer t;
+        t.start();
+        QTest::mouseClick(f.bulButton(), Qt::LeftButton);
+        QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(shownWhileWaiting);
+        QVERIFY2(label.contains("bekleniyor (en çok 20 saniye)"), qPrintable(label));
+        QVERIFY(!f.waitDialog()->isVisible());
+        QCOMPARE(p.msg.texts().size(), 1);
+        QVERIFY2(p.msg.last().text.contains("iptal edildi"), qPrintable(p.msg.last().text));
+        QCOMPARE(f.grid()->model()->rowCount(), 2);
+
+        // Esc in the waiting window cancels too.
+        p.msg.clear();
+        m_service->enqueue({200, reply("protokol_listesi_empty.xml"), false, 1000, -1});
+        QTimer::singleShot(300, &f, [&] { QTest::keyClick(f.waitDialog(), Qt::Key_Escape); });
+        t.restart();
+        QTest::mouseClick(f.bulButton(), Qt::LeftButton);
+        QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(p.msg.texts().size(), 1);
+        QCOMPARE(f.grid()->model()->rowCount(), 2);
+    }
+
+    void timeoutIsClampedToASaneRange_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("3") << "3" << 3;
+        QTest::newRow("300, the longest") << "300" << 300;
+        QTest::newRow("4294968 (once overflowed to 2 s)") << "4294968" << 300;
+        QTest::newRow("3000000 (once turned the time-out off)") << "3000000" << 300;
+        QTest::newRow("beyond any integer") << "99999999999999999999" << 300;
+        QTest::newRow("0") << "0" << 60;
+        QTest::newRow("negative") << "-5" << 60;
+        QTest::newRow("not a number") << "abc" << 60;
+    }
+    void timeoutIsClampedToASaneRange()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, seconds);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("orvelta.ini");
+        {
+            QSettings s(ini, QSettings::IniFormat);
+            s.setValue("onlineprotokol/zaman_asimi", text);
+        }
+        const OnlineProtocolSettings r = OnlineProtocolSettings::load(ini);
+        QCOMPARE(r.timeoutSeconds, seconds);
+        QCOMPARE(r.transport().timeoutSeconds, seconds);
+        // A value that is not used as written is named, with the one used instead.
+        if (text == QString::number(seconds)) {
+            QVERIFY(r.timeoutNote.isEmpty());
+        } else {
+            QVERIFY2(r.timeoutNote.contains(text.left(30)), qPrintable(r.timeoutNote));
+            QVERIFY2(r.timeoutNote.contains(QStringLiteral("%1 saniye kullanılıyor").arg(seconds)),
+                     qPrintable(r.timeoutNote));
+        }
     }
 
     void settingsFileAndDefaults()

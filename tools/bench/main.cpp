@@ -5,6 +5,7 @@
 #include "admissionbench.h"
 #include "datalayerbench.h"
 #include "patientbench.h"
+#include "onlineprotocolbench.h"
 #include "dbcreate.h"
 #include "dberror.h"
 
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
             runAdmissionBench(out, dir, runs);
         if (wanted(QStringLiteral("patients")))
             runPatientBench(out, dir, runs);
+        if (wanted(QStringLiteral("protocol")))
+            runOnlineProtocolBench(out, dir, runs);
     } catch (const db::DbError& e) {
         QTextStream(stderr) << e.message() << "\n";
         return 1;

@@ -1,4 +1,5 @@
 #include "fonlineprotokol.h"
+#include "servicewaitdialog.h"
 #include "ui/buttonrow.h"
 #include <QComboBox>
 #include <QDateEdit>
@@ -49,6 +50,9 @@ Fonlineprotokol::Fonlineprotokol(core::Session& session, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_grid, 1);
+
+    m_wait = new ServiceWaitDialog(this);
+    m_logic.setMonitor(m_wait);
 
     connect(m_tarih, &QDateEdit::dateChanged, this, [this](const QDate& d) { m_logic.setIslemTarihi(d); });
     connect(m_bul, &QPushButton::clicked, this, [this] { m_logic.bul(); });

@@ -11,6 +11,8 @@ class QTableView;
 
 namespace onlineprotocol {
 
+class ServiceWaitDialog;
+
 class Fonlineprotokol : public ui::Screen {
     Q_OBJECT
 public:
@@ -24,6 +26,8 @@ public:
     // The reason drop-down and the "Sil" button of a grid row.
     QComboBox* nedenCombo(int row) const;
     QPushButton* silButton(int row) const;
+    // Shown while a service call waits, with "İptal".
+    ServiceWaitDialog* waitDialog() const { return m_wait; }
 
 protected:
     void formShow() override;
@@ -36,6 +40,7 @@ private:
     QPushButton* m_bul;
     QPushButton* m_kapat;
     QTableView* m_grid;
+    ServiceWaitDialog* m_wait;
 };
 
 } // namespace onlineprotocol

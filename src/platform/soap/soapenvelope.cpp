@@ -28,26 +28,6 @@ void writeElement(QXmlStreamWriter& w, const SoapElement& e, const QString& inhe
     w.writeEndElement();
 }
 
-SoapElement readElement(QXmlStreamReader& r)
-{
-    SoapElement e;
-    e.name = r.name().toString();
-    e.ns = r.namespaceUri().toString();
-    QString text;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement())
-            e.children.append(readElement(r));
-        else if (r.isCharacters())
-            text += r.text();
-        else if (r.isEndElement())
-            break;
-    }
-    if (e.children.isEmpty())
-        e.text = text;
-    return e;
-}
-
 bool isSoap(const SoapElement& e, const char* name)
 {
     return e.name == QLatin1String(name) && e.ns == QLatin1String(kEnvelopeNs);
@@ -81,6 +61,14 @@ QString faultOf(const SoapElement& fault)
 
 } // namespace
 
+SoapError faultError(const QString& faultText)
+{
+    return SoapError(SoapError::Fault,
+                     QStringLiteral("Online protokol servisi isteği işleyemedi ve hata bildirdi. Bir süre sonra "
+                                    "yeniden deneyin; sürerse servis yetkilisine bildirin."),
+                     faultText);
+}
+
 QByteArray writeRequest(const SoapElement& operation)
 {
     QByteArray out;
@@ -99,19 +87,51 @@ QByteArray writeRequest(const SoapElement& operation)
 SoapElement parseDocument(const QByteArray& xml)
 {
     QXmlStreamReader r(xml);
+    // The open elements, outermost first; each is appended to its parent when
+    // it ends. Text is kept for leaf elements only.
+    QList<SoapElement> open;
+    QList<QString> texts;
     SoapElement root;
     bool found = false;
     while (!r.atEnd()) {
         r.readNext();
-        if (r.isStartElement() && !found) {
-            root = readElement(r);
-            found = true;
+        if (r.isStartElement()) {
+            if (found && open.isEmpty()) {
+                r.raiseError(QStringLiteral("Extra content at end of document."));
+                break;
+            }
+            if (open.size() >= kMaxReplyDepth)
+                throw SoapError(SoapError::BadReply,
+                                QStringLiteral("Online protokol servisinin yanıtı okunamadı: yanıt %1 düzeyden daha "
+                                               "derin iç içe öğeler içeriyor. Bir süre sonra yeniden deneyin; "
+                                               "sürerse servis yetkilisine bildirin.")
+                                    .arg(kMaxReplyDepth),
+                                QStringLiteral("XML nesting deeper than %1 levels").arg(kMaxReplyDepth));
+            SoapElement e;
+            e.name = r.name().toString();
+            e.ns = r.namespaceUri().toString();
+            open.append(std::move(e));
+            texts.append(QString());
+        } else if (r.isCharacters() && !open.isEmpty()) {
+            texts.last() += r.text();
+        } else if (r.isEndElement() && !open.isEmpty()) {
+            SoapElement e = open.takeLast();
+            const QString text = texts.takeLast();
+            if (e.children.isEmpty())
+                e.text = text;
+            if (open.isEmpty()) {
+                root = std::move(e);
+                found = true;
+            } else {
+                open.last().children.append(std::move(e));
+            }
         }
     }
     if (r.hasError() || !found)
         throw SoapError(SoapError::BadReply,
-                        QStringLiteral("Servisin yanıtı okunamadı (XML hatası: %1).")
-                            .arg(found ? r.errorString() : QStringLiteral("boş yanıt")));
+                        QStringLiteral("Online protokol servisinin yanıtı okunamadı (bozuk XML). Bir süre sonra "
+                                       "yeniden deneyin; sürerse servis yetkilisine bildirin."),
+                        found || r.hasError() ? r.errorString() : QStringLiteral("empty reply"));
     return root;
 }
 
@@ -120,11 +140,14 @@ SoapElement replyBody(const QByteArray& xml)
     const SoapElement doc = parseDocument(xml);
     const SoapElement* body = bodyOf(doc);
     if (!body)
-        throw SoapError(SoapError::BadReply, QStringLiteral("Servisin yanıtı bir SOAP zarfı değil."));
+        throw SoapError(SoapError::BadReply,
+                        QStringLiteral("Online protokol servisinin yanıtı bir SOAP zarfı değil. Servis adresini "
+                                       "(orvelta.ini, adres) denetleyin."));
     if (const SoapElement* fault = faultElement(*body))
-        throw SoapError(SoapError::Fault, QStringLiteral("Servis hata bildirdi: %1").arg(faultOf(*fault)));
+        throw faultError(faultOf(*fault));
     if (body->children.isEmpty())
-        throw SoapError(SoapError::BadReply, QStringLiteral("Servisin yanıtı boş."));
+        throw SoapError(SoapError::BadReply,
+                        QStringLiteral("Online protokol servisinin yanıtı boş. Bir süre sonra yeniden deneyin."));
     return body->children.first();
 }
 

@@ -10,12 +10,18 @@ namespace soap {
 
 inline constexpr char kEnvelopeNs[] = "http://schemas.xmlsoap.org/soap/envelope/";
 
+// Deepest element nesting a reply may have. The service's answers are six
+// levels deep; a reply nested far deeper is broken or hostile and is refused
+// before it is read into a tree.
+inline constexpr int kMaxReplyDepth = 64;
+
 // The request document for `operation` (its name and ns are used; its children
 // are the parameters).
 QByteArray writeRequest(const SoapElement& operation);
 
-// Reads any XML document into an element tree. Throws SoapError(BadReply)
-// when the text is not well-formed XML.
+// Reads any XML document into an element tree, without recursion. Throws
+// SoapError(BadReply) when the text is not well-formed XML or nests deeper
+// than kMaxReplyDepth.
 SoapElement parseDocument(const QByteArray& xml);
 
 // The first element inside the envelope's Body. Throws SoapError: Fault with
@@ -26,5 +32,9 @@ SoapElement replyBody(const QByteArray& xml);
 // The fault text when the document is a SOAP fault (faultstring, or the
 // faultcode when there is no string); nothing otherwise.
 std::optional<QString> faultText(const QByteArray& xml);
+
+class SoapError;
+// The error of a SOAP fault: a Turkish message with the fault's text as detail.
+SoapError faultError(const QString& faultText);
 
 } // namespace soap
