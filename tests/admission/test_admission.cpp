@@ -453,7 +453,7 @@ private slots:
         c.fhasta->setExistingVisit(12);
         c.fhasta->formShow();
         QVERIFY(!c.fhasta->tumunuSil());
-        QVERIFY(c.msg.last().text.contains("Gelis silinemez"));
+        QVERIFY(c.msg.last().detail.contains("Gelis silinemez"));
         for (const char* table : {"hastakabul", "polikliniktani", "epikriz", "ereceteana", "erecete", "erecetetani"})
             QCOMPARE(c.scalar(QString("select count(*) from %1 where hastasira = 12").arg(table)).toInt(), 1);
         QVERIFY(c.scalar("select count(*) from hastakabuldetay where hastasira = 12").toInt() > 0);
@@ -1006,7 +1006,7 @@ private slots:
         dialog->birimFiyat()->selectAll();
         type("300");
         key(Qt::Key_Return);
-        QCOMPARE(dialog->fiyat()->text(), QStringLiteral("600.000"));
+        QCOMPARE(dialog->fiyat()->text(), QStringLiteral("600,00"));   // money as everywhere else
         dialog->kaydetButton()->click();
         QCOMPARE(r.msg.last().text, QStringLiteral("Kayıt yapıldı!"));
         QCOMPARE(r.scalar("select hhasfiyat from hastakabuldetay where hastasira = 81").value<Decimal>(), dec("600"));

@@ -187,7 +187,11 @@ private slots:
         QCOMPARE(p.login("admin", "admin"), LoginResult::Failed);
         QCOMPARE(p.msg.shown().size(), 1);
         QCOMPARE(p.msg.last().icon, ui::MessageIcon::Error);
-        QVERIFY2(p.msg.last().text.contains("yok.fdb") || p.msg.last().text.contains("I/O"), qPrintable(p.msg.last().text));
+        // A Turkish sentence saying what failed; the client's English text only as detail.
+        QVERIFY2(p.msg.last().text.startsWith("Veritabanına bağlanılamadı."), qPrintable(p.msg.last().text));
+        QVERIFY(!p.msg.last().text.contains("I/O"));
+        QVERIFY2(p.msg.last().detail.contains("yok.fdb") || p.msg.last().detail.contains("I/O"),
+                 qPrintable(p.msg.last().detail));
         QVERIFY(!p.session.dbase.isConnected());
         QVERIFY(p.fgiris->loginPanel()->isVisible());
         QVERIFY(!p.fgiris->menuBar()->isVisible());
