@@ -65,7 +65,7 @@ QString firstUnstorableCharacter(const QString& text)
         // A character outside the basic plane (an emoji) is a surrogate pair.
         const qsizetype len = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
         const QString one = text.mid(i, len);
-        if (db::toWin1254(one) == "?")
+        if (db::toWin1254(one).contains('?'))
             return one;
         i += len - 1;
     }
@@ -114,11 +114,14 @@ public:
         if (upper)
             input = turkishUpper(input);
         // Text put in by the program (a stored value) is shown as it is.
-        if (m_edit->m_setting || input == m_edit->text())
+        // (While it validates, the line edit already holds the proposed text,
+        // so the text before the change is kept here.)
+        const QString& before = m_edit->m_acceptedText;
+        if (m_edit->m_setting || input == before)
             return pattern ? pattern->validate(input, pos) : Acceptable;
         if (m_edit->m_refusalPending)
             return Invalid;
-        const QString added = insertedText(m_edit->text(), input);
+        const QString added = insertedText(before, input);
         const QString bad = firstUnstorableCharacter(added);
         if (!bad.isEmpty()) {
             m_edit->refuse(unstorableCharacterMessage(bad));
@@ -136,6 +139,7 @@ private:
 
 DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent), m_validator(new TextValidator(this))
 {
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { m_acceptedText = t; });
     setValidator(m_validator);
     connect(this, &QLineEdit::textEdited, this, [this] { notifyEdited(); });
 }

@@ -59,6 +59,7 @@ private:
     bool m_hasPattern = false;
     bool m_setting = false;
     bool m_refusalPending = false;
+    QString m_acceptedText;
     QString m_displayFormat;
 };
 
