@@ -147,8 +147,10 @@ Fhasta::Fhasta(core::Session& session, ui::ScreenRegistry& screens, QWidget* par
     fiyat.format = QStringLiteral(",0.00");
     fiyat.widest = widestMoney;
     fiyat.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    m_picker->setColumns({ui::GridColumn::text(QStringLiteral("HIZMETKOD"), QStringLiteral("Kod"), 70),
-                          ui::GridColumn::text(QStringLiteral("HIZMETADI"), QStringLiteral("Adı"), 250), fiyat});
+    ui::GridColumn pickerAdi = ui::GridColumn::text(QStringLiteral("HIZMETADI"), QStringLiteral("Adı"), 250);
+    pickerAdi.stretch = true;
+    m_picker->setColumns({ui::GridColumn::text(QStringLiteral("HIZMETKOD"), QStringLiteral("Kod"), 70), pickerAdi,
+                          fiyat});
     m_picker->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_picker->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_picker->view()->horizontalHeader()->setStretchLastSection(true);
@@ -168,10 +170,11 @@ Fhasta::Fhasta(core::Session& session, ui::ScreenRegistry& screens, QWidget* par
     hadet.alignment = Qt::AlignRight | Qt::AlignVCenter;
     ui::GridColumn dr = ui::GridColumn::text(QStringLiteral("DOKTORNO"), QStringLiteral("Dr"), 45);
     dr.widest = widestInteger;
+    ui::GridColumn linesAdi = ui::GridColumn::text(QStringLiteral("HIZMETADI"), QStringLiteral("Adı"), 260);
+    linesAdi.stretch = true;
     hfiyat.alignment = Qt::AlignRight | Qt::AlignVCenter;
     m_lines->setColumns({ui::GridColumn::text(QStringLiteral("HHIZMETKOD"), QStringLiteral("Kod"), 70),
-                         ui::GridColumn::text(QStringLiteral("HIZMETADI"), QStringLiteral("Adı"), 260),
-                         hadet, hfiyat,
+                         linesAdi, hadet, hfiyat,
                          ui::GridColumn::text(QStringLiteral("HISLEMTAR"), QStringLiteral("İşlem Tarih"), 85), dr,
                          ui::GridColumn::text(QStringLiteral("KULADI"), QStringLiteral("Kullanıcı"), 80)});
     m_lines->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -95,6 +95,8 @@ void DatasetGrid::setColumns(const QVector<GridColumn>& columns)
         }
         if (width > 0)
             m_view->setColumnWidth(i, width);
+        m_view->horizontalHeader()->setSectionResizeMode(
+            i, columns[i].stretch ? QHeaderView::Stretch : QHeaderView::Interactive);
     }
     datasetRowChanged(m_ds.currentRow());
 }
