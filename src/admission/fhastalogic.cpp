@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "db/dberror.h"
 #include "db/query.h"
+#include "ui/dbfailure.h"
 #include "ui/messageservice.h"
 
 namespace admission {
@@ -176,7 +177,7 @@ void FhastaLogic::warn(const QString& caption, const QString& text, FhastaField 
     emit focusRequested(focus);
 }
 
-void FhastaLogic::dbError(const QString& text) { m_s.messages.error(text); }
+void FhastaLogic::dbError(const QString& text) { m_s.messages.failure(ui::databaseFailureText(), text); }
 
 void FhastaLogic::ensureVisitEditing()
 {
@@ -758,8 +759,13 @@ void FhastaLogic::buildGroupFilter()
         const int adi = types.fieldIndex(QStringLiteral("TURADI"));
         const int renk = types.fieldIndex(QStringLiteral("TURRENK"));
         for (int row = 0; row < types.rowCount(); ++row) {
-            m_groupFilter.append({quint32(types.valueAt(row, renk).toString().trimmed().toLongLong()),
-                                  types.valueAt(row, adi).toString(), types.valueAt(row, turno).toInt()});
+            // An empty or unreadable TURRENK is no colour: such rows keep the grid's normal look.
+            bool ok = false;
+            const qint64 stored = types.valueAt(row, renk).toString().trimmed().toLongLong(&ok);
+            std::optional<quint32> colour;
+            if (ok && stored >= 0 && stored <= 0xFFFFFF)
+                colour = quint32(stored);
+            m_groupFilter.append({colour, types.valueAt(row, adi).toString(), types.valueAt(row, turno).toInt()});
         }
     }
     m_groupFilter.append({0x000000, QStringLiteral("Tüm Hizmetler"), -2});

@@ -10,6 +10,7 @@
 #include "db/dataset.h"
 #include <QDate>
 #include <QObject>
+#include <optional>
 #include <QTime>
 #include <QVariantMap>
 #include <QVector>
@@ -24,9 +25,10 @@ namespace admission {
 enum class FhastaField { Hno, Tckimlik, Soyad, Ad, Cinsiyet, EvTel, MuaTar, Saat, Servis, Doktor, GelisTipi,
                          ServicePicker, LinesGrid };
 
-// One entry of the group filter `secim`: swatch colour (0x00BBGGRR), text, marker.
+// One entry of the group filter `secim`: swatch colour (0x00BBGGRR; none when the
+// service type has no colour), text, marker.
 struct GroupFilterEntry {
-    quint32 colour = 0;
+    std::optional<quint32> colour;
     QString text;
     int marker = 0;
 };

@@ -1,4 +1,5 @@
 #include "fhizmetdetaylogic.h"
+#include "ui/dbfailure.h"
 #include "admissionsql.h"
 #include "fhastalogic.h"
 #include "pricing.h"
@@ -30,7 +31,7 @@ void FhizmetdetayLogic::formShow()
         tdetay.setParam(QStringLiteral("hdetayno"), onLine ? lines.value(QStringLiteral("HDETAYNO")) : QVariant());
         tdetay.open();
     } catch (const db::DbError& e) {
-        m_fhasta.session().messages.error(e.message());
+        ui::showDatabaseFailure(m_fhasta.session().messages, e);
     }
     emit focusIslemTarihi();
 }
@@ -104,7 +105,7 @@ bool FhizmetdetayLogic::kaydet()
         }
         tdetay.post();
     } catch (const db::DbError& e) {
-        messages.error(e.message());
+        ui::showDatabaseFailure(messages, e);
         return false;
     }
     m_fhasta.recomputeTotals();

@@ -18,6 +18,7 @@ public:
     // Opens the admission screen's current line.
     void formShow();
     bool hasLine() const;
+    FhastaLogic& fhasta() const { return m_fhasta; }
     // Leaving "Hasta Adet" / "H. Birim Fiyat" after a change.
     void hadetLeft();
     void birimFiyatLeft();

@@ -1,4 +1,5 @@
 #include "hastadetaylogic.h"
+#include "ui/dbfailure.h"
 #include "admissionsql.h"
 #include "core/session.h"
 #include "db/dberror.h"
@@ -45,7 +46,7 @@ void HastaDetayLogic::activated()
         thasta.open();
         openDistricts(thasta.isEmpty() ? QVariant() : thasta.value(QStringLiteral("HIL")));
     } catch (const db::DbError& e) {
-        m_s.messages.error(e.message());
+        ui::showDatabaseFailure(m_s.messages, e);
     }
 }
 
@@ -56,7 +57,7 @@ void HastaDetayLogic::ilChosen()
     try {
         openDistricts(thasta.value(QStringLiteral("HIL")));
     } catch (const db::DbError& e) {
-        m_s.messages.error(e.message());
+        ui::showDatabaseFailure(m_s.messages, e);
     }
 }
 
@@ -82,7 +83,7 @@ HastaDetayLogic::SaveResult HastaDetayLogic::kaydet()
         thasta.post();
         return SaveResult::Saved;
     } catch (const db::DbError& e) {
-        m_s.messages.error(e.message());
+        ui::showDatabaseFailure(m_s.messages, e);
         return SaveResult::Failed;
     }
 }

@@ -1,4 +1,5 @@
 #include "hastalistelogic.h"
+#include "ui/dbfailure.h"
 #include "fhastalogic.h"
 #include "core/session.h"
 #include "db/dberror.h"
@@ -58,7 +59,7 @@ void HastaListeLogic::formShow()
         tliste.setSelectSql(QString::fromLatin1(kEmpty));
         tliste.open();
     } catch (const db::DbError& e) {
-        m_fhasta.session().messages.error(e.message());
+        ui::showDatabaseFailure(m_fhasta.session().messages, e);
     }
 }
 
@@ -102,7 +103,7 @@ bool HastaListeLogic::ara()
             tliste.setParam(QStringLiteral("bas"), bas);
         tliste.open();
     } catch (const db::DbError& e) {
-        m_fhasta.session().messages.error(e.message());
+        ui::showDatabaseFailure(m_fhasta.session().messages, e);
     }
     return true;
 }

@@ -1,4 +1,5 @@
 #include "hastamesajlogic.h"
+#include "ui/dbfailure.h"
 #include "fhastalogic.h"
 #include "core/session.h"
 #include "db/dberror.h"
@@ -20,7 +21,7 @@ QString HastaMesajLogic::formShow()
             return {};
         return thasta.value(QStringLiteral("MESAJ")).toString();
     } catch (const db::DbError& e) {
-        m_fhasta.session().messages.error(e.message());
+        ui::showDatabaseFailure(m_fhasta.session().messages, e);
         return {};
     }
 }
@@ -38,7 +39,7 @@ bool HastaMesajLogic::kaydet(const QString& text)
     } catch (const db::DbError& e) {
         if (thasta.isEditing())
             thasta.cancel();
-        m_fhasta.session().messages.error(e.message());
+        ui::showDatabaseFailure(m_fhasta.session().messages, e);
         return false;
     }
 }

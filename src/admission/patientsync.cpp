@@ -1,4 +1,5 @@
 #include "patientsync.h"
+#include "ui/dbfailure.h"
 #include "fhastalogic.h"
 #include "core/session.h"
 #include "db/dberror.h"
@@ -150,7 +151,7 @@ PatientSync::Result PatientSync::synchronise()
         changes = compare([&f](const QString& c) { return f.visit(c); },
                           [&thasta](const QString& c) { return thasta.value(c); });
     } catch (const db::DbError& e) {
-        messages.error(e.message());
+        ui::showDatabaseFailure(messages, e);
         return Result::Failed;
     }
     if (changes.isEmpty())
@@ -198,7 +199,7 @@ bool PatientSync::update()
     } catch (const db::DbError& e) {
         if (thasta.isEditing())
             thasta.cancel();
-        f.session().messages.error(e.message());
+        ui::showDatabaseFailure(f.session().messages, e);
         return false;
     }
 }

@@ -1,4 +1,5 @@
 #include "soyadlistelogic.h"
+#include "ui/dbfailure.h"
 #include "admissionsql.h"
 #include "fhastalogic.h"
 #include "hastalistelogic.h"
@@ -99,7 +100,7 @@ void SoyadListeLogic::search()
         thliste.setParam(QStringLiteral("lbas"), likePrefix(l));
         thliste.open();
     } catch (const db::DbError& e) {
-        m_fhasta.session().messages.error(e.message());
+        ui::showDatabaseFailure(m_fhasta.session().messages, e);
     }
 }
 
@@ -127,7 +128,7 @@ bool SoyadListeLogic::pick()
             thasta1.setParam(QStringLiteral("deger"), hno.toLongLong());
             thasta1.open();
         } catch (const db::DbError& e) {
-            m_fhasta.session().messages.error(e.message());
+            ui::showDatabaseFailure(m_fhasta.session().messages, e);
         }
     }
     hide();

@@ -29,6 +29,8 @@ int main(int argc, char* argv[])
     screens.setParent(&fgiris);
     messages.setFallbackParent(&fgiris);
     screens.createInOrder(core::startupScreens());
+    // A desktop logout or shutdown ends the program as closing the window does.
+    fgiris.endOnTerminationSignals();
 
     // The main window fills the screen and cannot be resized. Without a window
     // manager nobody honours "maximised", so the size is set as well.

@@ -1,4 +1,5 @@
 #include "ffirmalogic.h"
+#include "ui/dbfailure.h"
 #include "firmasql.h"
 #include "session.h"
 #include "db/dberror.h"
@@ -22,7 +23,7 @@ void FfirmaLogic::formShow()
         else
             tfirma.edit();
     } catch (const db::DbError& e) {
-        m_s.messages.error(e.message());
+        ui::showDatabaseFailure(m_s.messages, e);
     }
 }
 
@@ -34,7 +35,7 @@ bool FfirmaLogic::kaydet()
         tfirma.setValue(QStringLiteral("FIRMANO"), 1);
         tfirma.post();
     } catch (const db::DbError& e) {
-        m_s.messages.error(e.message());
+        ui::showDatabaseFailure(m_s.messages, e);
         return false;
     }
     m_s.messages.plain(QStringLiteral("Kayıt Yapıldı"));

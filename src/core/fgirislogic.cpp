@@ -1,4 +1,5 @@
 #include "fgirislogic.h"
+#include "ui/dbfailure.h"
 #include "connectionini.h"
 #include "session.h"
 #include "db/dberror.h"
@@ -21,7 +22,8 @@ bool FgirisLogic::saveServer(const QString& server)
         return false;
     const ConnectionIni ini(m_programDir);
     if (!ini.write(server)) {
-        m_s.messages.error(QStringLiteral("%1 dosyasına yazılamadı!").arg(ini.filePath()));
+        m_s.messages.error(QStringLiteral("%1 dosyasına yazılamadı! Klasörün yazma iznini ve diskteki boş yeri "
+                                          "kontrol ediniz.").arg(ini.filePath()));
         return false;
     }
     return true;
@@ -65,7 +67,7 @@ LoginResult FgirisLogic::login(const QString& server, const QString& userName, c
     } catch (const db::DbError& e) {
         m_s.setLoggedIn(false);
         m_s.dbase.disconnect();
-        m_s.messages.error(e.message());
+        ui::showDatabaseFailure(m_s.messages, e, QStringLiteral("Veritabanına bağlanılamadı."));
         return LoginResult::Failed;
     }
 }
@@ -88,7 +90,7 @@ void FgirisLogic::reloadFirma()
         m_s.fveriler.tfirma.close();
         m_s.fveriler.tfirma.open();
     } catch (const db::DbError& e) {
-        m_s.messages.error(e.message());
+        ui::showDatabaseFailure(m_s.messages, e);
     }
 }
 
@@ -112,7 +114,7 @@ bool FgirisLogic::storePicture(const QByteArray& bytes)
     } catch (const db::DbError& e) {
         if (firma.isEditing())
             firma.cancel();
-        m_s.messages.error(e.message());
+        ui::showDatabaseFailure(m_s.messages, e);
         return false;
     }
 }

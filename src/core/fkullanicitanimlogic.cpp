@@ -1,4 +1,5 @@
 #include "fkullanicitanimlogic.h"
+#include "ui/dbfailure.h"
 #include "session.h"
 #include "db/dberror.h"
 #include "ui/messageservice.h"
@@ -59,7 +60,7 @@ void FkullanicitanimLogic::formShow()
         tservis.open();
         rowChanged();
     } catch (const db::DbError& e) {
-        m_s.messages.error(e.message());
+        ui::showDatabaseFailure(m_s.messages, e);
     }
     emit screenStateChanged();
 }
@@ -75,7 +76,7 @@ void FkullanicitanimLogic::rowChanged()
             try {
                 openDoktor(servisno);
             } catch (const db::DbError& e) {
-                m_s.messages.error(e.message());
+                ui::showDatabaseFailure(m_s.messages, e);
             }
         }
     }
@@ -94,7 +95,7 @@ void FkullanicitanimLogic::servisLeft()
     try {
         openDoktor(servisno);
     } catch (const db::DbError& e) {
-        m_s.messages.error(e.message());
+        ui::showDatabaseFailure(m_s.messages, e);
     }
 }
 
@@ -140,7 +141,7 @@ bool FkullanicitanimLogic::kaydet()
         }
         tkullanici.post();
     } catch (const db::DbError& e) {
-        m_s.messages.error(e.message());
+        ui::showDatabaseFailure(m_s.messages, e);
         return false;
     }
     if (inserting)
@@ -169,7 +170,7 @@ bool FkullanicitanimLogic::sil()
             tkullanici.cancel();
         tkullanici.remove();
     } catch (const db::DbError& e) {
-        m_s.messages.error(e.message());
+        ui::showDatabaseFailure(m_s.messages, e);
         return false;
     }
     m_kuladiEnabled = false;

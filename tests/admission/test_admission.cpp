@@ -453,7 +453,7 @@ private slots:
         c.fhasta->setExistingVisit(12);
         c.fhasta->formShow();
         QVERIFY(!c.fhasta->tumunuSil());
-        QVERIFY(c.msg.last().text.contains("Gelis silinemez"));
+        QVERIFY(c.msg.last().detail.contains("Gelis silinemez"));
         for (const char* table : {"hastakabul", "polikliniktani", "epikriz", "ereceteana", "erecete", "erecetetani"})
             QCOMPARE(c.scalar(QString("select count(*) from %1 where hastasira = 12").arg(table)).toInt(), 1);
         QVERIFY(c.scalar("select count(*) from hastakabuldetay where hastasira = 12").toInt() > 0);
@@ -1006,13 +1006,162 @@ private slots:
         dialog->birimFiyat()->selectAll();
         type("300");
         key(Qt::Key_Return);
-        QCOMPARE(dialog->fiyat()->text(), QStringLiteral("600.000"));
+        QCOMPARE(dialog->fiyat()->text(), QStringLiteral("600,00"));   // money as everywhere else
         dialog->kaydetButton()->click();
         QCOMPARE(r.msg.last().text, QStringLiteral("Kayıt yapıldı!"));
         QCOMPARE(r.scalar("select hhasfiyat from hastakabuldetay where hastasira = 81").value<Decimal>(), dec("600"));
         QCOMPARE(r.fhasta->toplamEdit()->text(), QStringLiteral("600,00"));
         dialog->cikisButton()->click();
         QVERIFY(!dialog->isVisible());
+    }
+
+    // ---------------------------------------------------------------- fields of the screens
+
+    // "Hasta Adet" holds a whole number: a decimal point, a sign or a letter is
+    // refused with a message and never turns the typed text into another number.
+    void lineDialogQuantityTakesWholeNumbersOnly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("1.5") << "1.5" << "1" << true << QVariant(1) << "450,00";
+        // The refused sign leaves the quantity as it was; the 3 after it is not taken.
+        QTest::newRow("-3") << "-3" << "1" << true << QVariant(1) << "450,00";
+        // 0 keeps its meaning: no quantity, no price.
+        QTest::newRow("0") << "0" << "" << false << QVariant() << "";
+        QTest::newRow("12") << "12" << "12" << false << QVariant(12) << "5.400,00";
+    }
+    void lineDialogQuantityTakesWholeNumbersOnly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, refused);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, price);
+        Reception r(fresh());
+        r.show();
+        r.set(Clinic::validVisit());
+        QVERIFY(r.fhasta->logic().thizmet.locate("HIZMETKOD", "520010"));
+        QVERIFY(r.fhasta->logic().addLine());
+        auto* dialog = r.screens.screenAs<admission::Fhizmetdetay>("fhizmetdetay");
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        r.msg.clear();
+        dialog->adet()->setFocus();
+        dialog->adet()->selectAll();
+        type(typed);
+        QCoreApplication::processEvents();
+        if (refused) {
+            QCOMPARE(r.msg.shown().size(), 1);
+            QVERIFY2(r.msg.last().text.startsWith(QStringLiteral("Hasta Adet alanına")), qPrintable(r.msg.last().text));
+        } else {
+            QVERIFY2(r.msg.isEmpty(), qPrintable(r.msg.texts().join('|')));
+        }
+        key(Qt::Key_Return);
+        QCOMPARE(dialog->adet()->text(), shown);
+        r.msg.clear();
+        dialog->kaydetButton()->click();
+        QCOMPARE(r.msg.last().text, QStringLiteral("Kayıt yapıldı!"));
+        QCOMPARE(r.scalar("select hadet from hastakabuldetay where hastasira = 81"), stored);
+        QCOMPARE(dialog->fiyat()->text(), price);
+        dialog->close();
+    }
+
+    // Esc after editing a line asks; Cancel drops the edits, OK stores them.
+    void lineDialogEscAsksBeforeDroppingEdits()
+    {
+        Reception r(fresh());
+        r.show();
+        r.set(Clinic::validVisit());
+        QVERIFY(r.fhasta->logic().thizmet.locate("HIZMETKOD", "520010"));
+        QVERIFY(r.fhasta->logic().addLine());
+        auto* dialog = r.screens.screenAs<admission::Fhizmetdetay>("fhizmetdetay");
+        for (const ui::MessageAnswer answer : {ui::MessageAnswer::Cancel, ui::MessageAnswer::Ok}) {
+            dialog->show();
+            QApplication::setActiveWindow(dialog);
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            r.msg.clear();
+            dialog->adet()->setFocus();
+            dialog->adet()->selectAll();
+            type("3");
+            r.msg.answerNext(answer);
+            key(Qt::Key_Escape);
+            QCOMPARE(r.msg.shown().first().text, QStringLiteral("Değişiklikler kaydedilsin mi?"));
+            QVERIFY(!dialog->isVisible());
+            QCOMPARE(r.scalar("select hadet from hastakabuldetay where hastasira = 81").toInt(),
+                     answer == ui::MessageAnswer::Ok ? 3 : 1);
+        }
+        // Without edits Esc closes at once.
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        r.msg.clear();
+        key(Qt::Key_Escape);
+        QVERIFY(r.msg.isEmpty());
+        QVERIFY(!dialog->isVisible());
+    }
+
+    // A service type without a colour (NULL or empty) paints its rows in the
+    // grid's normal look, in the picker and in the lines grid.
+    void colourlessServiceTypeKeepsTheNormalLook()
+    {
+        Reception r(fresh());
+        r.exec("update hizmettur set turrenk = null where turno = 9");
+        r.exec("update hizmettur set turrenk = '' where turno <> 9");
+        r.session.fveriler.thizmettur.close();
+        r.session.fveriler.thizmettur.open();
+        r.show();
+        r.set(Clinic::validVisit());
+        auto* picker = r.fhasta->picker()->model();
+        QVERIFY(picker->rowCount() > 0);
+        for (int row = 0; row < picker->rowCount(); ++row)
+            QVERIFY(!picker->data(picker->index(row, 0), Qt::BackgroundRole).isValid());
+        QVERIFY(r.fhasta->logic().thizmet.locate("HIZMETKOD", "520010"));
+        QVERIFY(r.fhasta->logic().addLine());
+        auto* lines = r.fhasta->lines()->model();
+        QCOMPARE(lines->rowCount(), 1);
+        QVERIFY(!lines->data(lines->index(0, 0), Qt::BackgroundRole).isValid());
+    }
+
+    // "Rnd. Saat" takes times of day only.
+    void appointmentTimeRefusesImpossibleTimes()
+    {
+        Reception r(fresh());
+        r.show();
+        r.set(Clinic::validVisit());
+        auto* rnd = static_cast<QLineEdit*>(r.ed("RANDEVUSAAT"));
+        rnd->setFocus();
+        rnd->home(false);
+        type("9999");
+        QVERIFY(!static_cast<ui::DbTimeEdit*>(rnd)->isComplete());
+        r.msg.clear();
+        key(Qt::Key_F1);
+        QVERIFY(!r.msg.isEmpty());
+        QCOMPARE(r.msg.shown().first().text, QStringLiteral("Geçerli bir saat yazınız (ss:dd)!"));
+        QCOMPARE(r.scalar("select count(*) from hastakabul where randevusaat = '99:99'").toInt(), 0);
+        rnd->selectAll();
+        type("0930");
+        r.msg.clear();
+        key(Qt::Key_F1);
+        QCOMPARE(r.scalar("select randevusaat from hastakabul where hastasira = 81").toString(), QStringLiteral("09:30"));
+    }
+
+    // Number columns of the lines grid fit the largest value their column holds.
+    void lineGridNumberColumnsAreNotClipped()
+    {
+        Reception r(fresh());
+        auto* view = r.fhasta->lines()->view();
+        const QFontMetrics fm(view->font());
+        const auto& cols = r.fhasta->lines()->model()->columns();
+        for (int i = 0; i < cols.size(); ++i) {
+            if (cols[i].field == "HHASFIYAT")
+                QVERIFY(view->columnWidth(i) > fm.horizontalAdvance(QStringLiteral("-999.999.999.999.999,99")));
+            if (cols[i].field == "HADET")
+                QVERIFY(view->columnWidth(i) > fm.horizontalAdvance(QStringLiteral("-2147483648")));
+        }
     }
 
 private:

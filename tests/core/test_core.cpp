@@ -19,6 +19,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <csignal>
 #include <QFile>
 #include <QFrame>
 #include <QImage>
@@ -187,7 +190,11 @@ private slots:
         QCOMPARE(p.login("admin", "admin"), LoginResult::Failed);
         QCOMPARE(p.msg.shown().size(), 1);
         QCOMPARE(p.msg.last().icon, ui::MessageIcon::Error);
-        QVERIFY2(p.msg.last().text.contains("yok.fdb") || p.msg.last().text.contains("I/O"), qPrintable(p.msg.last().text));
+        // A Turkish sentence saying what failed; the client's English text only as detail.
+        QVERIFY2(p.msg.last().text.startsWith("Veritabanına bağlanılamadı."), qPrintable(p.msg.last().text));
+        QVERIFY(!p.msg.last().text.contains("I/O"));
+        QVERIFY2(p.msg.last().detail.contains("yok.fdb") || p.msg.last().detail.contains("I/O"),
+                 qPrintable(p.msg.last().detail));
         QVERIFY(!p.session.dbase.isConnected());
         QVERIFY(p.fgiris->loginPanel()->isVisible());
         QVERIFY(!p.fgiris->menuBar()->isVisible());
@@ -658,6 +665,129 @@ private slots:
         QTest::keyClick(s->editor("ADRES"), Qt::Key_Return);
         QVERIFY(s->editor("TEL1")->hasFocus());
         s->hide();
+    }
+    // baglanti.ini is an ordinary INI file: backslashes, line endings and
+    // anything else in it stay as they stand.
+    void connectionIniIsReadAsPlainText_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("windows path, CRLF")
+            << QByteArray("[ayar]\r\nbaglanti=192.168.1.5:C:\\DATA\\ORVELTA.FDB\r\n")
+            << QStringLiteral("192.168.1.5:C:\\DATA\\ORVELTA.FDB");
+        QTest::newRow("windows path, LF, no final line end")
+            << QByteArray("[ayar]\nbaglanti=C:\\Program Files\\Orvelta\\veri.fdb") << QStringLiteral("C:\\Program Files\\Orvelta\\veri.fdb");
+        QTest::newRow("blanks, case, comments, other sections")
+            << QByteArray("; ayarlar\r\n[diger]\r\nbaglanti=yanlis\r\n\r\n[AYAR]\r\n  Baglanti = sunucu:/veri/k.fdb  \r\nx=1\r\n")
+            << QStringLiteral("sunucu:/veri/k.fdb");
+        QTest::newRow("turkish letters in code page 1254")
+            << QByteArray("[ayar]\r\nbaglanti=/srv/\xfe" "ube/klinik.fdb\r\n") << QStringLiteral("/srv/şube/klinik.fdb");
+        QTest::newRow("turkish letters in UTF-8 with BOM")
+            << QByteArray("\xEF\xBB\xBF[ayar]\r\nbaglanti=/srv/\xC5\x9F" "ube/klinik.fdb\r\n") << QStringLiteral("/srv/şube/klinik.fdb");
+        QTest::newRow("key only in another section") << QByteArray("[baska]\r\nbaglanti=x\r\n") << QString();
+        QTest::newRow("empty file") << QByteArray() << QString();
+    }
+    void connectionIniIsReadAsPlainText()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        QFile f(dir.filePath("baglanti.ini"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        QCOMPARE(core::ConnectionIni(dir.path()).read(), expected);
+    }
+
+    void connectionIniWriteKeepsTheFileAsItStands()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("baglanti.ini");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("; elle yazildi\r\n[ayar]\r\nbaglanti=eski.fdb\r\nnot=C:\\yedek\\\r\n\r\n[baska]\r\na=1\r\n");
+        }
+        const core::ConnectionIni ini(dir.path());
+        QVERIFY(ini.write(QStringLiteral("192.168.1.5:C:\\DATA\\ORVELTA.FDB")));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("; elle yazildi\r\n[ayar]\r\nbaglanti=192.168.1.5:C:\\DATA\\ORVELTA.FDB\r\n"
+                                         "not=C:\\yedek\\\r\n\r\n[baska]\r\na=1\r\n"));
+        QCOMPARE(ini.read(), QStringLiteral("192.168.1.5:C:\\DATA\\ORVELTA.FDB"));
+
+        // A new file is a plain INI file too; a section without the key gets it.
+        QTemporaryDir other;
+        QVERIFY(core::ConnectionIni(other.path()).write("D:\\veri.fdb"));
+        QFile g(other.filePath("baglanti.ini"));
+        QVERIFY(g.open(QIODevice::ReadOnly));
+        QCOMPARE(g.readAll(), QByteArray("[ayar]\r\nbaglanti=D:\\veri.fdb\r\n"));
+        QCOMPARE(core::plainini::withValue("[ayar]\nx=1\n\n[b]\n", "ayar", "baglanti", "y"),
+                 QByteArray("[ayar]\nx=1\nbaglanti=y\n\n[b]\n"));
+    }
+
+    // F2 writes a Windows path as it stands, and the next start reads it back.
+    void serverWithWindowsPathSurvivesF2AndRestart()
+    {
+        QTemporaryDir dir;
+        const QString windowsPath = QStringLiteral("192.168.1.5:C:\\DATA\\ORVELTA.FDB");
+        {
+            ui::ScriptedMessageService msg;
+            core::Session session(msg);
+            ui::ScreenRegistry screens;
+            core::Fgiris w(session, screens, dir.path());
+            w.show();
+            w.srvedit()->setText(windowsPath);
+            QTest::keyClick(w.srvedit(), Qt::Key_F2);
+        }
+        QFile f(dir.filePath("baglanti.ini"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains("baglanti=192.168.1.5:C:\\DATA\\ORVELTA.FDB\r\n"));
+        ui::ScriptedMessageService msg;
+        core::Session session(msg);
+        ui::ScreenRegistry screens;
+        core::Fgiris w(session, screens, dir.path());
+        w.show();
+        QCOMPARE(w.srvedit()->text(), windowsPath);
+    }
+
+    // SIGTERM (a desktop logout) after login ends the program as closing its
+    // window does: the open screen closes, the connection is closed, exit code 0.
+    void sigtermAfterLoginEndsTheProgram()
+    {
+        const QString db = freshDatabase();
+        QProcess child;
+        child.setProgram(QDir(QCoreApplication::applicationDirPath()).filePath("core_endchild"));
+        child.setArguments({db});
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        child.setProcessEnvironment(env);
+        child.start();
+        QVERIFY(child.waitForStarted(10000));
+        QByteArray out;
+        QElapsedTimer waited;
+        waited.start();
+        while (!out.contains("hazir") && waited.elapsed() < 30000 && child.state() == QProcess::Running) {
+            child.waitForReadyRead(500);
+            out += child.readAllStandardOutput();
+        }
+        QVERIFY2(out.contains("hazir"), out.constData());
+        ::kill(pid_t(child.processId()), SIGTERM);
+        const bool ended = child.waitForFinished(10000);
+        if (!ended) {
+            child.kill();
+            child.waitForFinished();
+        }
+        QVERIFY2(ended, "the program did not end within 10 s of SIGTERM");
+        out += child.readAllStandardOutput();
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY2(out.contains("bagli=0"), out.constData());
+        // The database opens and reads as before.
+        db::Database check;
+        check.connect(TestDatabase::paramsFor(db));
+        db::Transaction t(check);
+        QCOMPARE(Query::scalar(t, "select count(*) from tkullanici where kuladi = 'admin'").toInt(), 1);
     }
 };
 

@@ -660,6 +660,62 @@ private slots:
         }, [&] { admission::showPatientCard(r.screens, 3); });
         QCOMPARE(r.scalar("select had from lhasta where hastano = 3").toString(), QStringLiteral("KEREM CAN"));
     }
+    // Search fields take no more than the searched column holds (surname 30,
+    // Sicil No 20), and neither does the quick list's buffer.
+    void searchFieldsTakeTheColumnWidth_data()
+    {
+        QTest::addColumn<int>("surnameTyped");
+        QTest::addColumn<int>("sicilTyped");
+        QTest::newRow("29 and 20") << 29 << 20;
+        QTest::newRow("30 and 21") << 30 << 21;
+        QTest::newRow("31 and 25") << 31 << 25;
+    }
+    void searchFieldsTakeTheColumnWidth()
+    {
+        QFETCH(int, surnameTyped);
+        QFETCH(int, sicilTyped);
+        const QString surname = QStringLiteral("ŞAHİNOĞLUÇÖKÜR").repeated(3).left(surnameTyped);
+        const QString sicil = QStringLiteral("1234567890").repeated(3).left(sicilTyped);
+        Reception r(fresh());
+        auto* searchButton = r.fhasta->findChildren<QToolButton*>().first();
+        r.whileShown<admission::Fhastaliste>("fhastaliste", [&](admission::Fhastaliste* d) {
+            d->field(HastaListeField::Soyad)->setFocus();
+            type(surname);
+            QCOMPARE(d->field(HastaListeField::Soyad)->text(), surname.left(30));
+            d->field(HastaListeField::Sicil)->setFocus();
+            type(sicil);
+            QCOMPARE(d->field(HastaListeField::Sicil)->text(), sicil.left(20));
+        }, [&] { searchButton->click(); });
+        // The admission screen's surname takes 30 letters, the quick list's buffer no more.
+        QApplication::setActiveWindow(r.fhasta);
+        QVERIFY(QTest::qWaitForWindowActive(r.fhasta));
+        r.ed("HSOYAD")->setFocus();
+        type(surname);
+        QCOMPARE(r.ed("HSOYAD")->text(), surname.left(30));
+        QCOMPARE(r.fhasta->soyadliste()->logic().buffer(), surname.left(30));
+    }
+
+    // A patient with a surname one letter short of the column's width is found
+    // again by the search dialog and the quick list.
+    void aLongSurnameIsFoundAgain()
+    {
+        Reception r(fresh());
+        const QString surname = QStringLiteral("ŞAHİNOĞLUÇÖKÜR").repeated(3).left(29);
+        r.exec(QStringLiteral("update lhasta set hsoyad = '%1' where hastano = 3").arg(surname));
+        auto* searchButton = r.fhasta->findChildren<QToolButton*>().first();
+        r.whileShown<admission::Fhastaliste>("fhastaliste", [&](admission::Fhastaliste* d) {
+            d->field(HastaListeField::Soyad)->setFocus();
+            type(surname);
+            key(Qt::Key_F12);
+            QCOMPARE(numbers(d->logic().tliste), QList<int>{3});
+        }, [&] { searchButton->click(); });
+        QApplication::setActiveWindow(r.fhasta);
+        QVERIFY(QTest::qWaitForWindowActive(r.fhasta));
+        r.ed("HSOYAD")->setFocus();
+        type(surname);
+        QCOMPARE(numbers(r.fhasta->soyadliste()->logic().thliste), QList<int>{3});
+        QVERIFY2(r.msg.isEmpty(), qPrintable(r.msg.texts().join('|')));
+    }
 };
 
 QTEST_MAIN(TestPatients)

@@ -15,6 +15,7 @@
 #include "ui/screenregistry.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPushButton>
 #include <QTimer>
 #include <QTest>
@@ -600,6 +601,155 @@ private slots:
         QCOMPARE(model.rowCount(), 25);
         QCOMPARE(model.data(model.index(24, 1), Qt::DisplayRole).toString(), QString("25,25"));
         QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Tutar"));
+    }
+    // Letters the database's code page cannot hold are refused where they are
+    // typed or pasted, with a message naming them; nothing else is stored.
+    void unstorableLettersAreRefusedByName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("greek omega") << QStringLiteral("AΩB") << QStringLiteral("A") << QStringLiteral("Ω");
+        QTest::newRow("cyrillic") << QStringLiteral("ЖA") << QString() << QStringLiteral("Ж");
+        QTest::newRow("emoji") << QStringLiteral("ŞEN😀") << QStringLiteral("ŞEN") << QStringLiteral("😀");
+        QTest::newRow("turkish letters fit") << QStringLiteral("ÇĞİÖŞÜ çğıöşü") << QStringLiteral("ÇĞİÖŞÜ çğıöşü")
+                                             << QString();
+    }
+    void unstorableLettersAreRefusedByName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QString, named);
+        fill(1);
+        auto ds = uitest();
+        ds->open();
+        ui::DataBinder binder(*ds, m_msg);
+        ui::DbEdit ad;
+        binder.bind(&ad, "AD");
+        ad.clear();
+        // Emoji come as two code units; a key carries the whole character.
+        for (qsizetype i = 0; i < typed.size(); ++i) {
+            const qsizetype len = typed[i].isHighSurrogate() ? 2 : 1;
+            QTest::sendKeyEvent(QTest::Click, &ad, Qt::Key_unknown, typed.mid(i, len), Qt::NoModifier);
+            i += len - 1;
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(ad.text(), kept);
+        QCOMPARE(ds->value("AD").toString(), kept.isEmpty() ? QStringLiteral("AD 1") : kept);
+        if (named.isEmpty()) {
+            QVERIFY(m_msg.isEmpty());
+            return;
+        }
+        // One message for the refusal; the keys after it were not taken either.
+        QCOMPARE(m_msg.shown().size(), 1);
+        QVERIFY2(m_msg.last().text.contains(named), qPrintable(m_msg.last().text));
+        // Typing goes on normally once the message has been read.
+        typeInto(&ad, "X");
+        QCOMPARE(ad.text(), kept + "X");
+    }
+
+    void pastingUnstorableTextIsRefused()
+    {
+        fill(1);
+        auto ds = uitest();
+        ds->open();
+        ui::DataBinder binder(*ds, m_msg);
+        ui::DbEdit ad;
+        ui::DbMemo notlar;
+        binder.bind(&ad, "AD");
+        binder.bind(&notlar, "NOTLAR");
+        ad.clear();
+        QApplication::clipboard()->setText(QStringLiteral("KOÇ Ωmega"));
+        ad.paste();
+        QCoreApplication::processEvents();
+        QCOMPARE(ad.text(), QString());
+        QCOMPARE(m_msg.shown().size(), 1);
+        QVERIFY(m_msg.last().text.contains(QStringLiteral("Ω")));
+        notlar.paste();
+        QCoreApplication::processEvents();
+        QCOMPARE(notlar.toPlainText(), QString());
+        QCOMPARE(m_msg.shown().size(), 2);
+        typeInto(&notlar, QStringLiteral("ağrıЖ"));
+        QCoreApplication::processEvents();
+        QCOMPARE(notlar.toPlainText(), QStringLiteral("ağrı"));
+        QVERIFY(m_msg.last().text.contains(QStringLiteral("Ж")));
+        QCOMPARE(ds->value("NOTLAR").toString(), QStringLiteral("ağrı"));
+        // Text that fits is pasted as it is.
+        QApplication::clipboard()->setText(QStringLiteral("KOÇ"));
+        ad.clear();
+        ad.paste();
+        QCOMPARE(ad.text(), QStringLiteral("KOÇ"));
+    }
+
+    // A refused key of a whole-number field is named in a message, and the keys
+    // after it cannot turn the text into another number.
+    void wholeNumberFieldRefusesWithAMessage_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("decimal point") << "1.5" << "1" << ".";
+        QTest::newRow("sign") << "-3" << "" << "-";
+        QTest::newRow("letter") << "2a" << "2" << "a";
+        QTest::newRow("zero") << "0" << "0" << "";
+        QTest::newRow("twelve") << "12" << "12" << "";
+    }
+    void wholeNumberFieldRefusesWithAMessage()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QString, refused);
+        fill(1);
+        auto ds = uitest();
+        ds->open();
+        ui::DataBinder binder(*ds, m_msg);
+        ui::DbEdit sira;
+        sira.setPattern("[0-9]*", "Buraya \u201c%1\u201d yazılamaz!");
+        binder.bind(&sira, "SERVISNO");
+        sira.clear();
+        typeInto(&sira, typed);
+        QCoreApplication::processEvents();
+        QCOMPARE(sira.text(), kept);
+        if (refused.isEmpty()) {
+            QVERIFY(m_msg.isEmpty());
+            QCOMPARE(ds->value("SERVISNO").toString(), kept);
+        } else {
+            QCOMPARE(m_msg.texts(), QStringList{QStringLiteral("Buraya \u201c%1\u201d yazılamaz!").arg(refused)});
+        }
+    }
+
+    // Number columns are made as wide as the largest value their column holds.
+    void numberColumnsFitTheirLargestValue()
+    {
+        fill(1);
+        auto ds = uitest();
+        ds->open();
+        ui::DatasetGrid grid(*ds);
+        ui::GridColumn tutar = ui::GridColumn::text("TUTAR", "Tutar", 40);
+        tutar.format = ",0.00";
+        tutar.widest = ui::widestNumberText(18, 2, ui::NumberFormat::parse(",0.00"));
+        QCOMPARE(tutar.widest, QString("-9.999.999.999.999.999,99"));
+        QCOMPARE(ui::widestNumberText(10, 0, {}), QString("-9999999999"));
+        grid.setColumns({ui::GridColumn::text("AD", "Ad", 40), tutar});
+        const QFontMetrics fm(grid.view()->font());
+        QVERIFY(grid.view()->columnWidth(1) > fm.horizontalAdvance(tutar.widest));
+        QCOMPARE(grid.view()->columnWidth(0), 40); // text columns keep their width
+    }
+
+    // A read-only number field shows money as the grids do.
+    void numberFieldShowsItsDisplayFormat()
+    {
+        fill(1);
+        Query::execute(m_ses, "update UITEST set TUTAR = 120 where SIRA = 1");
+        m_ses.commitRetaining();
+        auto ds = uitest();
+        ds->open();
+        ui::DataBinder binder(*ds, m_msg);
+        ui::DbEdit tutar;
+        tutar.setReadOnly(true);
+        tutar.setDisplayFormat(",0.00");
+        binder.bind(&tutar, "TUTAR");
+        QCOMPARE(tutar.text(), QString("120,00"));
     }
 };
 

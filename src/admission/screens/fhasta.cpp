@@ -54,10 +54,10 @@ QStringList yakinlikItems()
     return items;
 }
 
-QIcon swatch(quint32 stored)
+QIcon swatch(std::optional<quint32> stored)
 {
     QPixmap pm(16, 12);
-    pm.fill(ui::colorFromStored(qlonglong(stored)));
+    pm.fill(stored ? ui::colorFromStored(qlonglong(*stored)) : QColor(Qt::transparent));
     QPainter p(&pm);
     p.setPen(Qt::gray);
     p.drawRect(0, 0, 15, 11);
@@ -95,9 +95,8 @@ Fhasta::Fhasta(core::Session& session, ui::ScreenRegistry& screens, QWidget* par
     auto* htip = new ui::DbComboBox(this);
     htip->setItems({"ACİL", "MUAYENE", "YATIŞ", "GÜNÜBİRLİK", "DIŞ TETKİK", "KONTROL", "DİŞ MUAYENE"});
     auto* randevu = new ui::DbCheckBox(QStringLiteral("Randevu"), this);
-    auto* rndSaat = new ui::DbMaskEdit(this);
-    rndSaat->setMask(QStringLiteral("99:99;_"));
-    rndSaat->setIncompleteMessage(QStringLiteral("Geçerli bir saat yazınız (ss:dd)!"));
+    // A time of day: "99:99" is refused like any impossible time.
+    auto* rndSaat = new ui::DbTimeEdit(this);
     int row = 0;
     auto addV = [&](const QString& label, QWidget* w, const QString& field) {
         vg->addWidget(new QLabel(label, this), row, 0);
@@ -141,11 +140,17 @@ Fhasta::Fhasta(core::Session& session, ui::ScreenRegistry& screens, QWidget* par
     m_secim->setObjectName(QStringLiteral("secim"));
     m_picker = new ui::DatasetGrid(m_logic.thizmet, this);
     m_picker->setObjectName(QStringLiteral("gthizmet"));
+    // Number columns are as wide as the largest value their column holds.
+    const QString widestMoney = ui::widestNumberText(18, 3, ui::NumberFormat::parse(QStringLiteral(",0.00")));
+    const QString widestInteger = ui::widestNumberText(10, 0, {});
     ui::GridColumn fiyat = ui::GridColumn::text(QStringLiteral("OZELFIYAT"), QStringLiteral("Fiyat"), 80);
     fiyat.format = QStringLiteral(",0.00");
+    fiyat.widest = widestMoney;
     fiyat.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    m_picker->setColumns({ui::GridColumn::text(QStringLiteral("HIZMETKOD"), QStringLiteral("Kod"), 70),
-                          ui::GridColumn::text(QStringLiteral("HIZMETADI"), QStringLiteral("Adı"), 250), fiyat});
+    ui::GridColumn pickerAdi = ui::GridColumn::text(QStringLiteral("HIZMETADI"), QStringLiteral("Adı"), 250);
+    pickerAdi.stretch = true;
+    m_picker->setColumns({ui::GridColumn::text(QStringLiteral("HIZMETKOD"), QStringLiteral("Kod"), 70), pickerAdi,
+                          fiyat});
     m_picker->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_picker->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_picker->view()->horizontalHeader()->setStretchLastSection(true);
@@ -159,12 +164,18 @@ Fhasta::Fhasta(core::Session& session, ui::ScreenRegistry& screens, QWidget* par
     m_lines->setObjectName(QStringLiteral("Gtdetay"));
     ui::GridColumn hfiyat = ui::GridColumn::text(QStringLiteral("HHASFIYAT"), QStringLiteral("H. Fiyat"), 80);
     hfiyat.format = QStringLiteral(",0.00");
+    hfiyat.widest = widestMoney;
+    ui::GridColumn hadet = ui::GridColumn::text(QStringLiteral("HADET"), QStringLiteral("H. Ad"), 45);
+    hadet.widest = widestInteger;
+    hadet.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    ui::GridColumn dr = ui::GridColumn::text(QStringLiteral("DOKTORNO"), QStringLiteral("Dr"), 45);
+    dr.widest = widestInteger;
+    ui::GridColumn linesAdi = ui::GridColumn::text(QStringLiteral("HIZMETADI"), QStringLiteral("Adı"), 260);
+    linesAdi.stretch = true;
     hfiyat.alignment = Qt::AlignRight | Qt::AlignVCenter;
     m_lines->setColumns({ui::GridColumn::text(QStringLiteral("HHIZMETKOD"), QStringLiteral("Kod"), 70),
-                         ui::GridColumn::text(QStringLiteral("HIZMETADI"), QStringLiteral("Adı"), 260),
-                         ui::GridColumn::text(QStringLiteral("HADET"), QStringLiteral("H. Ad"), 45), hfiyat,
-                         ui::GridColumn::text(QStringLiteral("HISLEMTAR"), QStringLiteral("İşlem Tarih"), 85),
-                         ui::GridColumn::text(QStringLiteral("DOKTORNO"), QStringLiteral("Dr"), 45),
+                         linesAdi, hadet, hfiyat,
+                         ui::GridColumn::text(QStringLiteral("HISLEMTAR"), QStringLiteral("İşlem Tarih"), 85), dr,
                          ui::GridColumn::text(QStringLiteral("KULADI"), QStringLiteral("Kullanıcı"), 80)});
     m_lines->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lines->view()->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1,4 +1,7 @@
 #include "fhastaliste.h"
+#include "admission/fhastalogic.h"
+#include "core/session.h"
+#include "ui/messageservice.h"
 #include "ui/datasetgrid.h"
 #include "ui/dbeditors.h"
 #include <QGridLayout>
@@ -11,7 +14,8 @@
 
 namespace admission {
 
-Fhastaliste::Fhastaliste(FhastaLogic& fhasta, QWidget* parent) : ui::Screen(parent), m_logic(fhasta)
+Fhastaliste::Fhastaliste(FhastaLogic& fhasta, QWidget* parent)
+    : ui::Screen(parent), m_logic(fhasta), m_fhasta(fhasta)
 {
     setObjectName(QStringLiteral("fhastaliste"));
     setWindowTitle(QStringLiteral("Hasta Listesi"));
@@ -29,7 +33,17 @@ Fhastaliste::Fhastaliste(FhastaLogic& fhasta, QWidget* parent) : ui::Screen(pare
         fields->addWidget(e, i / 3, (i % 3) * 2 + 1);
         m_fields[size_t(i)] = e;
     }
-    static_cast<ui::DbEdit*>(field(HastaListeField::TcNo))->setPattern(QStringLiteral("[0-9]{5} [0-9]{6}"));
+    m_fields[size_t(HastaListeField::TcNo)]->setPattern(QStringLiteral("[0-9]{5} [0-9]{6}"));
+    // The patient number is a whole number; a letter there could only fail the search.
+    ui::DbEdit* kayNo = m_fields[size_t(HastaListeField::KayNo)];
+    kayNo->setPattern(QStringLiteral("[0-9]*"),
+                      QStringLiteral("Hasta Kay. No alanına \u201c%1\u201d yazılamaz: yalnız rakam yazınız!"));
+    kayNo->setMaxLength(9);
+    for (ui::DbEdit* e : m_fields) {
+        e->refused = [this](const QString& message) {
+            m_fhasta.session().messages.warning(QStringLiteral("Uyarı"), message);
+        };
+    }
     m_ara = new QPushButton(QStringLiteral("Ara (F12)"), this);
     m_temizle = new QPushButton(QStringLiteral("Temizle"), this);
     for (QPushButton* b : {m_ara, m_temizle}) {
@@ -75,9 +89,20 @@ Fhastaliste::Fhastaliste(FhastaLogic& fhasta, QWidget* parent) : ui::Screen(pare
     connect(m_grid, &ui::DatasetGrid::rowDoubleClicked, this, &Fhastaliste::pick);
 }
 
+QLineEdit* Fhastaliste::field(HastaListeField f) const { return m_fields[size_t(f)]; }
+
 void Fhastaliste::formShow()
 {
     m_logic.formShow();
+    // A search field takes no more than the searched column holds (the empty
+    // list that the dialog opens with carries the column widths).
+    const char* const columns[kHastaListeFields] = {nullptr, "HTCKIMLIK", "HSOYAD", "HSICILNO", "HSERINO"};
+    for (int i = 0; i < kHastaListeFields; ++i) {
+        const int col = columns[i] && m_logic.tliste.isOpen()
+                            ? m_logic.tliste.fieldIndex(QString::fromLatin1(columns[i])) : -1;
+        if (col >= 0)
+            m_fields[size_t(i)]->fieldOpened(m_logic.tliste.field(col));
+    }
     field(HastaListeField::KayNo)->setFocus();
 }
 

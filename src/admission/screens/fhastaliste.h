@@ -10,6 +10,7 @@ class QPushButton;
 
 namespace ui {
 class DatasetGrid;
+class DbEdit;
 }
 
 namespace admission {
@@ -20,7 +21,7 @@ public:
     explicit Fhastaliste(FhastaLogic& fhasta, QWidget* parent = nullptr);
 
     HastaListeLogic& logic() { return m_logic; }
-    QLineEdit* field(HastaListeField f) const { return m_fields[size_t(f)]; }
+    QLineEdit* field(HastaListeField f) const;
     ui::DatasetGrid* grid() const { return m_grid; }
     QPushButton* araButton() const { return m_ara; }
     QPushButton* temizleButton() const { return m_temizle; }
@@ -33,7 +34,8 @@ private:
     void ara();
     void pick();
     HastaListeLogic m_logic;
-    std::array<QLineEdit*, kHastaListeFields> m_fields{};
+    FhastaLogic& m_fhasta;
+    std::array<ui::DbEdit*, kHastaListeFields> m_fields{};
     ui::DatasetGrid* m_grid;
     QPushButton* m_ara;
     QPushButton* m_temizle;

@@ -5,6 +5,7 @@
 #include "ui/databinder.h"
 #include "ui/dbeditors.h"
 #include "ui/keypreview.h"
+#include "ui/messageservice.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -26,11 +27,21 @@ Fhizmetdetay::Fhizmetdetay(FhastaLogic& fhasta, QWidget* parent) : ui::Screen(pa
     m_kod->setFocusPolicy(Qt::NoFocus);
     m_adi = new ui::DbEdit(this);
     m_islemTarihi = new ui::DbDateEdit(this);
+    // Whole numbers: a decimal point, a sign or a letter is refused with a word,
+    // never dropped so that another number is left standing.
     m_adet = new ui::DbEdit(this);
-    m_adet->setPattern(QStringLiteral("[0-9]{1,6}"));
+    m_adet->setPattern(QStringLiteral("[0-9]*"),
+                       QStringLiteral("Hasta Adet alanına \u201c%1\u201d yazılamaz: adet tam sayıdır, yalnız rakam "
+                                      "yazınız (ondalık nokta, işaret ya da harf olmaz)!"));
+    m_adet->setMaxLength(6);
     m_birimFiyat = new ui::DbEdit(this);
-    m_birimFiyat->setPattern(QStringLiteral("[0-9]{1,9}"));
+    m_birimFiyat->setPattern(QStringLiteral("[0-9]*"),
+                             QStringLiteral("H. Birim Fiyat alanına \u201c%1\u201d yazılamaz: birim fiyat tam "
+                                            "sayıdır, yalnız rakam yazınız!"));
+    m_birimFiyat->setMaxLength(9);
     m_fiyat = new ui::DbEdit(this);
+    m_fiyat->setDisplayFormat(QStringLiteral(",0.00"));
+    m_fiyat->setAlignment(Qt::AlignRight);
     m_fiyat->setReadOnly(true);
     m_fiyat->setFocusPolicy(Qt::NoFocus);
     auto* form = new QFormLayout;
@@ -92,8 +103,19 @@ void Fhizmetdetay::formShow()
 
 void Fhizmetdetay::closeEvent(QCloseEvent* e)
 {
-    if (m_logic.tdetay.isEditing())
-        m_logic.tdetay.cancel();
+    // Edits are never dropped unasked: OK stores them (the dialog stays open when
+    // they cannot be stored), Cancel drops them.
+    if (m_logic.tdetay.isEditing()) {
+        if (m_logic.fhasta().session().messages.confirm(QStringLiteral("Uyarı"),
+                                                        QStringLiteral("Değişiklikler kaydedilsin mi?"))) {
+            if (!m_binder->checkComplete() || !m_logic.kaydet()) {
+                e->ignore();
+                return;
+            }
+        } else {
+            m_logic.tdetay.cancel();
+        }
+    }
     ui::Screen::closeEvent(e);
     emit dialogClosed();
 }

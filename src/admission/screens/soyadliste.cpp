@@ -54,6 +54,14 @@ void Soyadliste::setShown(bool on)
     setVisible(on);
 }
 
+bool Soyadliste::fieldIsFull() const
+{
+    // A full field takes no further letter, so neither does the buffer: the
+    // search never looks for more than a surname can hold.
+    const auto* edit = qobject_cast<const QLineEdit*>(m_surname);
+    return edit && !edit->hasSelectedText() && edit->text().size() >= edit->maxLength();
+}
+
 bool Soyadliste::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -65,7 +73,8 @@ bool Soyadliste::eventFilter(QObject* watched, QEvent* event)
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Backspace)
                 m_logic.keyTyped({}, true);
-            else if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !key->text().isEmpty())
+            else if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !key->text().isEmpty()
+                     && !fieldIsFull())
                 m_logic.keyTyped(key->text());
         }
     } else if (watched == m_grid->view()) {

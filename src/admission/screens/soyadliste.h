@@ -28,6 +28,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool fieldIsFull() const;
     void setShown(bool on);
     SoyadListeLogic m_logic;
     QWidget* m_surname;

@@ -1,4 +1,5 @@
 #include "fgiris.h"
+#include "terminationsignals.h"
 #include "core/mainmenu.h"
 #include "core/session.h"
 #include "ui/dbeditors.h"
@@ -14,7 +15,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QApplication>
 #include <QLineEdit>
+#include <QTimer>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
@@ -301,6 +304,31 @@ void Fgiris::firmaLogosu()
 void Fgiris::updatePicture()
 {
     m_picture->setPicture(m_s.isLoggedIn() ? m_logic.picture() : QByteArray());
+}
+
+void Fgiris::endProgram()
+{
+    QWidget* top = QApplication::activeModalWidget();
+    if (top && top != this) {
+        top->close();
+        if (top->isVisible())
+            return;
+        // The next one once the closed screen's modal loop has returned.
+        QTimer::singleShot(0, this, &Fgiris::endProgram);
+        return;
+    }
+    close();
+}
+
+void Fgiris::endOnTerminationSignals()
+{
+    auto* signals_ = new TerminationSignals(this);
+    connect(signals_, &TerminationSignals::requested, this, &Fgiris::endProgram);
+    // The database client installs its own handlers when it connects.
+    connect(&m_s, &Session::loginChanged, signals_, [signals_](bool in) {
+        if (in)
+            signals_->install();
+    });
 }
 
 void Fgiris::closeEvent(QCloseEvent* e)

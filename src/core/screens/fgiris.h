@@ -47,6 +47,12 @@ public:
     void yenidenBaglanti();
     void saveServer();
     void firmaLogosu();
+    // Ends the program as closing the window does: the open screens close first,
+    // each with its own closing logic; a screen that keeps its input (the user
+    // chose so) stops the ending.
+    void endProgram();
+    // From now on SIGTERM, SIGINT and SIGHUP call endProgram().
+    void endOnTerminationSignals();
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -1,4 +1,5 @@
 #include "databinder.h"
+#include "dbfailure.h"
 #include "messageservice.h"
 #include "db/dataset.h"
 #include "db/dberror.h"
@@ -30,6 +31,8 @@ void DataBinder::bind(FieldEditor* editor, const QString& field)
 {
     m_bindings.append({editor, field, editor->aliveFlag()});
     editor->edited = [this, editor, field] { write(editor, field); };
+    if (!editor->refused)
+        editor->refused = [this](const QString& message) { m_messages.warning(QStringLiteral("Uyarı"), message); };
     editor->widget()->installEventFilter(this);
     if (m_ds.isOpen() && m_ds.fieldIndex(field) >= 0)
         editor->fieldOpened(m_ds.field(m_ds.fieldIndex(field)));
@@ -97,7 +100,7 @@ void DataBinder::write(FieldEditor* editor, const QString& field)
         m_ds.setValue(field, editor->fieldValue());
     } catch (const db::DbError& e) {
         m_writing = nullptr;
-        m_messages.error(e.message());
+        ui::showDatabaseFailure(m_messages, e);
         return;
     }
     m_writing = nullptr;

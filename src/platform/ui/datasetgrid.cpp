@@ -1,4 +1,7 @@
 #include "datasetgrid.h"
+#include <QFontMetrics>
+#include <QStyle>
+#include <algorithm>
 #include "db/dataset.h"
 #include "db/dberror.h"
 #include <QHeaderView>
@@ -81,9 +84,19 @@ DatasetGrid::DatasetGrid(db::Dataset& dataset, QWidget* parent) : QWidget(parent
 void DatasetGrid::setColumns(const QVector<GridColumn>& columns)
 {
     m_model->setColumns(columns);
+    const QFontMetrics fm(m_view->font());
     for (int i = 0; i < columns.size(); ++i) {
-        if (columns[i].width > 0)
-            m_view->setColumnWidth(i, columns[i].width);
+        int width = columns[i].width;
+        if (!columns[i].widest.isEmpty()) {
+            // Text plus the cell's margins and the grid line.
+            const int margin = 2 * m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 8;
+            width = std::max({width, fm.horizontalAdvance(columns[i].widest) + margin,
+                              fm.horizontalAdvance(columns[i].title) + margin});
+        }
+        if (width > 0)
+            m_view->setColumnWidth(i, width);
+        m_view->horizontalHeader()->setSectionResizeMode(
+            i, columns[i].stretch ? QHeaderView::Stretch : QHeaderView::Interactive);
     }
     datasetRowChanged(m_ds.currentRow());
 }

@@ -23,6 +23,12 @@ struct GridColumn {
     QString title;
     ColumnKind kind = ColumnKind::Text;
     int width = 0;                       // pixels; 0 leaves it to the view
+    // The widest text the column can show (the largest number its column holds,
+    // as formatted); the column is made at least that wide, so nothing is clipped.
+    QString widest;
+    // The column takes the width the others leave (a name column beside number
+    // columns that must be seen whole).
+    bool stretch = false;
     QString format;                      // number display format, e.g. ",0.00"
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool readOnly = true;

@@ -1,10 +1,13 @@
 #include "dbeditors.h"
 #include "db/fieldtype.h"
+#include "db/win1254.h"
+#include "numberformat.h"
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMimeData>
 #include <QProxyStyle>
 #include <QRegularExpressionValidator>
 #include <QStyle>
@@ -54,26 +57,89 @@ QString turkishUpper(const QString& text)
     return out.toUpper();
 }
 
+QString firstUnstorableCharacter(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() < 0x80)
+            continue;
+        // A character outside the basic plane (an emoji) is a surrogate pair.
+        const qsizetype len = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString one = text.mid(i, len);
+        if (db::toWin1254(one).contains('?'))
+            return one;
+        i += len - 1;
+    }
+    return {};
+}
+
+QString unstorableCharacterMessage(const QString& character)
+{
+    return QStringLiteral("“%1” karakteri kaydedilemez: Türkçe Windows karakter kümesinde (1254) "
+                          "bulunmuyor. Yerine başka bir harf yazınız.")
+        .arg(character);
+}
+
+namespace {
+
+// The part of `proposed` that is not in `current`: what a key or a paste adds.
+QString insertedText(const QString& current, const QString& proposed)
+{
+    qsizetype prefix = 0;
+    while (prefix < current.size() && prefix < proposed.size() && current[prefix] == proposed[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < current.size() - prefix && suffix < proposed.size() - prefix
+           && current[current.size() - 1 - suffix] == proposed[proposed.size() - 1 - suffix])
+        ++suffix;
+    return proposed.mid(prefix, proposed.size() - prefix - suffix);
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- DbEdit
 
 // Upper-cases and checks the text before the line edit takes it, so that every
 // signal the edit sends already carries the final text.
+// Also refuses what the database cannot store and what the pattern does not
+// allow, telling the edit so that it can say why.
 class DbEdit::TextValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    explicit TextValidator(DbEdit* edit) : QValidator(edit), m_edit(edit) {}
     bool upper = false;
     std::unique_ptr<QRegularExpressionValidator> pattern;
+    QString refusalMessage;
 
     State validate(QString& input, int& pos) const override
     {
         if (upper)
             input = turkishUpper(input);
-        return pattern ? pattern->validate(input, pos) : Acceptable;
+        // Text put in by the program (a stored value) is shown as it is.
+        // (While it validates, the line edit already holds the proposed text,
+        // so the text before the change is kept here.)
+        const QString& before = m_edit->m_acceptedText;
+        if (m_edit->m_setting || input == before)
+            return pattern ? pattern->validate(input, pos) : Acceptable;
+        if (m_edit->m_refusalPending)
+            return Invalid;
+        const QString added = insertedText(before, input);
+        const QString bad = firstUnstorableCharacter(added);
+        if (!bad.isEmpty()) {
+            m_edit->refuse(unstorableCharacterMessage(bad));
+            return Invalid;
+        }
+        const State s = pattern ? pattern->validate(input, pos) : Acceptable;
+        if (s == Invalid && !refusalMessage.isEmpty() && !added.isEmpty())
+            m_edit->refuse(refusalMessage.arg(added));
+        return s;
     }
+
+private:
+    DbEdit* m_edit;
 };
 
 DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent), m_validator(new TextValidator(this))
 {
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { m_acceptedText = t; });
     setValidator(m_validator);
     connect(this, &QLineEdit::textEdited, this, [this] { notifyEdited(); });
 }
@@ -81,19 +147,38 @@ DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent), m_validator(new TextValidat
 void DbEdit::setUpperCase(bool on) { m_validator->upper = on; }
 bool DbEdit::upperCase() const { return m_validator->upper; }
 
-void DbEdit::setPattern(const QString& regex)
+void DbEdit::setPattern(const QString& regex, const QString& refusalMessage)
 {
     m_validator->pattern = std::make_unique<QRegularExpressionValidator>(QRegularExpression(regex));
+    m_validator->refusalMessage = refusalMessage;
     m_hasPattern = true;
+}
+
+void DbEdit::refuse(const QString& message)
+{
+    if (m_refusalPending)
+        return;
+    m_refusalPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, message] {
+            notifyRefused(message);
+            m_refusalPending = false;
+        },
+        Qt::QueuedConnection);
 }
 
 QVariant DbEdit::fieldValue() const { return textOrNull(text()); }
 
 void DbEdit::setFieldValue(const QVariant& v)
 {
-    const QString s = v.isNull() ? QString() : v.toString();
+    QString s = v.isNull() ? QString() : v.toString();
+    if (!v.isNull() && !m_displayFormat.isEmpty())
+        s = formatNumber(v, NumberFormat::parse(m_displayFormat));
+    m_setting = true;
     if (s != text())
         setText(s);
+    m_setting = false;
     setCursorPosition(0);
 }
 
@@ -428,6 +513,40 @@ DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent)
 }
 
 QVariant DbMemo::fieldValue() const { return textOrNull(toPlainText()); }
+
+bool DbMemo::refuseUnstorable(const QString& text)
+{
+    const QString bad = firstUnstorableCharacter(text);
+    if (bad.isEmpty())
+        return false;
+    // Told after the key or paste has been handled, outside the editor's own code.
+    const QString message = unstorableCharacterMessage(bad);
+    QMetaObject::invokeMethod(this, [this, message] { notifyRefused(message); }, Qt::QueuedConnection);
+    return true;
+}
+
+void DbMemo::keyPressEvent(QKeyEvent* e)
+{
+    if (refuseUnstorable(e->text()))
+        return;
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void DbMemo::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (refuseUnstorable(e->commitString())) {
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(e);
+}
+
+void DbMemo::insertFromMimeData(const QMimeData* source)
+{
+    if (source && source->hasText() && refuseUnstorable(source->text()))
+        return;
+    QPlainTextEdit::insertFromMimeData(source);
+}
 
 void DbMemo::setFieldValue(const QVariant& v)
 {

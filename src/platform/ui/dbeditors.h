@@ -19,6 +19,12 @@ void setHashEcho(QLineEdit* edit);
 // Turkish upper case: "i" becomes "İ", "ı" becomes "I".
 QString turkishUpper(const QString& text);
 
+// The first character of the text that Windows-1254 (the database's text
+// encoding) cannot hold, as text (an emoji is two code units); empty when all fit.
+QString firstUnstorableCharacter(const QString& text);
+// The refusal shown for such a character, naming it.
+QString unstorableCharacterMessage(const QString& character);
+
 // Text: optionally upper-case as typed, restricted by a regular expression,
 // or shown as "#" (passwords). Empty text stores NULL.
 class DbEdit : public QLineEdit, public FieldEditor {
@@ -29,8 +35,13 @@ public:
     void setUpperCase(bool on);
     bool upperCase() const;
     // The whole text must match; while typing, a beginning of a match is allowed.
-    void setPattern(const QString& regex);
+    // A key or paste the pattern refuses is reported with refusalMessage, where
+    // %1 stands for the refused text; without one it is refused silently.
+    void setPattern(const QString& regex, const QString& refusalMessage = {});
     void setPasswordHash() { setHashEcho(this); }
+    // Read-only number fields: show the value in a display format such as
+    // ",0.00", as the grids and totals do.
+    void setDisplayFormat(const QString& format) { m_displayFormat = format; }
 
     QWidget* widget() override { return this; }
     QVariant fieldValue() const override;
@@ -41,8 +52,15 @@ public:
 
 private:
     class TextValidator;
+    // Reports the refusal once the key or paste has been handled; further input
+    // is refused until the user has read it, so later keys cannot make another value.
+    void refuse(const QString& message);
     TextValidator* m_validator;
     bool m_hasPattern = false;
+    bool m_setting = false;
+    bool m_refusalPending = false;
+    QString m_acceptedText;
+    QString m_displayFormat;
 };
 
 // Text with an edit mask (Qt's input-mask syntax). A completely empty field
@@ -161,7 +179,8 @@ private:
     bool m_setting = false;
 };
 
-// Multi-line text; empty stores NULL.
+// Multi-line text; empty stores NULL. Characters Windows-1254 cannot hold are
+// refused as typed or pasted.
 class DbMemo : public QPlainTextEdit, public FieldEditor {
     Q_OBJECT
 public:
@@ -170,7 +189,14 @@ public:
     QVariant fieldValue() const override;
     void setFieldValue(const QVariant& v) override;
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
 private:
+    // True (and the refusal reported) when the text holds such a character.
+    bool refuseUnstorable(const QString& text);
     bool m_setting = false;
 };
 

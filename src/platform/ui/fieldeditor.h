@@ -32,6 +32,9 @@ public:
 
     // Set by the binder: called after every change the user makes.
     std::function<void()> edited;
+    // Set by the binder (or the screen of an unbound editor): shows why typed
+    // or pasted text was refused.
+    std::function<void(const QString& message)> refused;
 
 private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
@@ -41,6 +44,11 @@ protected:
     {
         if (edited)
             edited();
+    }
+    void notifyRefused(const QString& message)
+    {
+        if (refused)
+            refused(message);
     }
 };
 

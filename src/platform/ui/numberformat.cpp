@@ -1,4 +1,5 @@
 #include "numberformat.h"
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -74,6 +75,20 @@ QString formatNumber(const QVariant& value, const NumberFormat& f)
         break;
     }
     return formatDecimal(toDecimal(value), f);
+}
+
+QString widestNumberText(int precision, int scale, const NumberFormat& f)
+{
+    // Every digit is drawn as wide as a 9 or wider in the fonts in use.
+    QString whole(std::max(1, precision - scale), u'9');
+    if (f.thousands) {
+        for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+            whole.insert(at, u'.');
+    }
+    QString text = u'-' + whole;
+    if (f.decimals > 0)
+        text += u',' + QString(f.decimals, u'9');
+    return text;
 }
 
 } // namespace ui

@@ -19,6 +19,10 @@ struct NumberFormat {
 QString formatDecimal(const db::Decimal& value, const NumberFormat& f);
 // Integers, doubles and db::Decimal values; other values as their text.
 QString formatNumber(const QVariant& value, const NumberFormat& f);
+// The widest text a numeric column of the given precision and scale shows in
+// this format (its most negative value), for sizing grid columns; an INTEGER
+// column is precision 10, scale 0.
+QString widestNumberText(int precision, int scale, const NumberFormat& f);
 // Decimal of any numeric variant (integers, Decimal, doubles rounded to 4 places).
 db::Decimal toDecimal(const QVariant& v);
 
