@@ -6,6 +6,7 @@
 #include "fetched.h"
 #include "testdatabase.h"
 #include "typing.h"
+#include "admission/admissionsql.h"
 #include "admission/fhizmetdetaylogic.h"
 #include "admission/screens/admissionscreens.h"
 #include "admission/screens/fhasta.h"
@@ -1015,35 +1016,16 @@ private slots:
         QVERIFY(!dialog->isVisible());
     }
 
-private:
-    static core::Session& session(Clinic& c) { return c.session; }
-
-    // A diagnosis, an epikriz, a prescription with a drug and a diagnosis for a visit.
-    static void addClinicalRows(Clinic& c, int hastasira)
-    {
-        const QString h = QString::number(hastasira);
-        c.exec("delete from polikliniktani where hastasira = " + h);
-        c.exec("delete from epikriz where hastasira = " + h);
-        c.exec("delete from erecete where hastasira = " + h);
-        c.exec("delete from erecetetani where hastasira = " + h);
-        c.exec("delete from ereceteana where hastasira = " + h);
-        c.exec("insert into polikliniktani (hastasira, doktorno, icdsira) values (" + h + ", 801, 1)");
-        c.exec("insert into epikriz (hastasira, doktorno) values (" + h + ", 801)");
-        c.exec("insert into ereceteana (hastasira, doktorno, erecetesira) values (" + h + ", 801, 1)");
-        c.exec("insert into erecete (hastasira, doktorno, erecetesira, ilacsira) values (" + h + ", 801, 1, 1)");
-        c.exec("insert into erecetetani (hastasira, doktorno, erecetesira, icdkod) values (" + h + ", 801, 1, 'J00')");
-    }
-
     // The service search compares the name upper-cased the Turkish way with
-    // İ read as I on both sides: a typed i finds what the plain upper case
-    // found (I and i; T1, T2, T4 below) and the names with İ or ı as well.
+    // İ read as I on both sides: a typed i finds what the plain collation's
+    // upper case found (I, i and ı: T1, T2, T4 below) and the names with İ.
     void pickerSearchFindsTurkishLettersInEitherCase_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("codes");
         QTest::newRow("i") << "i" << QStringList{"T1", "T2", "T3", "T4"};
-        QTest::newRow("ş") << QStringLiteral("ş") << QStringList{"T5", "T6"};
-        QTest::newRow("Ş") << QStringLiteral("Ş") << QStringList{"T5", "T6"};
+        QTest::newRow("ş") << QStringLiteral("ş") << QStringList{"T4", "T5", "T6"};
+        QTest::newRow("Ş") << QStringLiteral("Ş") << QStringList{"T4", "T5", "T6"};
         QTest::newRow("iğne") << QStringLiteral("iğne") << QStringList{"T2", "T3"};
         QTest::newRow("İĞNE") << QStringLiteral("İĞNE") << QStringList{"T2", "T3"};
         QTest::newRow("kırık") << QStringLiteral("kırık") << QStringList{"T1"};
@@ -1081,7 +1063,8 @@ private:
             db::Transaction mon(c.session.dbase);
             const QVariant id = db::Query::scalar(mon,
                 "select max(mon$statement_id) from mon$statements where mon$attachment_id = current_connection "
-                "and mon$sql_text containing 'e.htckimlik=?'");
+                "and mon$sql_text starting with :t", {{"t", QString::fromLatin1(admission::sql::patientByIdentity)
+                                                                 .replace(":deger", "?")}});
             mon.commit();
             return id.toLongLong();
         };
@@ -1099,6 +1082,25 @@ private:
             QVERIFY(first > 0);
             QCOMPARE(identityStatement(), first);
         }
+    }
+
+private:
+    static core::Session& session(Clinic& c) { return c.session; }
+
+    // A diagnosis, an epikriz, a prescription with a drug and a diagnosis for a visit.
+    static void addClinicalRows(Clinic& c, int hastasira)
+    {
+        const QString h = QString::number(hastasira);
+        c.exec("delete from polikliniktani where hastasira = " + h);
+        c.exec("delete from epikriz where hastasira = " + h);
+        c.exec("delete from erecete where hastasira = " + h);
+        c.exec("delete from erecetetani where hastasira = " + h);
+        c.exec("delete from ereceteana where hastasira = " + h);
+        c.exec("insert into polikliniktani (hastasira, doktorno, icdsira) values (" + h + ", 801, 1)");
+        c.exec("insert into epikriz (hastasira, doktorno) values (" + h + ", 801)");
+        c.exec("insert into ereceteana (hastasira, doktorno, erecetesira) values (" + h + ", 801, 1)");
+        c.exec("insert into erecete (hastasira, doktorno, erecetesira, ilacsira) values (" + h + ", 801, 1, 1)");
+        c.exec("insert into erecetetani (hastasira, doktorno, erecetesira, icdkod) values (" + h + ", 801, 1, 'J00')");
     }
 };
 
