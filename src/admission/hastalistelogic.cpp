@@ -13,13 +13,14 @@ const char* const kEmpty = "select * from lhasta where hastano<0";
 // keeps its wildcard meaning) restricted to its fixed beginning for the index.
 // Text parameters are wider than their columns, so the longest value a column
 // holds, with its %, or a longer typed text is compared rather than refused by
-// the server; the surname's keep its Turkish collation.
+// the server. The comparisons take the column's collation; an explicit COLLATE
+// on the parameter would keep the server from seeking in the surname index.
 const char* const kSearches[kHastaListeFields] = {
     "select * from lhasta y where hastano=:deger order by hsoyad",
     "select * from lhasta y where htckimlik=cast(:deger as varchar(250) character set win1254) order by hsoyad",
     "select * from lhasta y where "
-    "hsoyad starting with cast(:bas as varchar(250) character set win1254) collate pxw_turk and "
-    "hsoyad like cast(:deger as varchar(251) character set win1254) collate pxw_turk order by hsoyad",
+    "hsoyad starting with cast(:bas as varchar(250) character set win1254) and "
+    "hsoyad like cast(:deger as varchar(251) character set win1254) order by hsoyad",
     "select * from lhasta y where hsicilno=cast(:deger as varchar(250) character set win1254) order by hsoyad",
     "select * from lhasta y where hserino=cast(:deger as varchar(250) character set win1254) order by hsoyad",
 };

@@ -94,6 +94,14 @@ void runPatientBench(QTextStream& out, const QString& dir, int runs)
         check(liste.tliste.rowCount() > 0, "search");
     }));
 
+    // A prefix no surname has: the search must stop where the prefix's stretch ends.
+    report(out, QStringLiteral("search dialog, a surname prefix nobody has"), timeIt(samples, [&] {
+        liste.setField(admission::HastaListeField::Soyad, QStringLiteral("KZ"));
+    }, [&] {
+        liste.ara();
+        firstScreenful(liste.tliste);
+    }));
+
     const QStringList pairs = {QStringLiteral("yi"), QStringLiteral("ka"), QStringLiteral("de"),
                                QStringLiteral("ay"), QStringLiteral("ar"), QStringLiteral("öz")};
     admission::SoyadListeLogic quick(fhasta);
