@@ -3,6 +3,7 @@
 #include "fhastalogic.h"
 #include "core/session.h"
 #include "db/dberror.h"
+#include "db/query.h"
 #include "ui/messageservice.h"
 #include <QLocale>
 
@@ -26,6 +27,16 @@ const char* const kMatch =
 const char* const kSearchFrom = "select * from LHASTA where hsoyad >= :alt and hsoyad < :ust and %1 order by hsoyad,had";
 // The same without an upper bound, for a prefix of Z's that nothing follows.
 const char* const kSearchTail = "select * from LHASTA where hsoyad >= :alt and %1 order by hsoyad,had";
+// A database made before the surname had the Turkish collation orders its
+// index by byte value, where the bounds mean nothing: there the whole index is
+// read, as it always was, rather than patients missed.
+const char* const kSearchAll = "select * from LHASTA where %1 order by hsoyad,had";
+const char* const kSurnameIsTurkish =
+    "select count(*) from rdb$relation_fields rf "
+    "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+    "join rdb$collations c on c.rdb$character_set_id = f.rdb$character_set_id "
+    " and c.rdb$collation_id = coalesce(rf.rdb$collation_id, f.rdb$collation_id) "
+    "where rf.rdb$relation_name = 'LHASTA' and rf.rdb$field_name = 'HSOYAD' and c.rdb$collation_name = 'PXW_TURK'";
 
 // The widest buffer the statement takes (kMatch); a longer one matches no surname.
 constexpr int kBufferWidth = 250;
@@ -139,11 +150,17 @@ void SoyadListeLogic::search()
 {
     const SeekRange range = seekRange(m_buffer);
     try {
+        if (m_turkishIndex < 0)
+            m_turkishIndex = db::Query::scalar(m_fhasta.session().ses, QString::fromLatin1(kSurnameIsTurkish)).toInt() > 0;
         thliste.close();
-        thliste.setSelectSql(statementFor(range.to.isNull() ? kSearchTail : kSearchFrom));
-        thliste.setParam(QStringLiteral("alt"), range.from);
-        if (!range.to.isNull())
-            thliste.setParam(QStringLiteral("ust"), range.to);
+        if (!m_turkishIndex) {
+            thliste.setSelectSql(statementFor(kSearchAll));
+        } else {
+            thliste.setSelectSql(statementFor(range.to.isNull() ? kSearchTail : kSearchFrom));
+            thliste.setParam(QStringLiteral("alt"), range.from);
+            if (!range.to.isNull())
+                thliste.setParam(QStringLiteral("ust"), range.to);
+        }
         // Far longer than any surname, cut it still matches nothing.
         const QString buffer = m_buffer.left(kBufferWidth);
         thliste.setParam(QStringLiteral("u"), asciiUpper(buffer));

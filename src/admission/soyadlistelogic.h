@@ -57,6 +57,7 @@ private:
     FhastaLogic& m_fhasta;
     QString m_buffer;
     bool m_shown = false;
+    int m_turkishIndex = -1;   // whether the surname index has the Turkish order; -1 until asked
 };
 
 } // namespace admission

@@ -775,6 +775,35 @@ private slots:
         QVERIFY2(c.msg.isEmpty(), qPrintable(c.msg.texts().join('|')));
     }
 
+    // A database made before the surname had the Turkish collation keeps its
+    // byte-ordered index until it is upgraded: the list then reads it all, as
+    // before, rather than miss patients outside the Turkish bounds.
+    void quickListOnADatabaseWithTheOldSurnameOrder()
+    {
+        const QString path = fresh();
+        {
+            db::Database d;
+            d.connect(TestDatabase::paramsFor(path));
+            db::Transaction t(d);
+            for (const char* ddl : {"drop index IDX_LHASTA_HSOYAD_HAD", "alter table lhasta alter hsoyad to hsoyad_tr",
+                                    "alter table lhasta add hsoyad varchar(30)"}) {
+                db::Query::execute(t, ddl);
+                t.commitRetaining();
+            }
+            db::Query::execute(t, "update lhasta set hsoyad = hsoyad_tr");
+            db::Query::execute(t, "create index IDX_LHASTA_HSOYAD_HAD on lhasta (hsoyad, had)");
+            t.commit();
+            d.disconnect();
+        }
+        Clinic c(path);
+        c.exec("insert into lhasta (hastano, hsoyad, had) values (41, 'şahinoğlu', 'ALİ')");
+        admission::SoyadListeLogic liste(*c.fhasta);
+        liste.keyTyped(QStringLiteral("ş"));
+        liste.keyTyped(QStringLiteral("a"));
+        QCOMPARE(numbers(liste.thliste), (QList<int>{5, 31, 41}));
+        QVERIFY2(c.msg.isEmpty(), qPrintable(c.msg.texts().join('|')));
+    }
+
     // The search dialog takes a surname as long as the column, with its %, and
     // lists in the Turkish order; an overlong surname or registry number finds
     // nothing instead of failing.
