@@ -90,9 +90,9 @@ const char* const pickerGroup =
     "select hizmetkod,hizmetgrupkod,hizmetadi,hizmetaciklama,ozelfiyat"
     " from  lhizmet t where hizmetgrupKOD=:Grup and (pasif is null or pasif<>'1') order by hizmetkod,hizmetadi";
 // The typed words are bound; % and _ in them stay wildcards of LIKE. The name
-// is upper-cased the Turkish way (i to İ, ı to I), so both sides have İ read as
-// I: a typed i, I, ı or İ finds every name it found with the plain upper case
-// (which only knew a to z), and the names with İ as well.
+// is upper-cased the Turkish way (i to İ, ı to I) and İ is read as I on both
+// sides: the plain collation's upper case turned i and ı into I and kept İ, so
+// a typed i, I, ı or İ still finds every name it found then, and those with İ.
 const char* const pickerSearch =
     "select * from lhizmet t where (pasif is null or pasif<>'1') and "
     "(replace(upper(hizmetadi), _win1254 'İ', 'I') like "

@@ -18,7 +18,8 @@ namespace {
 // as the rows shown, whatever the size of the table. The bounds are bound as
 // the column's own type; the buffer itself may be longer than the column.
 // The case is changed the Turkish way (i and İ, ı and I) and, so that nothing
-// found before is missed, also with a to z alone, as the plain collation does.
+// found before is missed, also the plain collation's way (i and ı to I, I and
+// İ to i).
 const char* const kMatch =
     "(upper(hsoyad) starting with cast(:u as varchar(250) character set win1254) or "
     "lower(hsoyad) starting with cast(:l as varchar(250) character set win1254) or "
@@ -57,6 +58,8 @@ SoyadListeLogic::SoyadListeLogic(FhastaLogic& fhasta, QObject* parent)
     thliste.setObjectName(QStringLiteral("thliste"));
     thliste.setSelectSql(statementFor(kSearchFrom));
     connect(&fhasta, &FhastaLogic::hideQuickList, this, &SoyadListeLogic::hide);
+    // The next login may open another database: ask its surname order again.
+    connect(&fhasta.session().dbase, &db::Database::connected, this, [this] { m_turkishIndex = -1; });
 }
 
 bool SoyadListeLogic::isListLetter(QChar c)
