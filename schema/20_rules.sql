@@ -189,12 +189,11 @@ CREATE INDEX IDX_RANDEVU_DOKTOR_TARIH ON RANDEVU (DOKTORNO, TARIH);
 -- series number.
 CREATE INDEX IDX_LHASTA_HTCKIMLIK ON LHASTA (HTCKIMLIK);
 -- Surname then name: the patient lists are ordered "by hsoyad, had", and the
--- index then also serves every search on the surname alone.
+-- index then also serves every search on the surname alone. The column's
+-- Turkish collation orders the index by letter first and case second, so the
+-- quick surname list of the admission screen, which matches the typed letters
+-- in either case, reads one stretch of it from the typed prefix on.
 CREATE INDEX IDX_LHASTA_HSOYAD_HAD ON LHASTA (HSOYAD, HAD);
--- The quick surname list of the admission screen matches the upper-cased or
--- the lower-cased surname against what is typed, at every key press.
-CREATE INDEX IDX_LHASTA_HSOYAD_UPPER ON LHASTA COMPUTED BY (UPPER(HSOYAD));
-CREATE INDEX IDX_LHASTA_HSOYAD_LOWER ON LHASTA COMPUTED BY (LOWER(HSOYAD));
 CREATE INDEX IDX_LHASTA_HAD ON LHASTA (HAD);
 CREATE INDEX IDX_LHASTA_HSICILNO ON LHASTA (HSICILNO);
 CREATE INDEX IDX_LHASTA_HSERINO ON LHASTA (HSERINO);

@@ -89,10 +89,17 @@ const char* const pickerActive = "select hizmetkod,hizmetgrupkod,hizmetadi,hizme
 const char* const pickerGroup =
     "select hizmetkod,hizmetgrupkod,hizmetadi,hizmetaciklama,ozelfiyat"
     " from  lhizmet t where hizmetgrupKOD=:Grup and (pasif is null or pasif<>'1') order by hizmetkod,hizmetadi";
-// The typed words are bound; % and _ in them stay wildcards of LIKE.
+// The typed words are bound; % and _ in them stay wildcards of LIKE. The name
+// is upper-cased the Turkish way (i to İ, ı to I) and İ is read as I on both
+// sides: the plain collation's upper case turned i and ı into I and kept İ, so
+// a typed i, I, ı or İ still finds every name it found then, and those with İ.
 const char* const pickerSearch =
     "select * from lhizmet t where (pasif is null or pasif<>'1') and "
-    "(upper(hizmetadi) like :w1 or upper(hizmetadi) like :w2) order by hizmetkod,hizmetadi ";
+    "(replace(upper(hizmetadi), _win1254 'İ', 'I') like "
+    "replace(upper(cast(:w1 as varchar(250) character set win1254) collate pxw_turk), _win1254 'İ', 'I') or "
+    "replace(upper(hizmetadi), _win1254 'İ', 'I') like "
+    "replace(upper(cast(:w2 as varchar(250) character set win1254) collate pxw_turk), _win1254 'İ', 'I')) "
+    "order by hizmetkod,hizmetadi ";
 
 const char* const serverClock =
     "select current_date as tar,current_timestamp tar1,cast(current_timestamp as time) saat from rdb$database";

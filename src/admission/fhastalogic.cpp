@@ -816,9 +816,10 @@ void FhastaLogic::searchKey(const QString& text, bool backspace)
     const SearchWords words = searchWords(m_hara.text());
     try {
         thizmet.close();
-        thizmet.setSelectSql(QString::fromLatin1(sql::pickerSearch));
-        thizmet.setParam(QStringLiteral("w1"), containsPattern(words.first));
-        thizmet.setParam(QStringLiteral("w2"), containsPattern(words.second));
+        thizmet.setSelectSql(QString::fromUtf8(sql::pickerSearch));
+        // The statement takes 250 characters: far more than any name holds.
+        thizmet.setParam(QStringLiteral("w1"), containsPattern(words.first.left(248)));
+        thizmet.setParam(QStringLiteral("w2"), containsPattern(words.second.left(248)));
         thizmet.open();
     } catch (const db::DbError& e) {
         dbError(e.message());

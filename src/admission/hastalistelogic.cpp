@@ -12,13 +12,21 @@ namespace {
 const char* const kEmpty = "select * from lhasta where hastano<0";
 // The typed text is always bound. A surname is a LIKE pattern (a % or _ typed
 // keeps its wildcard meaning) restricted to its fixed beginning for the index.
+// Text parameters are wider than their columns, so the longest value a column
+// holds, with its %, or a longer typed text is compared rather than refused by
+// the server. The comparisons take the column's collation; an explicit COLLATE
+// on the parameter would keep the server from seeking in the surname index.
 const char* const kSearches[kHastaListeFields] = {
     "select * from lhasta y where hastano=:deger order by hsoyad",
-    "select * from lhasta y where htckimlik=:deger order by hsoyad",
-    "select * from lhasta y where hsoyad starting with :bas and hsoyad like :deger order by hsoyad",
-    "select * from lhasta y where hsicilno=:deger order by hsoyad",
-    "select * from lhasta y where hserino=:deger order by hsoyad",
+    "select * from lhasta y where htckimlik=cast(:deger as varchar(250) character set win1254) order by hsoyad",
+    "select * from lhasta y where "
+    "hsoyad starting with cast(:bas as varchar(250) character set win1254) and "
+    "hsoyad like cast(:deger as varchar(251) character set win1254) order by hsoyad",
+    "select * from lhasta y where hsicilno=cast(:deger as varchar(250) character set win1254) order by hsoyad",
+    "select * from lhasta y where hserino=cast(:deger as varchar(250) character set win1254) order by hsoyad",
 };
+// Longest text a search field passes on.
+constexpr int kFieldWidth = 250;
 
 // The visit columns a pick fills, each from the LHASTA column of the same name.
 const char* const kPicked[] = {"HASTANO",  "HSOYAD", "HAD",    "HTCKIMLIK", "HBABAADI", "HDOGTAR",
@@ -77,7 +85,7 @@ bool HastaListeLogic::ara()
         ++key;
     if (key == kHastaListeFields)
         return false;
-    const QString text = m_fields[size_t(key)];
+    const QString text = m_fields[size_t(key)].left(kFieldWidth);
     QVariant deger = text;
     QVariant bas;
     switch (HastaListeField(key)) {

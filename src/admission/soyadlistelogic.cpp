@@ -2,24 +2,54 @@
 #include "ui/dbfailure.h"
 #include "admissionsql.h"
 #include "fhastalogic.h"
-#include "hastalistelogic.h"
 #include "core/session.h"
 #include "db/dberror.h"
+#include "db/query.h"
 #include "ui/messageservice.h"
+#include <QLocale>
 
 namespace admission {
 
 namespace {
 
-// Surnames whose upper- or lower-case form starts with the buffer. The buffer
-// is bound; `starting with` its fixed beginning lets the server use the
-// expression indexes, LIKE keeps the meaning of a % or _ in it.
-const char* const kSearch =
-    "select * from LHASTA where "
-    "((upper(hsoyad) starting with :ubas and upper(hsoyad) like :u) or "
-    "(lower(hsoyad) starting with :lbas and lower(hsoyad) like :l)) order by hsoyad,had";
+// Surnames whose upper- or lower-case form starts with the buffer, in the order
+// of the surname index. The surname column's Turkish collation orders by
+// letter first and case second, so every surname that can match lies between
+// :alt and :ust: the server seeks to the typed prefix and reads on only as far
+// as the rows shown, whatever the size of the table. The bounds are bound as
+// the column's own type; the buffer itself may be longer than the column.
+// The case is changed the Turkish way (i and İ, ı and I) and, so that nothing
+// found before is missed, also the plain collation's way (i and ı to I, I and
+// İ to i).
+const char* const kMatch =
+    "(upper(hsoyad) starting with cast(:u as varchar(250) character set win1254) or "
+    "lower(hsoyad) starting with cast(:l as varchar(250) character set win1254) or "
+    "upper(hsoyad collate win1254) starting with cast(:u as varchar(250) character set win1254) or "
+    "lower(hsoyad collate win1254) starting with cast(:l as varchar(250) character set win1254))";
+const char* const kSearchFrom = "select * from LHASTA where hsoyad >= :alt and hsoyad < :ust and %1 order by hsoyad,had";
+// The same without an upper bound, for a prefix of Z's that nothing follows.
+const char* const kSearchTail = "select * from LHASTA where hsoyad >= :alt and %1 order by hsoyad,had";
+// A database made before the surname had the Turkish collation orders its
+// index by byte value, where the bounds mean nothing: there the whole index is
+// read, as it always was, rather than patients missed.
+const char* const kSearchAll = "select * from LHASTA where %1 order by hsoyad,had";
+const char* const kSurnameIsTurkish =
+    "select count(*) from rdb$relation_fields rf "
+    "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+    "join rdb$collations c on c.rdb$character_set_id = f.rdb$character_set_id "
+    " and c.rdb$collation_id = coalesce(rf.rdb$collation_id, f.rdb$collation_id) "
+    "where rf.rdb$relation_name = 'LHASTA' and rf.rdb$field_name = 'HSOYAD' and c.rdb$collation_name = 'PXW_TURK'";
+
+// The widest buffer the statement takes (kMatch); a longer one matches no surname.
+constexpr int kBufferWidth = 250;
+constexpr int kSurnameWidth = 30;
 
 const QString kTurkishLetters = QStringLiteral("çğöüışÇĞÖÜİŞ");
+// The capitals in the order of the Turkish collation (checked against the
+// engine by the tests); small letters sort with their capitals.
+const QString kAlphabet = QStringLiteral("ABCÇDEFGĞHIİJKLMNOÖPQRSŞTUÜVWXYZ");
+
+QString statementFor(const char* text) { return QString::fromLatin1(text).arg(QString::fromLatin1(kMatch)); }
 
 } // namespace
 
@@ -27,8 +57,10 @@ SoyadListeLogic::SoyadListeLogic(FhastaLogic& fhasta, QObject* parent)
     : QObject(parent), thliste(fhasta.session().ses), m_fhasta(fhasta)
 {
     thliste.setObjectName(QStringLiteral("thliste"));
-    thliste.setSelectSql(QString::fromLatin1(kSearch));
+    thliste.setSelectSql(statementFor(kSearchFrom));
     connect(&fhasta, &FhastaLogic::hideQuickList, this, &SoyadListeLogic::hide);
+    // The next login may open another database: ask its surname order again.
+    connect(&fhasta.session().dbase, &db::Database::connected, this, [this] { m_turkishIndex = -1; });
 }
 
 bool SoyadListeLogic::isListLetter(QChar c)
@@ -88,16 +120,55 @@ void SoyadListeLogic::keyTyped(const QString& text, bool backspace)
         search();
 }
 
+SoyadListeLogic::SeekRange SoyadListeLogic::seekRange(const QString& buffer)
+{
+    // Only the leading letters bound the range: what follows them (a blank, an
+    // apostrophe) may be ignored by the collation's first level.
+    int letters = 0;
+    while (letters < buffer.size() && letters < kSurnameWidth && kAlphabet.contains(trUpper(buffer.at(letters))))
+        ++letters;
+    const QString prefix = buffer.left(letters);
+    // The upper-case pattern reads i as I (before İ in the alphabet), the
+    // lower-case one as i: the first starts the range, the second ends it.
+    SeekRange r;
+    r.from = trLower(asciiUpper(prefix));
+    QString to = trUpper(asciiLower(prefix));
+    while (!to.isEmpty()) {
+        const qsizetype at = kAlphabet.indexOf(to.back());
+        if (at + 1 < kAlphabet.size()) {
+            to.back() = kAlphabet.at(at + 1);
+            r.to = to;
+            break;
+        }
+        to.chop(1); // past Z: the next letter up decides
+    }
+    return r;
+}
+
+QString SoyadListeLogic::alphabet() { return kAlphabet; }
+
+QString SoyadListeLogic::trUpper(const QString& s) { return QLocale(QLocale::Turkish).toUpper(s); }
+QString SoyadListeLogic::trLower(const QString& s) { return QLocale(QLocale::Turkish).toLower(s); }
+
 void SoyadListeLogic::search()
 {
-    const QString u = asciiUpper(m_buffer) + QLatin1Char('%');
-    const QString l = asciiLower(m_buffer) + QLatin1Char('%');
+    const SeekRange range = seekRange(m_buffer);
     try {
+        if (m_turkishIndex < 0)
+            m_turkishIndex = db::Query::scalar(m_fhasta.session().ses, QString::fromLatin1(kSurnameIsTurkish)).toInt() > 0;
         thliste.close();
-        thliste.setParam(QStringLiteral("u"), u);
-        thliste.setParam(QStringLiteral("ubas"), likePrefix(u));
-        thliste.setParam(QStringLiteral("l"), l);
-        thliste.setParam(QStringLiteral("lbas"), likePrefix(l));
+        if (!m_turkishIndex) {
+            thliste.setSelectSql(statementFor(kSearchAll));
+        } else {
+            thliste.setSelectSql(statementFor(range.to.isNull() ? kSearchTail : kSearchFrom));
+            thliste.setParam(QStringLiteral("alt"), range.from);
+            if (!range.to.isNull())
+                thliste.setParam(QStringLiteral("ust"), range.to);
+        }
+        // Far longer than any surname, cut it still matches nothing.
+        const QString buffer = m_buffer.left(kBufferWidth);
+        thliste.setParam(QStringLiteral("u"), asciiUpper(buffer));
+        thliste.setParam(QStringLiteral("l"), asciiLower(buffer));
         thliste.open();
     } catch (const db::DbError& e) {
         ui::showDatabaseFailure(m_fhasta.session().messages, e);

@@ -34,6 +34,18 @@ public:
     // The buffer with only a to z made capitals (or A to Z made small).
     static QString asciiUpper(const QString& s);
     static QString asciiLower(const QString& s);
+    // Turkish case mapping (i and İ, ı and I).
+    static QString trUpper(const QString& s);
+    static QString trLower(const QString& s);
+    // The stretch of the surname index that holds every surname the buffer can
+    // match: from `from` (inclusive) to `to` (exclusive; null when nothing
+    // bounds it above).
+    struct SeekRange {
+        QString from, to;
+    };
+    static SeekRange seekRange(const QString& buffer);
+    // The capitals in the order of the surname column's collation.
+    static QString alphabet();
     static constexpr int kMinLetters = 2;
 
 signals:
@@ -45,6 +57,7 @@ private:
     FhastaLogic& m_fhasta;
     QString m_buffer;
     bool m_shown = false;
+    int m_turkishIndex = -1;   // whether the surname index has the Turkish order; -1 until asked
 };
 
 } // namespace admission

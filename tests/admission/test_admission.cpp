@@ -6,6 +6,7 @@
 #include "fetched.h"
 #include "testdatabase.h"
 #include "typing.h"
+#include "admission/admissionsql.h"
 #include "admission/fhizmetdetaylogic.h"
 #include "admission/screens/admissionscreens.h"
 #include "admission/screens/fhasta.h"
@@ -1161,6 +1162,74 @@ private slots:
                 QVERIFY(view->columnWidth(i) > fm.horizontalAdvance(QStringLiteral("-999.999.999.999.999,99")));
             if (cols[i].field == "HADET")
                 QVERIFY(view->columnWidth(i) > fm.horizontalAdvance(QStringLiteral("-2147483648")));
+        }
+    }
+
+    // The service search compares the name upper-cased the Turkish way with
+    // İ read as I on both sides: a typed i finds what the plain collation's
+    // upper case found (I, i and ı: T1, T2, T4 below) and the names with İ.
+    void pickerSearchFindsTurkishLettersInEitherCase_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("i") << "i" << QStringList{"T1", "T2", "T3", "T4"};
+        QTest::newRow("ş") << QStringLiteral("ş") << QStringList{"T4", "T5", "T6"};
+        QTest::newRow("Ş") << QStringLiteral("Ş") << QStringList{"T4", "T5", "T6"};
+        QTest::newRow("iğne") << QStringLiteral("iğne") << QStringList{"T2", "T3"};
+        QTest::newRow("İĞNE") << QStringLiteral("İĞNE") << QStringList{"T2", "T3"};
+        QTest::newRow("kırık") << QStringLiteral("kırık") << QStringList{"T1"};
+        QTest::newRow("ölç") << QStringLiteral("ölç") << QStringList{"T5"};
+    }
+    void pickerSearchFindsTurkishLettersInEitherCase()
+    {
+        Clinic c(fresh());
+        const QStringList names = {"KIRIK ÇIKIĞI", "iğne yapımı", "İĞNE", "ışın tedavisi", "şeker ölçümü", "ŞEKER"};
+        for (int i = 0; i < names.size(); ++i)
+            db::Query::execute(c.session.ses, "insert into lhizmet (hizmetkod, hizmetadi, pasif) values (:k, :a, '0')",
+                               {{"k", QString("T%1").arg(i + 1)}, {"a", names[i]}});
+        c.session.ses.commitRetaining();
+        c.fhasta->formShow();
+        for (QChar ch : FETCHED(QString, typed))
+            c.fhasta->searchKey(QString(ch));
+        db::Dataset& picker = c.fhasta->thizmet;
+        picker.fetchAll();
+        QStringList codes;
+        for (int row = 0; row < picker.rowCount(); ++row) {
+            const QString code = picker.valueAt(row, picker.fieldIndex("HIZMETKOD")).toString();
+            if (code.startsWith('T'))
+                codes << code;
+        }
+        QCOMPARE(codes, FETCHED(QStringList, codes));
+        QVERIFY2(c.msg.isEmpty(), qPrintable(c.msg.texts().join('|')));
+    }
+
+    // Looking patients up by identity number and by number in turn keeps the
+    // identity lookup's statement prepared: the server sees the same one again.
+    void theIdentityLookupIsNotPreparedAgain()
+    {
+        Clinic c(fresh());
+        auto identityStatement = [&] {
+            db::Transaction mon(c.session.dbase);
+            const QVariant id = db::Query::scalar(mon,
+                "select max(mon$statement_id) from mon$statements where mon$attachment_id = current_connection "
+                "and mon$sql_text starting with :t", {{"t", QString::fromLatin1(admission::sql::patientByIdentity)
+                                                                 .replace(":deger", "?")}});
+            mon.commit();
+            return id.toLongLong();
+        };
+        qint64 first = 0;
+        for (int round = 0; round < 3; ++round) {
+            c.fhasta->yeni();
+            c.fhasta->setHno("4");
+            c.fhasta->hnoLeft();
+            c.fhasta->yeni();
+            c.set({{"HTCKIMLIK", "83776 776348"}});
+            c.fhasta->tcLeft();
+            QCOMPARE(c.fhasta->visit("HASTANO").toInt(), 3);
+            if (round == 0)
+                first = identityStatement();
+            QVERIFY(first > 0);
+            QCOMPARE(identityStatement(), first);
         }
     }
 

@@ -495,6 +495,111 @@ private slots:
         b.disconnect();
         a.dropDatabase();
     }
+
+    // Names sort by the Turkish alphabet and change case the Turkish way, while
+    // an equal sign still tells AYDIN from Aydın and I from İ.
+    void namesFollowTheTurkishAlphabetAndCase() {
+        // Provinces of the reference data, which byte order put as AYDIN, AĞRI,
+        // BURSA, BİLECİK, ... with Ç, İ and Ş after Z.
+        const QStringList order = {"ADANA",  "AĞRI",  "AYDIN",     "BİLECİK",   "BURSA",     "ÇORUM",
+                                   "IĞDIR",  "İZMİR", "KIRIKKALE", "KIRKLARELİ", "KIRŞEHİR", "KİLİS",
+                                   "ORDU",   "OSMANİYE", "SİVAS",  "ŞANLIURFA", "ŞIRNAK",    "UŞAK",
+                                   "YOZGAT", "ZONGULDAK"};
+        QStringList marks;
+        QVariantHash params;
+        for (int i = 0; i < order.size(); ++i) {
+            marks << QString(":p%1").arg(i);
+            params.insert(QString("p%1").arg(i), order[i]);
+        }
+        Query q(m_ses, "select ilad from til where ilad in (" + marks.join(',') + ") order by ilad");
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            q.setParam(it.key(), it.value());
+        q.exec();
+        QStringList got;
+        while (q.next())
+            got << q.value(0).toString();
+        QCOMPARE(got, order);
+
+        Query::execute(m_ses, "insert into lhasta (hastano, hsoyad, had) values (9001, :s, :a)",
+                       {{"s", QStringLiteral("iıüşçöğ")}, {"a", QStringLiteral("Aydın")}});
+        QCOMPARE(Query::scalar(m_ses, "select upper(hsoyad) from lhasta where hastano = 9001").toString(),
+                 QStringLiteral("İIÜŞÇÖĞ"));
+        QCOMPARE(Query::scalar(m_ses, "select lower(upper(hsoyad)) from lhasta where hastano = 9001").toString(),
+                 QStringLiteral("iıüşçöğ"));
+        // Equality stays exact, for bound values and literals alike.
+        for (const QString& other : {QStringLiteral("İIÜŞÇÖĞ"), QStringLiteral("IIÜŞÇÖĞ"), QStringLiteral("iiüşçöğ")})
+            QCOMPARE(Query::scalar(m_ses, "select count(*) from lhasta where hsoyad = :s", {{"s", other}}).toInt(), 0);
+        QCOMPARE(Query::scalar(m_ses, "select count(*) from lhasta where hsoyad = :s",
+                               {{"s", QStringLiteral("iıüşçöğ")}}).toInt(), 1);
+        QCOMPARE(Query::scalar(m_ses, "select count(*) from lhasta where had = 'AYDIN'").toInt(), 0);
+        QCOMPARE(Query::scalar(m_ses, "select count(*) from til where ilad = 'Aydın'").toInt(), 0);
+        m_ses.rollbackRetaining();
+    }
+
+    // The Turkish collation is on the names and texts lists sort or search by;
+    // keys and codes keep exact byte order.
+    void theTurkishCollationIsOnNamesNotOnKeys() {
+        Query q(m_ses,
+                "select trim(rf.rdb$relation_name) || '.' || trim(rf.rdb$field_name) "
+                "from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+                "join rdb$collations c on c.rdb$character_set_id = f.rdb$character_set_id "
+                " and c.rdb$collation_id = coalesce(rf.rdb$collation_id, f.rdb$collation_id) "
+                "where c.rdb$collation_name = 'PXW_TURK' order by 1");
+        q.exec();
+        QStringList got;
+        while (q.next())
+            got << q.value(0).toString();
+        QStringList expected = {
+            "EPIKRIZGRUP.EACIKLAMA", "HASTAKABUL.HAD", "HASTAKABUL.HANAADI", "HASTAKABUL.HBABAADI",
+            "HASTAKABUL.HSOYAD", "ICDGRUP.ICDGRUPAD", "ICDKOD.ICDKODACIKLAMA", "ILACLISTE.ILACADI",
+            "LHASTA.HAD", "LHASTA.HANAADI", "LHASTA.HBABAADI", "LHASTA.HSOYAD", "LHIZMET.HIZMETADI",
+            "RANDEVU.AD", "RANDEVU.SOYAD", "RANDEVUDURUM.DURUMADI", "TDOKTOR.DOKTORADI", "TIL.ILAD",
+            "TILCE.ILCEAD", "TKULLANICI.KULADSOY", "TKURUM.KURUMADI", "TSERVIS.SERVISADI",
+            "TTABURCUDURUM.DURUMADI"};
+        expected.sort();
+        QCOMPARE(got, expected);
+    }
+
+    // A dataset that swaps between two select texts keeps both prepared: the
+    // server sees the same statement again, not a new one each time.
+    void aDatasetKeepsItsLastTwoSelectsPrepared() {
+        const QString a = "select hastano from lhasta where hastano = :deger";
+        const QString b = "select hastano from lhasta where htckimlik = :deger";
+        auto statementId = [&](const QString& text) {
+            db::Transaction mon(m_db);
+            const QVariant id = Query::scalar(mon,
+                "select max(mon$statement_id) from mon$statements where mon$attachment_id = current_connection "
+                "and mon$sql_text starting with :t", {{"t", QString(text).replace(":deger", "?")}});
+            mon.commit();
+            return id.toLongLong();
+        };
+        Dataset ds(m_ses);
+        for (const QString& text : {a, b}) {
+            ds.setSelectSql(text);
+            ds.setParam("deger", "1");
+            ds.open();
+        }
+        const qint64 idA = statementId(a), idB = statementId(b);
+        QVERIFY(idA > 0 && idB > 0 && idA != idB);
+        for (int round = 0; round < 3; ++round) {
+            for (const QString& text : {a, b}) {
+                ds.setSelectSql(text);
+                ds.setParam("deger", "1");
+                ds.open();
+                QVERIFY(ds.fieldIndex("HASTANO") == 0);
+            }
+        }
+        QCOMPARE(statementId(a), idA);
+        QCOMPARE(statementId(b), idB);
+        // A third text takes the place of the older one.
+        ds.setSelectSql("select hastano, had from lhasta where hastano = :deger");
+        ds.open();
+        QCOMPARE(ds.fieldCount(), 2);
+        ds.setSelectSql(b);
+        ds.open();
+        QCOMPARE(ds.fieldCount(), 1);
+        QCOMPARE(statementId(b), idB);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDb)

@@ -70,6 +70,9 @@ void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
 
 QWidget* focused() { return QApplication::focusWidget(); }
 
+// A surname as wide as the column, with Turkish letters.
+const QString kThirty = QStringLiteral("KARAMUSTAFAPAŞAOĞLUGİLLERİNDEN");
+
 // A workstation with the admission and patient screens registered and the
 // admission screen shown.
 struct Reception : Clinic {
@@ -414,14 +417,15 @@ private slots:
         QVERIFY(!liste.thliste.isOpen());
         liste.keyTyped("a");
         QCOMPARE(liste.buffer(), QStringLiteral("ya"));
-        // YAVUZ by the upper-case form, Yavaş by either; ordered by surname and name.
-        QCOMPARE(numbers(liste.thliste), (QList<int>{22, 33, 36, 41}));
+        // YAVUZ by the upper-case form, Yavaş by either; ordered by surname and
+        // name in the Turkish alphabet, whatever the case (YAVAŞ before YAVUZ).
+        QCOMPARE(numbers(liste.thliste), (QList<int>{41, 22, 33, 36}));
         liste.keyTyped("v");
         liste.keyTyped("u");
         QCOMPARE(numbers(liste.thliste), (QList<int>{22, 33, 36}));
         liste.keyTyped({}, true);
         QCOMPARE(liste.buffer(), QStringLiteral("yav"));
-        QCOMPARE(numbers(liste.thliste), (QList<int>{22, 33, 36, 41}));
+        QCOMPARE(numbers(liste.thliste), (QList<int>{41, 22, 33, 36}));
         // Turkish letters: the lower-case form of ŞAHİN and ŞİMŞEK begins with ş.
         liste.setBuffer(QString());
         liste.keyTyped(QStringLiteral("ş"));
@@ -695,12 +699,12 @@ private slots:
         QCOMPARE(r.fhasta->soyadliste()->logic().buffer(), surname.left(30));
     }
 
-    // A patient with a surname one letter short of the column's width is found
-    // again by the search dialog and the quick list.
+    // A patient with a surname as long as the column is found again by the
+    // search dialog and the quick list, typed as a user types it.
     void aLongSurnameIsFoundAgain()
     {
         Reception r(fresh());
-        const QString surname = QStringLiteral("ŞAHİNOĞLUÇÖKÜR").repeated(3).left(29);
+        const QString surname = QStringLiteral("ŞAHİNOĞLUÇÖKÜR").repeated(3).left(30);
         r.exec(QStringLiteral("update lhasta set hsoyad = '%1' where hastano = 3").arg(surname));
         auto* searchButton = r.fhasta->findChildren<QToolButton*>().first();
         r.whileShown<admission::Fhastaliste>("fhastaliste", [&](admission::Fhastaliste* d) {
@@ -715,6 +719,178 @@ private slots:
         type(surname);
         QCOMPARE(numbers(r.fhasta->soyadliste()->logic().thliste), QList<int>{3});
         QVERIFY2(r.msg.isEmpty(), qPrintable(r.msg.texts().join('|')));
+    }
+
+    // ---------------------------------------------------------------- Turkish order and case
+
+    // The quick list reads only the stretch of the surname index between two
+    // bounds worked out from the alphabet; the engine must order the letters
+    // that way, small ones with their capitals.
+    void theQuickListsAlphabetIsTheEngines()
+    {
+        Clinic c(fresh());
+        const QString alphabet = admission::SoyadListeLogic::alphabet();
+        int no = 100;
+        for (QChar capital : alphabet) {
+            const QString small = admission::SoyadListeLogic::trLower(QString(capital));
+            for (const QString& s : {QString(capital) + "Z", small, small + "a", QString(capital)})
+                c.exec(QString("insert into lhasta (hastano, hsoyad) values (%1, '%2')").arg(no++).arg(s));
+        }
+        db::Dataset ds(c.session.ses);
+        ds.setSelectSql("select hsoyad from lhasta where hastano >= 100 order by hsoyad");
+        ds.open();
+        ds.fetchAll();
+        QString letters;
+        for (int r = 0; r < ds.rowCount(); r += 4)
+            letters += ds.valueAt(r, 0).toString().at(0);
+        QCOMPARE(admission::SoyadListeLogic::trUpper(letters), alphabet);
+        // Each letter's four rows are together: case comes after the letter.
+        for (int r = 0; r < ds.rowCount(); ++r)
+            QCOMPARE(admission::SoyadListeLogic::trUpper(ds.valueAt(r, 0).toString().left(1)),
+                     QString(alphabet.at(r / 4)));
+    }
+
+    // The quick list against a plain reading of its rule over every patient:
+    // surnames whose upper- or lower-case form starts with the typed letters,
+    // the case changed the Turkish way or (as before) the plain collation's
+    // way, in the order of the Turkish alphabet.
+    void quickListFindsTurkishSurnamesInTheirOrder_data()
+    {
+        QTest::addColumn<QString>("buffer");
+        for (const char* b : {"şa", "ŞA", "Şa", "ya", "ki", "KI", "kı", "Kİ", "kİ", "İN", "in", "IŞ", "ış", "ığ",
+                              "Iş", "çe", "ÇI", "öz", "zz", "ZZ", "zü", "Zİ", "o'c", "van d", "Şç"})
+            QTest::newRow(b) << QString::fromUtf8(b);
+        QTest::newRow("a whole 30-letter surname") << kThirty;
+        QTest::newRow("its first 29 letters") << kThirty.left(29);
+        QTest::newRow("31 letters") << kThirty + "A";
+        QTest::newRow("far longer than any surname") << QString(300, 'A');
+    }
+    void quickListFindsTurkishSurnamesInTheirOrder()
+    {
+        Clinic c(fresh());
+        QCOMPARE(kThirty.size(), 30);
+        const QStringList surnames = {
+            "şahinoğlu", "Şahinkaya", "ŞAŞMAZ", "KILIÇ",  "KİRAZ", "KIZILTAN", "kırcı",        "kiracı",
+            "IŞIK",      "İNCE",      "ığdırlı", "ilhan", "Işıklı", "ZZYZX",  "ZÜMRÜT",       "Çelik",
+            "çınar",     "ÖZTÜRK",    "VAN DER BERG",     "Zİ",    "zi",     kThirty,        kThirty.left(29) + "Z"};
+        for (int i = 0; i < surnames.size(); ++i)
+            db::Query::execute(c.session.ses, "insert into lhasta (hastano, hsoyad, had) values (:n, :s, 'X')",
+                               {{"n", 41 + i}, {"s", surnames[i]}});
+        c.session.ses.commitRetaining();
+
+        const QString buffer = FETCHED(QString, buffer);
+        using L = admission::SoyadListeLogic;
+        auto turkish = [&](const QString& h) {
+            return L::trUpper(h).startsWith(L::asciiUpper(buffer)) || L::trLower(h).startsWith(L::asciiLower(buffer));
+        };
+        // The plain collation's case: i and ı become I, I and İ become i.
+        auto plain = [&](QString h) {
+            const QString upper = L::trUpper(QString(h).replace(QChar(u'i'), QChar(u'I')));
+            const QString lower = L::trLower(h.replace(QChar(u'I'), QChar(u'i')).replace(QChar(u'İ'), QChar(u'i')));
+            return upper.startsWith(L::asciiUpper(buffer)) || lower.startsWith(L::asciiLower(buffer));
+        };
+        db::Dataset all(c.session.ses);
+        all.setSelectSql("select hastano, hsoyad from lhasta order by hsoyad, had");
+        all.open();
+        all.fetchAll();
+        QList<int> expected;
+        for (int r = 0; r < all.rowCount(); ++r) {
+            const QString h = all.valueAt(r, 1).toString();
+            if (turkish(h) || plain(h))
+                expected << all.valueAt(r, 0).toInt();
+        }
+
+        admission::SoyadListeLogic liste(*c.fhasta);
+        liste.setBuffer(buffer.left(buffer.size() - 1));
+        liste.keyTyped(buffer.right(1));
+        QCOMPARE(numbers(liste.thliste), expected);
+        QVERIFY2(c.msg.isEmpty(), qPrintable(c.msg.texts().join('|')));
+    }
+
+    // The cases the bounds are about, spelled out.
+    void quickListFindsWhatTheAlphabetPutsApart()
+    {
+        Clinic c(fresh());
+        c.exec("insert into lhasta (hastano, hsoyad, had) values (41, 'şahinoğlu', 'ALİ')");
+        c.exec("insert into lhasta (hastano, hsoyad, had) values (42, 'KILIÇ', 'ALİ')");
+        c.exec("insert into lhasta (hastano, hsoyad, had) values (43, 'KİRAZ', 'ALİ')");
+        c.exec("insert into lhasta (hastano, hsoyad, had) values (44, 'KIZ', 'ALİ')");
+        admission::SoyadListeLogic liste(*c.fhasta);
+        auto typed = [&](const QString& text) {
+            liste.setBuffer(QString());
+            for (QChar ch : text)
+                liste.keyTyped(QString(ch));
+            return numbers(liste.thliste);
+        };
+        // ŞAHİN (5, 31) and the small-letter şahinoğlu, in the alphabet's order.
+        QCOMPARE(typed("şa"), (QList<int>{5, 31, 41}));
+        QCOMPARE(typed("ŞA"), (QList<int>{5, 31, 41}));
+        // A typed i reads as I in the capitals and as i in the small letters:
+        // KILIÇ and KIZ (I) come before KİRAZ (İ), with the demo's KAYA left out.
+        QCOMPARE(typed("ki"), (QList<int>{42, 44, 43}));
+        QVERIFY2(c.msg.isEmpty(), qPrintable(c.msg.texts().join('|')));
+    }
+
+    // A database made before the surname had the Turkish collation keeps its
+    // byte-ordered index until it is upgraded: the list then reads it all, as
+    // before, rather than miss patients outside the Turkish bounds.
+    void quickListOnADatabaseWithTheOldSurnameOrder()
+    {
+        const QString path = fresh();
+        {
+            db::Database d;
+            d.connect(TestDatabase::paramsFor(path));
+            db::Transaction t(d);
+            for (const char* ddl : {"drop index IDX_LHASTA_HSOYAD_HAD", "alter table lhasta alter hsoyad to hsoyad_tr",
+                                    "alter table lhasta add hsoyad varchar(30)"}) {
+                db::Query::execute(t, ddl);
+                t.commitRetaining();
+            }
+            db::Query::execute(t, "update lhasta set hsoyad = hsoyad_tr");
+            db::Query::execute(t, "create index IDX_LHASTA_HSOYAD_HAD on lhasta (hsoyad, had)");
+            t.commit();
+            d.disconnect();
+        }
+        Clinic c(path);
+        c.exec("insert into lhasta (hastano, hsoyad, had) values (41, 'şahinoğlu', 'ALİ')");
+        admission::SoyadListeLogic liste(*c.fhasta);
+        liste.keyTyped(QStringLiteral("ş"));
+        liste.keyTyped(QStringLiteral("a"));
+        QCOMPARE(numbers(liste.thliste), (QList<int>{5, 31, 41}));
+        QVERIFY2(c.msg.isEmpty(), qPrintable(c.msg.texts().join('|')));
+    }
+
+    // The search dialog takes a surname as long as the column, with its %, and
+    // lists in the Turkish order; an overlong surname or registry number finds
+    // nothing instead of failing.
+    void theSearchDialogTakesTheLongestValues()
+    {
+        Clinic c(fresh());
+        c.exec(QString("insert into lhasta (hastano, hsoyad, had, hsicilno) values (41, '%1', 'ALİ', '%2')")
+                   .arg(kThirty, QString(20, '7')));
+        c.exec("insert into lhasta (hastano, hsoyad, had) values (42, 'ŞENOL', 'ALİ')");
+        c.exec("insert into lhasta (hastano, hsoyad, had) values (43, 'SÖNMEZ', 'ALİ')");
+        admission::HastaListeLogic liste(*c.fhasta);
+        liste.formShow();
+        auto search = [&](HastaListeField f, const QString& text) {
+            liste.temizle();
+            liste.setField(f, text);
+            liste.ara();
+            return numbers(liste.tliste);
+        };
+        QCOMPARE(search(HastaListeField::Soyad, kThirty), QList<int>{41});
+        QCOMPARE(search(HastaListeField::Soyad, kThirty + "A"), QList<int>{});
+        QCOMPARE(search(HastaListeField::Sicil, QString(20, '7')), QList<int>{41});
+        QCOMPARE(search(HastaListeField::Sicil, QString(21, '7')), QList<int>{});
+        QCOMPARE(search(HastaListeField::Seri, QString(300, '7')), QList<int>{});
+        QCOMPARE(search(HastaListeField::TcNo, QString(16, '7')), QList<int>{});
+        // Every surname ("_" is LIKE's one character): S, then Ş.
+        QList<int> order;
+        for (int no : search(HastaListeField::Soyad, "_"))
+            if (QList<int>{5, 31, 42, 43}.contains(no))
+                order << no;
+        QCOMPARE(order, (QList<int>{43, 5, 31, 42}));
+        QVERIFY2(c.msg.isEmpty(), qPrintable(c.msg.texts().join('|')));
     }
 };
 

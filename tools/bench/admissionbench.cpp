@@ -1,7 +1,9 @@
 #include "admissionbench.h"
 #include "benchpatients.h"
+#include "benchplans.h"
 #include "benchtiming.h"
 
+#include "admission/admissionsql.h"
 #include "admission/fhastalogic.h"
 #include "core/session.h"
 #include "database.h"
@@ -141,4 +143,9 @@ void runAdmissionBench(QTextStream& out, const QString& dir, int runs)
         fhasta.searchKey(next);
         fhasta.thizmet.fetchAll();
     }));
+
+    out << "Plans\n";
+    bench::reportPlan(out, session.ses, QStringLiteral("identity lookup"),
+                      QString::fromLatin1(admission::sql::patientByIdentity));
+    bench::reportPlan(out, session.ses, QStringLiteral("service search"), fhasta.thizmet.selectSql());
 }

@@ -1,5 +1,6 @@
 #include "patientbench.h"
 #include "benchpatients.h"
+#include "benchplans.h"
 #include "benchtiming.h"
 
 #include "admission/fhastalogic.h"
@@ -93,6 +94,14 @@ void runPatientBench(QTextStream& out, const QString& dir, int runs)
         check(liste.tliste.rowCount() > 0, "search");
     }));
 
+    // A prefix no surname has: the search must stop where the prefix's stretch ends.
+    report(out, QStringLiteral("search dialog, a surname prefix nobody has"), timeIt(samples, [&] {
+        liste.setField(admission::HastaListeField::Soyad, QStringLiteral("KZ"));
+    }, [&] {
+        liste.ara();
+        firstScreenful(liste.tliste);
+    }));
+
     const QStringList pairs = {QStringLiteral("yi"), QStringLiteral("ka"), QStringLiteral("de"),
                                QStringLiteral("ay"), QStringLiteral("ar"), QStringLiteral("öz")};
     admission::SoyadListeLogic quick(fhasta);
@@ -108,6 +117,18 @@ void runPatientBench(QTextStream& out, const QString& dir, int runs)
         check(quick.thliste.rowCount() > 0, "quick list");
     }));
 
+    // The letters of a surname the alphabet puts after Z in byte order, and
+    // letters no surname starts with (the list reads to the end of its stretch).
+    for (const QString& pair : {QStringLiteral("şa"), QStringLiteral("zq")}) {
+        report(out, QStringLiteral("quick surname list, \"%1\" (first screenful)").arg(pair), timeIt(samples, [&] {
+            quick.setBuffer(QString());
+            quick.keyTyped(pair.left(1));
+        }, [&] {
+            quick.keyTyped(pair.mid(1));
+            firstScreenful(quick.thliste);
+        }));
+    }
+
     admission::HastaDetayLogic card(session);
     report(out, QStringLiteral("open the patient card"), timeIt(samples, [&] {
         card.requestPatient(rnd.bounded(1, kPatients));
@@ -115,4 +136,10 @@ void runPatientBench(QTextStream& out, const QString& dir, int runs)
         card.activated();
         check(!card.thasta.isEmpty(), "card");
     }));
+
+    out << "Plans\n";
+    bench::reportPlan(out, session.ses, QStringLiteral("search dialog, surname prefix"), liste.tliste.selectSql());
+    bench::reportPlan(out, session.ses, QStringLiteral("quick surname list"), quick.thliste.selectSql());
+    bench::reportPlan(out, session.ses, QStringLiteral("provinces"), session.fveriler.til.selectSql());
+    bench::reportPlan(out, session.ses, QStringLiteral("districts of a province"), session.fveriler.tilce.selectSql());
 }

@@ -53,6 +53,14 @@ Dataset::~Dataset() { m_tr.database().unregisterOwner(this); }
 void Dataset::setSelectSql(const QString& sql) {
     if (isOpen())
         close();
+    if (sql != m_selectSql) {
+        // Screens swap between a few texts (a lookup by number, then by identity
+        // number): the statement set aside last time is taken back as it is,
+        // prepared, and the current one is set aside in its place.
+        if (!m_spare)
+            m_spare = std::make_unique<Statement>(m_tr);
+        std::swap(m_select, m_spare);
+    }
     m_selectSql = sql;
     m_select->setSql(sql);
 }
@@ -125,6 +133,8 @@ void Dataset::reopen() {
 void Dataset::releaseHandles() {
     close();
     m_select->release();
+    if (m_spare)
+        m_spare->release();
 }
 
 void Dataset::closeCursor() { m_select->closeCursor(); }

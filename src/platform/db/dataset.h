@@ -136,6 +136,7 @@ private:
     int m_fetchBlock = 200;
     QVariantHash m_params;
     std::unique_ptr<Statement> m_select;
+    std::unique_ptr<Statement> m_spare;   // the select text used before the current one, kept prepared
     std::unique_ptr<RowStore> m_rows;
     State m_state = Inactive;
     int m_current = -1;
