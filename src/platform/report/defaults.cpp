@@ -29,6 +29,14 @@ Item stretchText(double x, double y, double w, const QString& t)
     return it;
 }
 
+// A one-line text that sits on the same first line as a stretching text beside it.
+Item topText(double x, double y, double w, const QString& t)
+{
+    Item it = text(x, y, w, 5, t);
+    it.align = Qt::AlignLeft | Qt::AlignTop;
+    return it;
+}
+
 Item rule(double x, double y, double w, double width = 0.3)
 {
     Item it;
@@ -111,9 +119,9 @@ Layout defaultEpikrizLayout()
 
     Band pre = band(BandKind::DetailData, 5.5, QStringLiteral("ontanii"));
     pre.stretch = true;
-    pre.items << text(4, 0, 24, 5.5, f(QStringLiteral("ontanii"), QStringLiteral("ICDKOD")))
+    pre.items << topText(4, 0.25, 24, f(QStringLiteral("ontanii"), QStringLiteral("ICDKOD")))
               << stretchText(28, 0.25, 120, f(QStringLiteral("ontanii"), QStringLiteral("ICDACIKLAMA")))
-              << text(150, 0, 40, 5.5, f(QStringLiteral("ontanii"), QStringLiteral("TIP")));
+              << topText(150, 0.25, 40, f(QStringLiteral("ontanii"), QStringLiteral("TIP")));
     l.bands << pre;
 
     Band second = sectionBand({{QStringLiteral("LABORATUVAR İSTEM"), QStringLiteral("LABACIKLAMA")},
@@ -129,7 +137,7 @@ Layout defaultEpikrizLayout()
 
     Band fin = band(BandKind::MasterData, 5.5, QStringLiteral("kesintanii"));
     fin.stretch = true;
-    fin.items << text(4, 0, 24, 5.5, f(QStringLiteral("kesintanii"), QStringLiteral("ICDKOD")))
+    fin.items << topText(4, 0.25, 24, f(QStringLiteral("kesintanii"), QStringLiteral("ICDKOD")))
               << stretchText(28, 0.25, 160, f(QStringLiteral("kesintanii"), QStringLiteral("ICDACIKLAMA")));
     l.bands << fin;
 
@@ -175,7 +183,7 @@ Layout defaultPrescriptionLayout()
     l.bands << diagHeader;
     Band diag = band(BandKind::MasterData, 5, QStringLiteral("kesintanii"));
     diag.stretch = true;
-    diag.items << text(0, 0, 22, 5, f(QStringLiteral("kesintanii"), QStringLiteral("ICDKOD")))
+    diag.items << topText(0, 0, 22, f(QStringLiteral("kesintanii"), QStringLiteral("ICDKOD")))
                << stretchText(22, 0, W - 22, f(QStringLiteral("kesintanii"), QStringLiteral("ICDACIKLAMA")));
     l.bands << diag;
 

@@ -69,18 +69,18 @@ bool writeXmlWorkbook(const DataSource& source, const QVector<ExportColumn>& col
     const QString ss = QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet");
     w.writeDefaultNamespace(ss);
     w.writeNamespace(ss, QStringLiteral("ss"));
-    w.writeStartElement(ss, QStringLiteral("Workbook"));
+    w.writeStartElement(QStringLiteral("Workbook"));
     const int rows = source.rowCount();
     int row = 0, sheet = 0;
     do {
         ++sheet;
-        w.writeStartElement(ss, QStringLiteral("Worksheet"));
+        w.writeStartElement(QStringLiteral("Worksheet"));
         w.writeAttribute(ss, QStringLiteral("Name"), QStringLiteral("Sayfa%1").arg(sheet));
-        w.writeStartElement(ss, QStringLiteral("Table"));
-        w.writeStartElement(ss, QStringLiteral("Row"));
+        w.writeStartElement(QStringLiteral("Table"));
+        w.writeStartElement(QStringLiteral("Row"));
         for (const ExportColumn& c : columns) {
-            w.writeStartElement(ss, QStringLiteral("Cell"));
-            w.writeStartElement(ss, QStringLiteral("Data"));
+            w.writeStartElement(QStringLiteral("Cell"));
+            w.writeStartElement(QStringLiteral("Data"));
             w.writeAttribute(ss, QStringLiteral("Type"), QStringLiteral("String"));
             w.writeCharacters(cleanCellText(c.title));
             w.writeEndElement();
@@ -88,12 +88,12 @@ bool writeXmlWorkbook(const DataSource& source, const QVector<ExportColumn>& col
         }
         w.writeEndElement();
         for (int n = 1; row < rows && n < kMaxSheetRows; ++row, ++n) {
-            w.writeStartElement(ss, QStringLiteral("Row"));
+            w.writeStartElement(QStringLiteral("Row"));
             for (int i : idx) {
                 const Cell c = cellOf(source.value(row, i));
-                w.writeStartElement(ss, QStringLiteral("Cell"));
+                w.writeStartElement(QStringLiteral("Cell"));
                 if (!c.text.isEmpty()) {
-                    w.writeStartElement(ss, QStringLiteral("Data"));
+                    w.writeStartElement(QStringLiteral("Data"));
                     w.writeAttribute(ss, QStringLiteral("Type"), c.number ? QStringLiteral("Number") : QStringLiteral("String"));
                     w.writeCharacters(c.text);
                     w.writeEndElement();
