@@ -540,6 +540,10 @@ private slots:
         QTest::mouseClick(next, Qt::LeftButton);
         QCOMPARE(preview.currentPage(), 1);
         QCOMPARE(label->text(), QStringLiteral("Sayfa 2 / %1").arg(r.pageCount()));
+        QTest::keyClick(&preview, Qt::Key_PageDown);
+        QCOMPARE(preview.currentPage(), 2);
+        QTest::keyClick(&preview, Qt::Key_PageUp);
+        QCOMPARE(preview.currentPage(), 1);
         preview.findChild<QListWidget*>("sayfalar")->setCurrentRow(r.pageCount() - 1);
         QCOMPARE(preview.currentPage(), r.pageCount() - 1);
         QVERIFY(!next->isEnabled());

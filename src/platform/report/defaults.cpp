@@ -245,6 +245,11 @@ Layout listLayout(const QString& source, const QString& caption, const QVector<L
         x += c.width;
     }
     header.items << rule(0, 6.5, W, 0.5);
+    if (row.stretch) {
+        // Cells of a growing row share the first line's baseline.
+        for (Item& cell : row.items)
+            cell.align = (cell.align & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+    }
     l.bands << header << row;
     if (anySum) {
         sums.items << text(0, 1, columns.value(0).width, 5, QStringLiteral("Toplamlar"), 9, true) << rule(0, 0.5, W);

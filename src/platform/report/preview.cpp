@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace report {
@@ -88,6 +89,11 @@ ReportPreview::ReportPreview(const PreparedReport& report, ui::MessageService& m
     connect(m_pages, &QListWidget::currentRowChanged, this, [this](int row) { setPage(row); });
     connect(m_zoomBox, &QComboBox::currentIndexChanged, this,
             [this](int i) { setZoom(m_zoomBox->itemData(i).toDouble()); });
+    // Page Up and Page Down turn the pages wherever the focus is.
+    auto* pageDown = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
+    auto* pageUp = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
+    connect(pageDown, &QShortcut::activated, this, [this] { setPage(m_page + 1); });
+    connect(pageUp, &QShortcut::activated, this, [this] { setPage(m_page - 1); });
     connect(print, &QPushButton::clicked, this, &ReportPreview::choosePrinter);
     connect(pdf, &QPushButton::clicked, this, &ReportPreview::choosePdf);
     connect(m_export, &QPushButton::clicked, this, &ReportPreview::chooseSpreadsheet);
