@@ -17,6 +17,8 @@
 #include "ui/messageservice.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QPrinter>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -260,6 +262,11 @@ private slots:
         QCOMPARE(templateDirectory(QStringLiteral("/proc"), dir.filePath("veri")), dir.filePath("veri"));
         QCOMPARE(templateDirectory(dir.path(), dir.filePath("veri")), dir.path());
         QVERIFY(!saveTemplateFile(QStringLiteral("/proc/yok/recete.fr3"), edited, &error));
+
+        // No folder can take the file: the stored template is used as it is.
+        t = loadTemplate(QStringLiteral("/proc/yok"), kPrescriptionTemplateFile, stored, defaultPrescriptionLayout());
+        QVERIFY(!t.isDefault && t.message.isEmpty());
+        QCOMPARE(t.layout.name, mine.name);
     }
 
     void expressions_data()
@@ -334,12 +341,14 @@ private slots:
                                           {"HSOYAD", "Soyad", 50, {}, Qt::AlignLeft, false, false},
                                           {"HAD", "Ad", 40, {}, Qt::AlignLeft, false, false},
                                           {"TUTAR", "Tutar", 40, ",0.00", Qt::AlignRight, true, false}});
-        const QStringList pages = renderToPdfText(layout, sources, tmp("liste.pdf"));
+        Layout numbered = layout;
+        numbered.bands.last().items.last().text = QStringLiteral("Sayfa [Page#] / [TotalPages#]");
+        const QStringList pages = renderToPdfText(numbered, sources, tmp("liste.pdf"));
         QCOMPARE(pages.size(), 3);
         QString all;
         for (int p = 0; p < pages.size(); ++p) {
             QVERIFY2(pages[p].contains(QRegularExpression("No +Soyad +Ad +Tutar")), qPrintable(pages[p]));
-            QVERIFY(pages[p].contains(QStringLiteral("Sayfa %1").arg(p + 1)));
+            QVERIFY(pages[p].contains(QStringLiteral("Sayfa %1 / 3").arg(p + 1)));
             QVERIFY(pages[p].contains("12.12.2026 14:30"));
             all += pages[p];
         }
@@ -369,6 +378,17 @@ private slots:
                                 "RADYOLOJİ İSTEM", "EKG İSTEM", "Kesin Tanılar", "J06.9",
                                 "EPİKRİZ ÖZETİ & TAKİP SONUCU", "kontrol 1 hafta sonra", "Muayene Eden Hekim"}),
                  qPrintable(text));
+
+        // Every font is embedded, so the letters are the same on any machine.
+        QProcess fonts;
+        fonts.start("pdffonts", {tmp("epikriz.pdf")});
+        QVERIFY(fonts.waitForFinished(30000));
+        const QStringList rows = QString::fromUtf8(fonts.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2);
+        QVERIFY(!rows.isEmpty());
+        for (const QString& row : rows) {
+            QVERIFY2(row.startsWith("DejaVuSans"), qPrintable(row));
+            QVERIFY2(row.contains(QRegularExpression(" yes +(yes|no) +yes ")), qPrintable(row));
+        }
     }
 
     // A text longer than a page breaks between its lines: nothing lost, nothing twice,
@@ -435,6 +455,68 @@ private slots:
         QVERIFY(!reportProblems(r, msg));
         QCOMPARE(msg.shown().size(), 1);
         QVERIFY(msg.last().text.contains("Raporda bilinmeyen ad: hastakimlik.\"HADI\""));
+
+        Layout other = defaultEpikrizLayout();
+        other.bands[5].source = QStringLiteral("kesintani");
+        PreparedReport r2(other, data->sources);
+        r2.prepare();
+        QCOMPARE(r2.problems(), QStringList{"Raporda bilinmeyen veri kaynağı: kesintani"});
+    }
+
+    // Detail rows under their master row only; pictures from a field, broken ones left out.
+    void detailRowsAndPictures()
+    {
+        MemoryTable orders({"NO", "AD"});
+        orders.addRow({1, "BİRİNCİ"});
+        orders.addRow({2, "İKİNCİ"});
+        QImage img(40, 20, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QByteArray png;
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "PNG");
+        MemoryTable lines({"SIPNO", "KALEM", "RESIM"});
+        lines.addRow({2, "b1", png});
+        lines.addRow({1, "a1", QByteArray("bozuk resim")});
+        lines.addRow({2, "b2", QVariant()});
+        DataSources sources;
+        sources.add("siparis", &orders);
+        sources.add("kalem", &lines);
+        Layout l;
+        Band master;
+        master.source = "siparis";
+        master.height = 6;
+        Item t;
+        t.w = 60; t.h = 6;
+        t.text = "[siparis.\"AD\"]";
+        master.items << t;
+        Band detail;
+        detail.kind = BandKind::DetailData;
+        detail.source = "kalem";
+        detail.linkField = "SIPNO";
+        detail.masterField = "NO";
+        detail.height = 12;
+        t.x = 10;
+        t.text = "- [kalem.\"KALEM\"]";
+        Item pic;
+        pic.kind = ItemKind::Picture;
+        pic.text = "kalem.\"RESIM\"";
+        pic.x = 80; pic.w = 20; pic.h = 10;
+        detail.items << t << pic;
+        l.bands << master << detail;
+        PreparedReport r(l, sources);
+        r.prepare();
+        const PreparedPage page = r.page(0);
+        QCOMPARE(page.textRows(), (QStringList{"BİRİNCİ", "- a1", "İKİNCİ", "- b1", "- b2"}));
+        int pictures = 0;
+        for (const PreparedItem& it : page.items) {
+            if (it.kind == ItemKind::Picture) {
+                ++pictures;
+                QCOMPARE(it.image.size(), QSize(40, 20));
+            }
+        }
+        QCOMPARE(pictures, 1);
+        QVERIFY(r.problems().isEmpty());
     }
 
     // The template made by database creation, changed, stored and loaded again
@@ -557,6 +639,16 @@ private slots:
         QVERIFY(!preview.savePdf("/proc/yok/onizleme.pdf"));
         QCOMPARE(msg.last().text, QStringLiteral("PDF dosyası kaydedilemedi."));
         QVERIFY(!msg.last().detail.isEmpty());
+
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(tmp("yazici.pdf"));
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        QVERIFY(preview.print(printer));
+        const QStringList printed = pdfPages(tmp("yazici.pdf"));
+        QCOMPARE(printed.size(), 2);
+        QVERIFY(printed[0].contains("Sayfa 2") && printed[1].contains("Sayfa 3"));
 
         QTest::keyClick(&preview, Qt::Key_Escape);
         QVERIFY(!preview.isVisible());

@@ -130,6 +130,12 @@ void PreparedReport::Impl::compile()
         const Band& band = layout.bands[b];
         CompiledBand& cb = compiled[b];
         cb.groupKey = parseExpression(QLatin1Char('[') + band.groupBy + QLatin1Char(']'));
+        const bool data = band.kind == BandKind::MasterData || band.kind == BandKind::DetailData;
+        if (data && !sources.find(band.source)) {
+            const QString msg = QStringLiteral("Raporda bilinmeyen veri kaynağı: %1").arg(band.source);
+            if (!problems.contains(msg))
+                problems.append(msg);
+        }
         for (int i = 0; i < band.items.size(); ++i) {
             const Item& it = band.items[i];
             CompiledItem ci;
@@ -681,7 +687,6 @@ void PreparedReport::prepare(QPaintDevice* metrics)
         }
     }
     d->starts.clear();
-    d->problems.clear();
     d->totalPages = 0;
     PageState st;
     for (;;) {

@@ -15,6 +15,7 @@ class QPaintDevice;
 
 namespace report {
 
+// The layout is copied; the data sources are not and must outlive the report.
 class PreparedReport {
 public:
     PreparedReport(const Layout& layout, const DataSources& sources,
