@@ -327,6 +327,30 @@ private slots:
                  qPrintable(text));
     }
 
+    // A group running over a page break repeats its header at the top of the next page;
+    // the footer's sums are the whole group's.
+    void groupHeaderRepeatsAfterPageBreak()
+    {
+        MemoryTable rows({"SERVIS", "HSOYAD", "HHASFIYAT"});
+        for (int i = 0; i < 80; ++i)
+            rows.addRow({i < 70 ? "DAHİLİYE" : "GÖZ", QStringLiteral("HASTA%1").arg(i),
+                         QVariant::fromValue(db::Decimal(100, 0))});
+        DataSources sources;
+        sources.add("hizmet", &rows);
+        Layout l = groupedLayout();
+        l.bands[0].repeatOnEveryPage = true;
+        l.bands[1].height = 6;
+        PreparedReport r(l, sources);
+        r.prepare();
+        QCOMPARE(r.pageCount(), 2);
+        const QStringList second = r.page(1).textRows();
+        QCOMPARE(second.first(), QStringLiteral("Poliklinik: DAHİLİYE"));
+        QVERIFY(second.contains("Grup toplamı 70 kayıt 7.000,00"));
+        QVERIFY(second.contains("Grup toplamı 10 kayıt 1.000,00"));
+        QCOMPARE(second.last(), QStringLiteral("Genel toplam 80 kayıt 8.000,00"));
+        QCOMPARE(second.count("Poliklinik: GÖZ"), 1);
+    }
+
     // Page breaks: every row once and in order, captions and page numbers on every page.
     void longListPagesRepeatHeaders()
     {
