@@ -2,6 +2,7 @@
 
 #include "dberror.h"
 #include "script.h"
+#include "report/templatestore.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,7 @@ void createClinicDatabase(const db::ConnectParams& params, bool demo) {
                                   e.sqlState());
             }
         }
+        report::storeDefaultTemplates(tr);
         tr.commit();
     } catch (...) {
         try {

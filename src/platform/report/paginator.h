@@ -1,0 +1,40 @@
+#pragma once
+// Fills a layout with data and breaks it into pages. prepare() runs through the
+// report once to count the pages and remember where each page starts; page(i)
+// lays out that one page again on demand, so a long report keeps no pages in
+// memory. Text is measured with the metrics of the given device.
+#include "datasource.h"
+#include "layout.h"
+#include "prepared.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <memory>
+
+class QPaintDevice;
+
+namespace report {
+
+// The layout is copied; the data sources are not and must outlive the report.
+class PreparedReport {
+public:
+    PreparedReport(const Layout& layout, const DataSources& sources,
+                   const QDateTime& now = QDateTime::currentDateTime());
+    ~PreparedReport();
+    PreparedReport(const PreparedReport&) = delete;
+    PreparedReport& operator=(const PreparedReport&) = delete;
+
+    // Text is measured with `metrics`; without one, with a 1200 dpi reference like the PDF's.
+    void prepare(QPaintDevice* metrics = nullptr);
+    int pageCount() const;
+    PreparedPage page(int index) const;
+    // Names the template uses that no source has (Turkish sentences, one per name).
+    QStringList problems() const;
+    const Layout& layout() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace report

@@ -1,0 +1,125 @@
+#include "renderer.h"
+
+#include "paginator.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPdfWriter>
+
+namespace report {
+
+namespace {
+
+QPageLayout pageLayoutFor(const PreparedPage& page)
+{
+    const QPageSize size(QSizeF(page.widthMm, page.heightMm), QPageSize::Millimeter, QString(),
+                         QPageSize::ExactMatch);
+    return QPageLayout(size, page.widthMm > page.heightMm ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+} // namespace
+
+void renderPage(QPainter& painter, const PreparedPage& page, double pxPerMm)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    auto px = [pxPerMm](const QRectF& r) {
+        return QRectF(r.left() * pxPerMm, r.top() * pxPerMm, r.width() * pxPerMm, r.height() * pxPerMm);
+    };
+    for (const PreparedItem& it : page.items) {
+        const QRectF r = px(it.rect);
+        switch (it.kind) {
+        case ItemKind::Text: {
+            QFont f(it.fontFamily);
+            f.setPointSizeF(it.fontSize);
+            f.setBold(it.bold);
+            f.setItalic(it.italic);
+            painter.setFont(QFont(f, painter.device()));
+            painter.setPen(Qt::black);
+            painter.drawText(r, int(it.align | Qt::AlignVCenter | Qt::TextSingleLine), it.text);
+            break;
+        }
+        case ItemKind::Line:
+            painter.setPen(QPen(Qt::black, std::max(1.0, it.lineWidth * pxPerMm)));
+            painter.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        case ItemKind::Rect:
+            painter.setPen(QPen(Qt::black, std::max(1.0, it.lineWidth * pxPerMm)));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(r);
+            break;
+        case ItemKind::Picture: {
+            const QSizeF fitted = QSizeF(it.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+            painter.drawImage(QRectF(r.topLeft(), fitted), it.image);
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+QImage pageImage(const PreparedPage& page, double dpi)
+{
+    const double pxPerMm = dpi / 25.4;
+    QImage img(QSize(int(page.widthMm * pxPerMm + 0.5), int(page.heightMm * pxPerMm + 0.5)),
+               QImage::Format_RGB32);
+    const int dpm = int(dpi / 0.0254 + 0.5);
+    img.setDotsPerMeterX(dpm);
+    img.setDotsPerMeterY(dpm);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    renderPage(p, page, pxPerMm);
+    return img;
+}
+
+bool renderPages(QPagedPaintDevice& device, const PreparedReport& report, QString* error, int first, int last)
+{
+    if (last < 0 || last >= report.pageCount())
+        last = report.pageCount() - 1;
+    if (first < 0)
+        first = 0;
+    if (report.pageCount() == 0 || first > last) {
+        if (error)
+            *error = QStringLiteral("Yazdırılacak sayfa yok.");
+        return false;
+    }
+    PreparedPage page = report.page(first);
+    device.setPageLayout(pageLayoutFor(page));
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        if (error)
+            *error = QStringLiteral("Çıktı açılamadı.");
+        return false;
+    }
+    for (int i = first; i <= last; ++i) {
+        if (i > first) {
+            page = report.page(i);
+            device.setPageLayout(pageLayoutFor(page));
+            device.newPage();
+        }
+        renderPage(painter, page, device.logicalDpiX() / 25.4);
+    }
+    return painter.end();
+}
+
+bool writePdf(const PreparedReport& report, const QString& path, QString* error)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    writer.setCreator(QStringLiteral("Orvelta"));
+    writer.setTitle(report.layout().name);
+    if (!renderPages(writer, report, error))
+        return false;
+    if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0) {
+        if (error)
+            *error = QStringLiteral("PDF dosyası yazılamadı: %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace report
