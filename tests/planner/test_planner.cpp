@@ -234,32 +234,35 @@ private slots:
         QVERIFY(rules::newPlannerKey() != rules::newPlannerKey());
     }
 
-    void captionMarkupIsEscapedAndBounded_data()
+    void captionMarksMakeBoldAndNothingElse_data()
     {
         QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("html");
-        QTest::newRow("the book's caption") << "<b><B>Gül</B> Şahin</B>" << "<b>Gül Şahin</b>";
-        QTest::newRow("empty names") << "<b><B></B> </B>" << "<b> </b>";
-        QTest::newRow("markup in a name") << "<b><B><img src=x></B> <i>a&b</i></B>"
-                                          << "<b>&lt;img src=x&gt; &lt;i&gt;a&amp;b&lt;/i&gt;</b>";
-        QTest::newRow("unclosed mark") << "<b>Ali" << "<b>Ali</b>";
-        QTest::newRow("stray close") << "Ali</B> Veli" << "Ali Veli";
+        QTest::addColumn<QVector<TextRun>>("runs");
+        QTest::newRow("the book's caption") << "<b><B>Gül</B> Şahin</B>" << QVector<TextRun>{{"Gül Şahin", true}};
+        QTest::newRow("empty names") << "<b><B></B> </B>" << QVector<TextRun>{{" ", true}};
+        QTest::newRow("markup in a name is text") << "<b><B><img src=x></B> <i>a&amp;b</i></B>"
+                                                  << QVector<TextRun>{{"<img src=x> <i>a&amp;b</i>", true}};
+        QTest::newRow("unclosed mark") << "x<b>Ali" << QVector<TextRun>{{"x", false}, {"Ali", true}};
+        QTest::newRow("stray close") << "Ali</B> <B>Veli</b>!"
+                                     << QVector<TextRun>{{"Ali ", false}, {"Veli", true}, {"!", false}};
     }
 
-    void captionMarkupIsEscapedAndBounded()
+    void captionMarksMakeBoldAndNothingElse()
     {
         QFETCH(QString, caption);
-        QCOMPARE(captionHtml(caption), FETCHED(QString, html));
+        QCOMPARE(captionRuns(caption), FETCHED(QVector<TextRun>, runs));
     }
 
     void hugeTextsAreCut()
     {
-        const QString html = captionHtml(QString(100000, QLatin1Char('<')));
-        QVERIFY(html.size() < kMaxCaptionLength * 5);
-        QVERIFY(html.endsWith(QChar(0x2026)));
-        const QString notes = notesHtml(QStringLiteral("satır<\n").repeated(5000));
-        QVERIFY(notes.count(QStringLiteral("<br>")) < kMaxNoteLines);
-        QVERIFY(!notes.contains(QStringLiteral("<\n")));
+        const QVector<TextRun> runs = captionRuns(QStringLiteral("<b>") + QString(100000, QLatin1Char('<')));
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs[0].text.size(), kMaxCaptionLength - 3);
+        QVERIFY(runs[0].text.endsWith(QChar(0x2026)));
+        const QString notes = notesText(QStringLiteral("satır\r\n").repeated(5000));
+        QVERIFY(notes.count(QLatin1Char('\n')) < kMaxNoteLines);
+        QVERIFY(notes.size() <= kMaxNoteLength);
+        QVERIFY(notes.endsWith(QChar(0x2026)));
     }
 
     void statusColours_data()

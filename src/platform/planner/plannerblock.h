@@ -3,6 +3,7 @@
 #include "appointmentrules.h"
 
 #include <QString>
+#include <QVector>
 
 namespace planner {
 
@@ -20,10 +21,18 @@ constexpr int kMaxCaptionLength = 200;
 constexpr int kMaxNoteLength = 1000;
 constexpr int kMaxNoteLines = 40;
 
-// Rich text for a caption: everything is escaped, and only the bold marks
-// "<b>", "<B>", "</b>" and "</B>" become bold on and off. Cut to kMaxCaptionLength.
-QString captionHtml(const QString& caption);
-// The notes as escaped rich-text lines, cut to kMaxNoteLines lines and kMaxNoteLength characters.
-QString notesHtml(const QString& notes);
+// A piece of caption text, bold or not.
+struct TextRun {
+    QString text;
+    bool bold = false;
+    bool operator==(const TextRun&) const = default;
+};
+
+// The pieces of a caption: only the bold marks "<b>", "<B>", "</b>" and "</B>"
+// switch bold on and off; any other text, markup included, is shown as typed.
+// Cut to kMaxCaptionLength first.
+QVector<TextRun> captionRuns(const QString& caption);
+// The notes as plain lines, cut to kMaxNoteLines lines and kMaxNoteLength characters.
+QString notesText(const QString& notes);
 
 } // namespace planner

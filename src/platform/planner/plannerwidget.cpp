@@ -1,6 +1,5 @@
 #include "plannerwidget.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -8,7 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTextDocument>
+#include <QTextLayout>
 
 namespace planner {
 
@@ -332,21 +331,42 @@ QPixmap PlannerWidget::renderBlock(const PlannerBlock& b, const QSize& size, boo
     const qreal dpr = devicePixelRatioF();
     QPixmap pm(size * dpr);
     pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
+    // Opaque and filled edge to edge, so drawing it is a plain copy.
     QPainter p(&pm);
-    const QRectF r(0.5, 0.5, size.width() - 2, size.height() - 2);
+    const QRectF r(0, 0, size.width(), size.height());
 
     QLinearGradient body(r.topLeft(), r.bottomLeft());
     body.setColorAt(0, b.colours.body);
     body.setColorAt(1, b.colours.bodyTo);
     p.fillRect(r, body);
 
-    QTextDocument caption;
-    caption.setDocumentMargin(2);
-    caption.setDefaultFont(font());
-    caption.setHtml(captionHtml(b.caption));
-    caption.setTextWidth(r.width());
-    const qreal captionH = std::min(r.height(), caption.size().height());
+    // The caption is laid out as plain text with bold ranges: nothing in it is read as markup.
+    QString captionText;
+    QList<QTextLayout::FormatRange> bold;
+    for (const TextRun& run : captionRuns(b.caption)) {
+        if (run.bold) {
+            QTextLayout::FormatRange f;
+            f.start = int(captionText.size());
+            f.length = int(run.text.size());
+            f.format.setFontWeight(QFont::Bold);
+            bold.push_back(f);
+        }
+        captionText += run.text;
+    }
+    QTextLayout caption(captionText, font());
+    caption.setFormats(bold);
+    caption.beginLayout();
+    qreal textH = 0;
+    while (textH < r.height()) {
+        QTextLine line = caption.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(r.width() - 4);
+        line.setPosition(QPointF(0, textH));
+        textH += line.height();
+    }
+    caption.endLayout();
+    const qreal captionH = std::min(r.height(), textH + 4);
     const QRectF band(r.left(), r.top(), r.width(), captionH);
     QLinearGradient head(band.topLeft(), band.bottomLeft());
     head.setColorAt(0, b.colours.caption);
@@ -356,22 +376,21 @@ QPixmap PlannerWidget::renderBlock(const PlannerBlock& b, const QSize& size, boo
     p.save();
     p.setClipRect(r);
     p.translate(r.topLeft());
-    caption.drawContents(&p, QRectF(0, 0, r.width(), captionH));
+    p.setPen(Qt::black);
+    caption.draw(&p, QPointF(2, 2));
     if (!b.notes.isEmpty() && captionH < r.height()) {
-        QTextDocument notes;
-        notes.setDocumentMargin(2);
+        // Notes are plain text: drawn as text, never read as markup.
         QFont small = font();
         small.setPointSizeF(small.pointSizeF() * 0.9);
-        notes.setDefaultFont(small);
-        notes.setHtml(notesHtml(b.notes));
-        notes.setTextWidth(r.width());
-        p.translate(0, captionH);
-        notes.drawContents(&p, QRectF(0, 0, r.width(), r.height() - captionH));
+        p.setFont(small);
+        p.setPen(Qt::black);
+        p.drawText(QRectF(2, captionH, r.width() - 4, r.height() - captionH), Qt::TextWordWrap | Qt::AlignTop,
+                   notesText(b.notes));
     }
     p.restore();
 
     p.setPen(selected ? QPen(palette().color(QPalette::Highlight), 2) : QPen(b.colours.captionTo.darker(140)));
-    p.drawRect(selected ? r.adjusted(0.5, 0.5, -0.5, -0.5) : r);
+    p.drawRect(selected ? r.adjusted(1, 1, -1, -1) : r.adjusted(0.5, 0.5, -0.5, -0.5));
     return pm;
 }
 
@@ -439,14 +458,15 @@ void PlannerWidget::paintEvent(QPaintEvent*)
             const QRect r = toViewport(contentRectOf(i));
             if (dragged)
                 p.setOpacity(0.4);
-            p.drawPixmap(r.topLeft(), blockPixmap(i, r.size()));
+            // One pixel less on the right and at the bottom keeps neighbours apart.
+            p.drawPixmap(r.topLeft(), blockPixmap(i, r.size() - QSize(1, 1)));
             p.setOpacity(1);
         }
     }
     // The block being moved or resized, where it would go.
     if (m_drag == Drag::Moving || m_drag == Drag::ResizeTop || m_drag == Drag::ResizeBottom) {
         const QRect r = toViewport(m_geo.spanRect(m_dragBlock.column, m_dragBlock.cells));
-        p.drawPixmap(r.topLeft(), renderBlock(m_dragBlock, r.size(), true));
+        p.drawPixmap(r.topLeft(), renderBlock(m_dragBlock, r.size() - QSize(1, 1), true));
     }
     p.restore();
 
