@@ -12,6 +12,7 @@
 #include "plannerwidget.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -533,6 +534,31 @@ private slots:
         drag(*w, QPoint(r.center().x(), r.bottom() - 1), w->cellRect(1, 33).center());
         QCOMPARE(w->block(QStringLiteral("A"))->cells, (CellSpan{39, 39}));
         QCOMPARE(w->block(QStringLiteral("A"))->column, 1);
+    }
+
+    void rightClickSelectsForThePopUpMenu()
+    {
+        auto w = makeGrid();
+        w->setBlock(makeBlock(QStringLiteral("A"), 1, 36, 38));
+        QSignalSpy menu(w.get(), &PlannerWidget::contextMenuRequested);
+        auto rightClick = [&](const QPoint& pos) {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(pos), QPointF(w->viewport()->mapToGlobal(pos)),
+                              Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+            QApplication::sendEvent(w->viewport(), &press);
+            QContextMenuEvent e(QContextMenuEvent::Mouse, pos, w->viewport()->mapToGlobal(pos));
+            QApplication::sendEvent(w->viewport(), &e);
+        };
+        rightClick(w->blockRect(QStringLiteral("A")).center());
+        QCOMPARE(w->selectedBlock(), QStringLiteral("A"));
+        QCOMPARE(menu.count(), 1);
+        QCOMPARE(menu[0][1].toString(), QStringLiteral("A"));
+        // On a free cell: no block, and the cell becomes the selection to paste into.
+        rightClick(w->cellRect(2, 40).center());
+        QVERIFY(w->selectedBlock().isEmpty());
+        QCOMPARE(w->cellSelection().column, 2);
+        QCOMPARE(w->cellSelection().cells, (CellSpan{40, 40}));
+        QCOMPARE(menu.count(), 2);
+        QVERIFY(menu[1][1].toString().isEmpty());
     }
 
     void escapeEndsADragWhereItBegan()

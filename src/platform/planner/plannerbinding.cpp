@@ -33,10 +33,32 @@ QVariant PlannerBinding::doctorOfColumn(int column) const
     return m_doctors.isEmpty() || column < 0 || column >= m_doctors.size() ? QVariant() : QVariant(m_doctors[column]);
 }
 
+namespace {
+
+// Where the columns a block is made of stand in the list; -1 when one is missing.
+struct RowColumns {
+    explicit RowColumns(const db::Dataset& list)
+        : start(list.fieldIndex(QStringLiteral("RANDEVUALISTAR"))), end(list.fieldIndex(QStringLiteral("TARIH"))),
+          doctor(list.fieldIndex(QStringLiteral("DOKTORNO"))), key(list.fieldIndex(QStringLiteral("PLANNERKEY"))),
+          ad(list.fieldIndex(QStringLiteral("AD"))), soyad(list.fieldIndex(QStringLiteral("SOYAD"))),
+          note(list.fieldIndex(QStringLiteral("RNOT"))), status(list.fieldIndex(QStringLiteral("GERCEKLESTI")))
+    {
+    }
+    int start, end, doctor, key, ad, soyad, note, status;
+};
+
+} // namespace
+
 std::optional<PlannerBlock> PlannerBinding::blockFromRow(const db::Dataset& list, int row) const
 {
-    auto value = [&](const char* name) { return list.valueAt(row, list.fieldIndex(QLatin1String(name))); };
-    const QDateTime start = value("RANDEVUALISTAR").toDateTime();
+    return blockFromRow(list, row, RowColumns(list));
+}
+
+template <typename Columns>
+std::optional<PlannerBlock> PlannerBinding::blockFromRow(const db::Dataset& list, int row, const Columns& cols) const
+{
+    auto value = [&](int col) { return col < 0 ? QVariant() : list.valueAt(row, col); };
+    const QDateTime start = value(cols.start).toDateTime();
     if (!start.isValid())
         return std::nullopt;
     int column = -1;
@@ -47,22 +69,22 @@ std::optional<PlannerBlock> PlannerBinding::blockFromRow(const db::Dataset& list
         column = int(d);
     } else {
         bool ok = false;
-        const int doctor = value("DOKTORNO").toInt(&ok);
+        const int doctor = value(cols.doctor).toInt(&ok);
         column = ok ? int(m_doctors.indexOf(doctor)) : -1;
         if (column < 0)
             return std::nullopt;
     }
-    const auto span = rules::spanOnDay(dayOfColumn(column), start, value("TARIH").toDateTime(), m_cellMinutes);
+    const auto span = rules::spanOnDay(dayOfColumn(column), start, value(cols.end).toDateTime(), m_cellMinutes);
     if (!span)
         return std::nullopt;
 
     PlannerBlock b;
-    b.key = value("PLANNERKEY").toString();
+    b.key = value(cols.key).toString();
     b.column = column;
     b.cells = *span;
-    b.caption = rules::captionText(value("AD").toString(), value("SOYAD").toString());
-    b.notes = value("RNOT").toString();
-    const QString status = value("GERCEKLESTI").toString().trimmed();
+    b.caption = rules::captionText(value(cols.ad).toString(), value(cols.soyad).toString());
+    b.notes = value(cols.note).toString();
+    const QString status = value(cols.status).toString().trimmed();
     const auto found = status.isEmpty() ? m_statusColours.constEnd() : m_statusColours.constFind(status);
     b.colours = rules::coloursForStatus(found == m_statusColours.constEnd() ? std::nullopt
                                                                             : std::optional<QString>(*found));
@@ -72,9 +94,10 @@ std::optional<PlannerBlock> PlannerBinding::blockFromRow(const db::Dataset& list
 QVector<PlannerBlock> PlannerBinding::blocksFromList(db::Dataset& list) const
 {
     list.fetchAll();
+    const RowColumns cols(list);
     QVector<PlannerBlock> blocks;
     for (int row = 0; row < list.rowCount(); ++row) {
-        if (auto b = blockFromRow(list, row))
+        if (auto b = blockFromRow(list, row, cols))
             blocks.push_back(std::move(*b));
     }
     return blocks;

@@ -54,6 +54,9 @@ public:
     static void beforeSave(db::Dataset& list);
 
 private:
+    template <typename Columns>
+    std::optional<PlannerBlock> blockFromRow(const db::Dataset& list, int row, const Columns& cols) const;
+
     QVector<int> m_doctors;     // doctor columns; empty for day columns
     QDate m_firstDay;
     int m_days = 0;
