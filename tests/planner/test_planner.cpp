@@ -449,6 +449,34 @@ private slots:
         QCOMPARE(insert.count(), 1);
     }
 
+    void arrowKeysMoveAndSizeTheSelection()
+    {
+        auto w = makeGrid();
+        QTest::keyClick(w.get(), Qt::Key_Down);   // nothing selected: the first cell of the first column
+        QCOMPARE(w->cellSelection().column, 0);
+        QCOMPARE(w->cellSelection().cells, (CellSpan{32, 32}));
+        QTest::keyClick(w.get(), Qt::Key_Down);
+        QTest::keyClick(w.get(), Qt::Key_Right);
+        QTest::keyClick(w.get(), Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(w.get(), Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(w->cellSelection().column, 1);
+        QCOMPARE(w->cellSelection().cells, (CellSpan{33, 35}));
+        QTest::keyClick(w.get(), Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(w->cellSelection().cells, (CellSpan{33, 34}));
+        QTest::keyClick(w.get(), Qt::Key_Up);
+        QCOMPARE(w->cellSelection().cells, (CellSpan{32, 32}));
+        QTest::keyClick(w.get(), Qt::Key_Up);   // stays on the first row
+        QCOMPARE(w->cellSelection().cells, (CellSpan{32, 32}));
+        // Down past the bottom of the view scrolls it.
+        for (int i = 0; i < 40; ++i)
+            QTest::keyClick(w.get(), Qt::Key_Down);
+        QCOMPARE(w->cellSelection().cells, (CellSpan{72, 72}));
+        QVERIFY(w->viewport()->rect().contains(w->cellRect(1, 72)));
+        QSignalSpy insert(w.get(), &PlannerWidget::insertRequested);
+        QTest::keyClick(w.get(), Qt::Key_Insert);
+        QCOMPARE(insert.count(), 1);
+    }
+
     void doubleClickOnFreeCellsAndOnBlocks()
     {
         auto w = makeGrid();

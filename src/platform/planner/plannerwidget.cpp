@@ -699,6 +699,8 @@ void PlannerWidget::keyPressEvent(QKeyEvent* e)
             emit insertRequested(m_selection.column, m_selection.cells);
         return;
     }
+    if (moveSelectionByKey(e))
+        return;
     if (e->key() == Qt::Key_Escape && m_drag != Drag::None) {
         m_drag = Drag::None;   // the drag ends where it began
         m_scrollTimer.stop();
@@ -706,6 +708,47 @@ void PlannerWidget::keyPressEvent(QKeyEvent* e)
         return;
     }
     QAbstractScrollArea::keyPressEvent(e);
+}
+
+bool PlannerWidget::moveSelectionByKey(QKeyEvent* e)
+{
+    int dCell = 0, dColumn = 0;
+    switch (e->key()) {
+    case Qt::Key_Up: dCell = -1; break;
+    case Qt::Key_Down: dCell = 1; break;
+    case Qt::Key_Left: dColumn = -1; break;
+    case Qt::Key_Right: dColumn = 1; break;
+    default: return false;
+    }
+    if (columnCount() == 0 || m_drag != Drag::None)
+        return false;
+    if (m_selection.isEmpty()) {
+        setCellSelection(0, {m_geo.firstCell(), m_geo.firstCell()});
+    } else if (dColumn != 0) {
+        const int column = std::clamp(m_selection.column + dColumn, 0, columnCount() - 1);
+        setCellSelection(column, {m_selection.cells.first, m_selection.cells.first});
+    } else if (e->modifiers() & Qt::ShiftModifier) {
+        // Shift with up or down grows or shrinks the selection at its lower end.
+        setCellSelection(m_selection.column,
+                         {m_selection.cells.first, std::max(m_selection.cells.first, m_selection.cells.last + dCell)});
+    } else {
+        const int cell = (dCell < 0 ? m_selection.cells.first : m_selection.cells.last) + dCell;
+        setCellSelection(m_selection.column, {cell, cell});
+    }
+    // Keep the moving end in view.
+    const QRect r = m_geo.spanRect(m_selection.column, {m_selection.cells.last, m_selection.cells.last});
+    const int viewH = viewport()->height() - kHeaderHeight, viewW = viewport()->width() - kGutterWidth;
+    QScrollBar* v = verticalScrollBar();
+    QScrollBar* h = horizontalScrollBar();
+    if (r.top() < v->value())
+        v->setValue(r.top());
+    else if (r.bottom() + 1 > v->value() + viewH)
+        v->setValue(r.bottom() + 1 - viewH);
+    if (r.left() < h->value())
+        h->setValue(r.left());
+    else if (r.right() + 1 > h->value() + viewW)
+        h->setValue(r.right() + 1 - viewW);
+    return true;
 }
 
 void PlannerWidget::contextMenuEvent(QContextMenuEvent* e)

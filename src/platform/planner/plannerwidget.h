@@ -119,6 +119,8 @@ private:
     void autoScroll();
     void finishBlockDrag();
     void updateCursor(const QPoint& viewportPos);
+    // Arrow keys move the cell selection, Shift with up or down sizes it.
+    bool moveSelectionByKey(QKeyEvent* e);
     const QPixmap& blockPixmap(int index, const QSize& size) const;
     QPixmap renderBlock(const PlannerBlock& b, const QSize& size, bool selected) const;
 
