@@ -6,10 +6,11 @@
 #include "datalayerbench.h"
 #include "patientbench.h"
 #include "onlineprotocolbench.h"
+#include "plannerbench.h"
 #include "dbcreate.h"
 #include "dberror.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
@@ -48,7 +49,10 @@ void report(QTextStream& out, const QString& what, const Summary& s) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The planner figures paint a real widget; without a display they paint offscreen.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QString dir = QStringLiteral("/tmp/orvelta-bench");
     const QStringList args = app.arguments();
     const int at = int(args.indexOf(QStringLiteral("--dir")));
@@ -62,6 +66,11 @@ int main(int argc, char** argv) {
     auto wanted = [&](const QString& name) { return only.isEmpty() || name.contains(only); };
     QDir().mkpath(dir);
     QTextStream out(stdout);
+    // The planner paints without a database; asked for alone, nothing is built.
+    if (wanted(QStringLiteral("planner")))
+        runPlannerBench(out, runs);
+    if (!only.isEmpty() && QStringLiteral("planner").contains(only))
+        return 0;
 
     // --lines N makes a smaller table for quick looks (e.g. under callgrind).
     const int linesAt = int(args.indexOf(QStringLiteral("--lines")));
