@@ -12,12 +12,6 @@ using namespace Firebird;
 namespace db {
 namespace {
 
-// A name with a server part ("host:/path", "host/port:/path") goes over the network.
-bool isLocalPath(const QString& name) {
-    const qsizetype colon = name.indexOf(QLatin1Char(':'));
-    return colon < 0 || (colon == 1 && name.size() > 2); // "C:\..." style is local too
-}
-
 // The file name and every text of the parameter block go to the engine as
 // UTF-8, flagged so, whatever the machine's locale: a path with Turkish letters
 // then opens as any other.
@@ -43,6 +37,12 @@ QByteArray buildDpb(const ConnectParams& p, int pageSize = 0) {
 
 } // namespace
 
+// A name with a server part ("host:/path", "host/port:/path") goes over the network.
+bool isLocalDatabaseName(const QString& name) {
+    const qsizetype colon = name.indexOf(QLatin1Char(':'));
+    return colon < 0 || (colon == 1 && name.size() > 2); // "C:\..." style is local too
+}
+
 Database::Database(QObject* parent) : QObject(parent) {}
 
 Database::~Database() { disconnect(); }
@@ -64,7 +64,7 @@ void Database::connect() {
 void Database::createDatabase(const ConnectParams& p, int pageSize) {
     disconnect();
     m_params = p;
-    if (isLocalPath(p.databaseName) && QFileInfo::exists(p.databaseName))
+    if (isLocalDatabaseName(p.databaseName) && QFileInfo::exists(p.databaseName))
         throw DbError(QStringLiteral("Dosya zaten var, üzerine yazılmaz: %1").arg(p.databaseName));
     const QByteArray name = p.databaseName.toUtf8();
     const QByteArray dpb = buildDpb(p, pageSize);

@@ -25,6 +25,9 @@ public:
     virtual void closeCursor() {}
 };
 
+// A database name without a server part: a file the embedded engine opens.
+bool isLocalDatabaseName(const QString& name);
+
 struct ConnectParams {
     QString databaseName;          // a local path (embedded engine) or host[/port]:/path
     QString user = QStringLiteral("SYSDBA");

@@ -22,4 +22,8 @@ bool DbError::isUpdateConflict() const { return hasGdsCode(isc_update_conflict);
 
 bool DbError::isTransliteration() const { return hasGdsCode(isc_transliteration_failed); }
 
+bool DbError::isIoError() const { return hasGdsCode(isc_io_error); }
+
+bool DbError::isNetworkError() const { return hasGdsCode(isc_network_error); }
+
 } // namespace db

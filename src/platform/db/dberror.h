@@ -27,6 +27,8 @@ public:
     bool isDeadlock() const;         // the engine's "deadlock", also sent with update conflicts
     bool isUpdateConflict() const;   // the row was changed by a transaction that committed meanwhile
     bool isTransliteration() const;  // a text could not be converted between character sets
+    bool isIoError() const;          // a file could not be opened, read or written
+    bool isNetworkError() const;     // the server could not be reached
 
 private:
     QString m_message;
