@@ -45,9 +45,11 @@ bool isStall(const db::DbError& e, qint64 attemptMs)
     return e.isLockTimeout() || attemptMs >= (db::kLockTimeoutSeconds - 1) * 1000;
 }
 
-// Races are retried while the save is young; an attempt may itself wait up to
-// the lock time-out, so a save ends within the two together.
-constexpr qint64 kRetryWindowMs = qint64(db::kLockTimeoutSeconds) * 1000;
+// Races are retried while the save is young. A stall ends a save after one
+// lock time-out; only a save that lost races for the whole window and then met
+// a stall could take the window and a time-out together. The window leaves
+// room for a busy server, where eight workstations may each lose a few races.
+constexpr qint64 kRetryWindowMs = qint64(db::kLockTimeoutSeconds + 2) * 1000;
 
 // A pause before the next attempt, random and growing with the attempts, so
 // that workstations refused at the same moment do not meet again at once.
@@ -570,7 +572,7 @@ bool FhastaLogic::kaydet(bool moveFocus)
     try {
         ensureVisitEditing();
     } catch (const db::DbError& e) {
-        dbError(e.message());
+        m_s.messages.failure(kSaveFailed, e.message());
         return false;
     }
     if (!storeVisit())
@@ -696,7 +698,7 @@ bool FhastaLogic::createPatientMasterIfMissing()
         return inserted;
     } catch (const db::DbError& e) {
         thasta.close();
-        dbError(e.message());
+        m_s.messages.failure(QStringLiteral("Hasta kartı oluşturulamadı. Tekrar deneyin."), e.message());
         return false;
     }
 }
