@@ -68,9 +68,9 @@ const QString kSaveFailed = QStringLiteral(
 const QString kLineFailed = QStringLiteral(
     "Hizmet eklenemedi: veritabanı satırı ya da toplamı kabul etmedi, hiçbir şey kaydedilmedi. "
     "Tekrar deneyin.");
-const QString kLineHeld = QStringLiteral(
-    "Hizmet eklenemedi: hasta kaydı başka bir iş istasyonunda kullanımda, hiçbir şey kaydedilmedi. "
-    "Biraz sonra tekrar deneyin.");
+const QString kLinesHeld = QStringLiteral(
+    "Hizmet satırları değiştirilemedi: hasta kaydı başka bir iş istasyonunda kullanımda, hiçbir şey "
+    "değişmedi. Biraz sonra tekrar deneyin.");
 const QString kLineDeleteFailed = QStringLiteral(
     "Hizmet silinemedi: veritabanı silmeyi ya da toplamı kabul etmedi, hiçbir şey değişmedi. Tekrar deneyin.");
 
@@ -936,6 +936,8 @@ bool FhastaLogic::writeLinesAndTotal(const std::function<void()>& change, const 
 {
     const QVariant hastasira = visit(QStringLiteral("HASTASIRA"));
     db::Decimal total;
+    QElapsedTimer clock;
+    clock.start();
     try {
         NoAutoCommit guard{&tkabuldetay};
         db::runAtomically(m_s.ses, [&] {
@@ -951,7 +953,7 @@ bool FhastaLogic::writeLinesAndTotal(const std::function<void()>& change, const 
             openLines(hastasira);
         } catch (const db::DbError&) {
         }
-        m_s.messages.failure(e.isLockTimeout() ? kLineHeld : failureText, e.message());
+        m_s.messages.failure(isStall(e, clock.elapsed()) ? kLinesHeld : failureText, e.message());
         emit stateChanged();
         return false;
     }
