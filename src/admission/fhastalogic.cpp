@@ -6,6 +6,10 @@
 #include "db/query.h"
 #include "ui/dbfailure.h"
 #include "ui/messageservice.h"
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QThread>
+#include <algorithm>
 
 namespace admission {
 
@@ -24,19 +28,52 @@ const QStringList kClipboardFields = {"HSOYAD", "HAD", "HBABAADI", "HMUATAR", "H
 const QStringList kClipboardTrimmed = {"HSOYAD", "HAD", "HBABAADI", "HDOGYER", "HSICILNO", "HSERINO",
                                        "HSIGORTADURUM", "HADRES", "HILCE", "HIL", "HEVTEL", "HISTEL", "HCEPTEL"};
 
-// Saves of two workstations at the same moment meet in these refusals; the
-// save is undone and numbered again.
-// The client's codes: isc_unique_key_violation, isc_no_dup, isc_lock_conflict,
-// isc_update_conflict, isc_deadlock, isc_lock_timeout.
+// Saves of two workstations at the same moment meet in these refusals: the
+// other save finished first, so this one is undone and numbered again.
 bool isRace(const db::DbError& e)
 {
-    for (long code : {335544665L, 335544349L, 335544345L, 335544451L, 335544336L, 335544510L}) {
-        if (e.hasGdsCode(code))
-            return true;
-    }
-    return false;
+    return e.isUniqueViolation() || e.isUpdateConflict() || e.isDeadlock() || e.isLockConflict();
 }
-constexpr int kSaveAttempts = 50;
+
+// A row held for the whole lock time-out is no race: another workstation's
+// transaction stays open on it (a hung computer, a pulled cable), and waiting
+// again would only freeze this one too. The engine refuses such a row as it
+// refuses a race (an update conflict, or a key violation for a key another open
+// transaction inserted), so the attempt's own length tells them apart: a race
+// is refused as soon as the other save commits, within milliseconds.
+bool isStall(const db::DbError& e, qint64 attemptMs)
+{
+    return e.isLockTimeout() || attemptMs >= (db::kLockTimeoutSeconds - 1) * 1000;
+}
+
+// Races are retried while the save is young. A stall ends a save after one
+// lock time-out; only a save that lost races for the whole window and then met
+// a stall could take the window and a time-out together. The window leaves
+// room for a busy server, where eight workstations may each lose a few races.
+constexpr qint64 kRetryWindowMs = qint64(db::kLockTimeoutSeconds + 2) * 1000;
+
+// A pause before the next attempt, random and growing with the attempts, so
+// that workstations refused at the same moment do not meet again at once.
+void backOff(int attempt)
+{
+    const int ceiling = std::min(2 << std::min(attempt, 6), 100); // 4, 8, ... 100 ms
+    QThread::msleep(ulong(QRandomGenerator::global()->bounded(1, ceiling + 1)));
+}
+
+const QString kRecordHeld = QStringLiteral(
+    "Kayıt yapılamadı: kayıt başka bir iş istasyonunda kullanımda. Girdiğiniz bilgiler ekranda duruyor; "
+    "biraz sonra tekrar kaydedin.");
+const QString kSaveFailed = QStringLiteral(
+    "Kayıt yapılamadı: veritabanı kaydı kabul etmedi. Girdiğiniz bilgiler ekranda duruyor; "
+    "bilgileri kontrol edip tekrar kaydedin.");
+const QString kLineFailed = QStringLiteral(
+    "Hizmet eklenemedi: veritabanı satırı ya da toplamı kabul etmedi, hiçbir şey kaydedilmedi. "
+    "Tekrar deneyin.");
+const QString kLinesHeld = QStringLiteral(
+    "Hizmet satırları değiştirilemedi: hasta kaydı başka bir iş istasyonunda kullanımda, hiçbir şey "
+    "değişmedi. Biraz sonra tekrar deneyin.");
+const QString kLineDeleteFailed = QStringLiteral(
+    "Hizmet silinemedi: veritabanı silmeyi ya da toplamı kabul etmedi, hiçbir şey değişmedi. Tekrar deneyin.");
 
 struct MissingCounter {};
 
@@ -536,7 +573,7 @@ bool FhastaLogic::kaydet(bool moveFocus)
     try {
         ensureVisitEditing();
     } catch (const db::DbError& e) {
-        dbError(e.message());
+        m_s.messages.failure(kSaveFailed, e.message());
         return false;
     }
     if (!storeVisit())
@@ -553,8 +590,12 @@ bool FhastaLogic::kaydet(bool moveFocus)
 // and numbers again, so no number is given twice and none is skipped.
 bool FhastaLogic::storeVisit()
 {
+    QElapsedTimer clock;
+    clock.start();
     for (int attempt = 1;; ++attempt) {
         bool tookSira = false, tookNo = false;
+        QElapsedTimer attemptClock;
+        attemptClock.start();
         try {
             NoAutoCommit guard{&thastakabul, &thasta};
             db::runAtomically(m_s.ses, [&] {
@@ -584,9 +625,15 @@ bool FhastaLogic::storeVisit()
                     thastakabul.setValue(QStringLiteral("HASTANO"), QVariant());
             }
             thasta.close();
-            if (isRace(e) && attempt < kSaveAttempts)
+            if (isStall(e, attemptClock.elapsed())) {
+                m_s.messages.failure(kRecordHeld, e.message());
+                return false;
+            }
+            if (isRace(e) && clock.elapsed() < kRetryWindowMs) {
+                backOff(attempt);
                 continue;
-            dbError(e.message());
+            }
+            m_s.messages.failure(isRace(e) ? kRecordHeld : kSaveFailed, e.message());
             return false;
         }
     }
@@ -652,7 +699,7 @@ bool FhastaLogic::createPatientMasterIfMissing()
         return inserted;
     } catch (const db::DbError& e) {
         thasta.close();
-        dbError(e.message());
+        m_s.messages.failure(QStringLiteral("Hasta kartı oluşturulamadı. Tekrar deneyin."), e.message());
         return false;
     }
 }
@@ -859,16 +906,17 @@ bool FhastaLogic::addLine()
             m_s.messages.warning(kUyari, QStringLiteral("İşlem tarihi muayene tarihinden küçük olamaz!"));
             return false;
         }
-        tkabuldetay.post();
     } catch (const db::DbError& e) {
         if (tkabuldetay.isEditing())
             tkabuldetay.cancel();
-        dbError(e.message());
+        m_s.messages.failure(kLineFailed, e.message());
         return false;
     }
+    // The line and the visit's total are stored together or not at all.
+    if (!writeLinesAndTotal([this] { tkabuldetay.post(); }, kLineFailed))
+        return false;
     m_hara.clear();
     emit focusRequested(FhastaField::ServicePicker);
-    recomputeTotals();
     try {
         openLines(hastasira);
         if (!tkabuldetay.isEmpty())
@@ -885,16 +933,58 @@ bool FhastaLogic::deleteLine()
     bool deleted = false;
     if (tkabuldetay.isOpen() && tkabuldetay.currentRow() >= 0 && tkabuldetay.state() != db::Dataset::Insert
         && m_s.messages.confirm(kUyari, QStringLiteral("Detay silmek istediğinizden eminmisiniz?"))) {
-        try {
-            deleted = tkabuldetay.remove();
-        } catch (const db::DbError& e) {
-            dbError(e.message());
-        }
-        if (deleted)
-            recomputeTotals();
+        deleted = writeLinesAndTotal([this] { tkabuldetay.remove(); }, kLineDeleteFailed);
     }
     emit focusRequested(FhastaField::LinesGrid);
     return deleted;
+}
+
+bool FhastaLogic::writeLinesAndTotal(const std::function<void()>& change, const QString& failureText)
+{
+    const QVariant hastasira = visit(QStringLiteral("HASTASIRA"));
+    db::Decimal total;
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        NoAutoCommit guard{&tkabuldetay};
+        db::runAtomically(m_s.ses, [&] {
+            change();
+            if (!hastasira.isNull())
+                total = storeVisitTotal(hastasira);
+        });
+    } catch (const db::DbError& e) {
+        if (tkabuldetay.isEditing())
+            tkabuldetay.cancel();
+        // The lines on the screen show what the database holds after the undo.
+        try {
+            openLines(hastasira);
+        } catch (const db::DbError&) {
+        }
+        m_s.messages.failure(isStall(e, clock.elapsed()) ? kLinesHeld : failureText, e.message());
+        emit stateChanged();
+        return false;
+    }
+    if (!hastasira.isNull()) {
+        m_toplam = total;
+        m_kdvliToplam = withVat(m_toplam);
+    }
+    emit stateChanged();
+    return true;
+}
+
+db::Decimal FhastaLogic::storeVisitTotal(const QVariant& hastasira)
+{
+    const QVariant tt = db::Query::scalar(m_s.ses, QString::fromLatin1(sql::lineSum),
+                                          {{QStringLiteral("P_hastasira"), hastasira}});
+    const db::Decimal total = decimalOf(tt);
+    const qint64 rows = db::Query::execute(m_s.ses, QString::fromLatin1(sql::storeVisitTotal),
+                                           {{QStringLiteral("htoplam"), QVariant::fromValue(total.roundHalfUp(2))},
+                                            {QStringLiteral("p_hastasira"), hastasira}});
+    // Lines of a visit that is gone would be lines of nobody.
+    if (rows != 1)
+        throw db::DbError(QStringLiteral("Hasta kabul satırı bulunamadı (HASTASIRA %1), toplam yazılamadı.")
+                              .arg(hastasira.toString()));
+    return total;
 }
 
 void FhastaLogic::recomputeTotals()
@@ -903,17 +993,12 @@ void FhastaLogic::recomputeTotals()
     if (hastasira.isNull())
         return;
     try {
-        const QVariant tt = db::Query::scalar(m_s.ses, QString::fromLatin1(sql::lineSum),
-                                              {{QStringLiteral("P_hastasira"), hastasira}});
-        m_toplam = decimalOf(tt);
+        db::Decimal total;
+        db::runAtomically(m_s.ses, [&] { total = storeVisitTotal(hastasira); });
+        m_toplam = total;
         m_kdvliToplam = withVat(m_toplam);
-        db::runAtomically(m_s.ses, [&] {
-            db::Query::execute(m_s.ses, QString::fromLatin1(sql::storeVisitTotal),
-                               {{QStringLiteral("htoplam"), QVariant::fromValue(m_toplam.roundHalfUp(2))},
-                                {QStringLiteral("p_hastasira"), hastasira}});
-        });
     } catch (const db::DbError& e) {
-        dbError(e.message());
+        m_s.messages.failure(QStringLiteral("Hasta toplamı güncellenemedi. Tekrar deneyin."), e.message());
     }
     emit stateChanged();
 }

@@ -14,6 +14,7 @@
 #include <QTime>
 #include <QVariantMap>
 #include <QVector>
+#include <functional>
 
 namespace core {
 class Session;
@@ -163,6 +164,11 @@ private:
     qint64 takePatientNumber();
     void insertPatientMasterRow();
     void resetTotals();
+    // Runs a change of the service lines and stores the visit's new total in the
+    // same unit of work; on failure both are undone and failureText is shown.
+    bool writeLinesAndTotal(const std::function<void()>& change, const QString& failureText);
+    // Sums the visit's lines and writes the total to its row; returns the sum.
+    db::Decimal storeVisitTotal(const QVariant& hastasira);
     void warn(const QString& caption, const QString& text, FhastaField focus);
     void dbError(const QString& text);
 

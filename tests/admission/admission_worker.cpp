@@ -4,6 +4,7 @@
 //   admission_worker DATABASE WORKER COUNT
 #include "clinic.h"
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTextStream>
 
 int main(int argc, char** argv)
@@ -34,8 +35,13 @@ int main(int argc, char** argv)
                 c.set({{"HEVTEL", "(212)5551234"}});
         }
         c.set({{"PROTOKOLNO", QStringLiteral("%1-%2").arg(worker).arg(i)}});
+        QElapsedTimer clock;
+        clock.start();
         if (!c.fhasta->kaydet()) {
-            err << "save " << i << " failed: " << c.msg.texts().join(" | ") << "\n";
+            err << "save " << i << " failed after " << clock.elapsed() << " ms: " << c.msg.texts().join(" | ");
+            if (!c.msg.isEmpty())
+                err << " (" << c.msg.last().detail << ")";
+            err << "\n";
             return 1;
         }
         c.fhasta->yeni();

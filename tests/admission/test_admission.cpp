@@ -8,6 +8,8 @@
 #include "typing.h"
 #include "admission/admissionsql.h"
 #include "admission/fhizmetdetaylogic.h"
+#include "admission/hastalistelogic.h"
+#include "admission/soyadlistelogic.h"
 #include "admission/screens/admissionscreens.h"
 #include "admission/screens/fhasta.h"
 #include "admission/screens/fhizmetdetay.h"
@@ -23,6 +25,7 @@
 #include <QToolButton>
 #include "admission/pricing.h"
 #include "db/dberror.h"
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
@@ -744,6 +747,119 @@ private slots:
         QCOMPARE(c.fhasta->tkabuldetay.value("HIZMETADI").toString(), QStringLiteral("MUAYENE (GECE)"));
     }
 
+    // The line and the visit's total are one unit of work: when the total cannot
+    // be written, the line is not there either and the failure is told.
+    void aLineWhoseTotalIsRefusedIsNotAdded()
+    {
+        const QString file = fresh();
+        {
+            db::Database d;
+            db::Transaction tr(d);
+            d.connect(TestDatabase::paramsFor(file));
+            db::Query::execute(tr, "create exception total_refused 'total refused by the test'");
+            tr.commit();
+            db::Query::execute(tr, "create trigger refuse_total for hastakabul before update as begin "
+                                   "if (new.hhastatoplam > 0) then exception total_refused; end");
+            tr.commit();
+        }
+        Clinic c(file);
+        c.set(Clinic::validVisit());
+        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", "520010"));
+        QVERIFY(!c.fhasta->addLine());
+        QVERIFY2(c.msg.last().text.startsWith(QStringLiteral("Hizmet eklenemedi")), qPrintable(c.msg.last().text));
+        QVERIFY2(c.msg.last().detail.contains("total refused by the test"), qPrintable(c.msg.last().detail));
+        QCOMPARE(c.scalar("select count(*) from hastakabuldetay where hastasira = 81").toInt(), 0);
+        QVERIFY(c.fhasta->tkabuldetay.isEmpty());
+        QCOMPARE(c.fhasta->toplam(), dec("0"));
+        // The visit itself was saved before the line and stays.
+        QCOMPARE(c.scalar("select count(*) from hastakabul where hastasira = 81").toInt(), 1);
+    }
+
+    // Search values as long as their column (and one longer) are bound whole:
+    // the longest surname is found again, an overlong value simply finds nothing.
+    void theLongestValuesAreFoundAgain_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("found");
+        for (int n : {29, 30}) {
+            QTest::addRow("quick list, surname of %d", n) << "quick" << n << true;
+            QTest::addRow("search dialog, surname of %d", n) << "surname" << n << true;
+        }
+        QTest::newRow("search dialog, surname of 31") << "surname" << 31 << false;
+        QTest::newRow("search dialog, Sicil of 20") << "sicil" << 20 << true;
+        QTest::newRow("search dialog, Sicil of 21") << "sicil" << 21 << false;
+    }
+    void theLongestValuesAreFoundAgain()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, length);
+        const QString letters = QStringLiteral("ÇAKIRBEYLİOĞULLARIŞAHİNKÖYLÜÜĞÖZ");
+        const QString digits = QStringLiteral("1234567890ABCDEFGHIJK");
+        const QString typed = (where == "sicil" ? digits : letters).left(length);
+        Clinic c(fresh());
+        c.exec(QStringLiteral("insert into lhasta (hastano, hsoyad, had, hsicilno) values (900, '%1', 'ALİ', '%2')")
+                   .arg(letters.left(std::min(length, 30)), digits.left(std::min(length, 20))));
+        db::Dataset* rows = nullptr;
+        admission::SoyadListeLogic quick(*c.fhasta);
+        admission::HastaListeLogic dialog(*c.fhasta);
+        if (where == "quick") {
+            quick.setBuffer({});
+            for (QChar ch : typed)
+                quick.keyTyped(QString(ch));
+            rows = &quick.thliste;
+        } else {
+            dialog.formShow();
+            dialog.setField(where == "sicil" ? admission::HastaListeField::Sicil : admission::HastaListeField::Soyad,
+                            typed);
+            QVERIFY(dialog.ara());
+            rows = &dialog.tliste;
+        }
+        QVERIFY2(c.msg.isEmpty(), qPrintable(c.msg.texts().join(" | ")));
+        QVERIFY(rows->isOpen());
+        QCOMPARE(rows->locate("HASTANO", 900), FETCHED(bool, found));
+    }
+
+    // A workstation that stalls with its transaction open on the patient counter
+    // or on the next visit's row: the save gives up within the bound with a
+    // Turkish message, keeps everything typed, and goes through once the row is free.
+    void aStalledWorkstationDoesNotFreezeTheSave_data()
+    {
+        QTest::addColumn<QString>("hold");
+        QTest::newRow("patient counter") << "update evraksira set hastanosira = hastanosira";
+        QTest::newRow("next visit row") << "insert into hastakabul (hastasira, hastano, doktorno, hmuatar) "
+                                           "values (81, 1, 101, current_date)";
+    }
+    void aStalledWorkstationDoesNotFreezeTheSave()
+    {
+        const QString file = fresh();
+        Clinic c(file);
+        db::Database other;
+        db::Transaction stalled(other);
+        other.connect(TestDatabase::paramsFor(file));
+        db::Query::execute(stalled, FETCHED(QString, hold));
+
+        c.set(Clinic::validVisit());
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!c.fhasta->kaydet());
+        QVERIFY2(clock.elapsed() < 10500, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(c.msg.shown().size(), 1);
+        QVERIFY2(c.msg.last().text.contains(QStringLiteral("başka bir iş istasyonunda kullanımda")),
+                 qPrintable(c.msg.last().text));
+        QVERIFY(!c.msg.last().detail.isEmpty());
+        QCOMPARE(c.fhasta->visit("HSOYAD").toString(), QStringLiteral("YILDIZ"));
+        QCOMPARE(c.fhasta->visit("HAD").toString(), QStringLiteral("ŞÜKRÜ"));
+        QVERIFY(c.fhasta->visit("HASTANO").isNull());
+        QVERIFY(c.fhasta->visit("HASTASIRA").isNull());
+
+        stalled.rollback();
+        QVERIFY2(c.fhasta->kaydet(), qPrintable(c.msg.texts().join(" | ")));
+        QCOMPARE(c.fhasta->visit("HASTASIRA").toInt(), 81);
+        QCOMPARE(c.fhasta->visit("HASTANO").toInt(), 41);
+        QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), 41);
+    }
+
     // ---------------------------------------------------------------- several workstations
 
     // Workstations save new visits (new and known patients) at the same moment
@@ -759,7 +875,7 @@ private slots:
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
                                         | QFile::ReadOther | QFile::WriteOther);
         const QString name = server + ":" + file;
-        const int workers = 4, visitsEach = 25;
+        const int workers = 8, visitsEach = 60;
         QList<QProcess*> procs;
         // A failing check must not leave workstations running.
         const auto stopAll = qScopeGuard([&] {

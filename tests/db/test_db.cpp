@@ -12,7 +12,10 @@
 #include "testdatabase.h"
 #include "win1254.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <functional>
 #include <QTest>
 #include <memory>
 
@@ -447,6 +450,100 @@ private slots:
             QVERIFY2(e.message().contains(FETCHED(QString, text)), qPrintable(e.message()));
         }
         QVERIFY(!other.isConnected());
+    }
+
+    // The client's text is read only as far as it goes: a message naming a very
+    // long path carries the whole path and nothing after the client's own words.
+    void aLongPathIsCarriedWholeInTheMessage() {
+        const QString path = "/nonexistent/" + QString(5000, QLatin1Char('k')) + "/klinik.fdb";
+        db::Database other;
+        try {
+            other.connect(TestDatabase::paramsFor(path));
+            QFAIL("connected");
+        } catch (const db::DbError& e) {
+            QVERIFY2(e.message().contains(path), qPrintable(e.message().right(200)));
+            const QString after = e.message().mid(e.message().indexOf(path) + path.size());
+            for (QChar ch : after)
+                QVERIFY2(ch.isPrint() || ch == QLatin1Char('\n'), qPrintable(after));
+            QVERIFY2(after.endsWith("File name too long"), qPrintable(after));
+        }
+    }
+
+    // File names reach the engine as UTF-8, so Turkish letters in a path work,
+    // on the embedded engine and on the server.
+    void aPathWithTurkishLettersIsCreatedAndOpened_data() {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("embedded") << "embedded";
+        QTest::newRow("server") << "server";
+    }
+    void aPathWithTurkishLettersIsCreatedAndOpened() {
+        QFETCH(QString, where);
+        const bool server = where == "server";
+        if (server)
+            QVERIFY2(!TestDatabase::serverName().isEmpty(), "ORVELTA_TEST_SERVER is not set: run the tests through test.sh");
+        const QString dir = (server ? TestDatabase::serverDirectory() : m_fixture->directory()) + QStringLiteral("/şube");
+        QVERIFY(QDir().mkpath(dir));
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                       | QFile::WriteOther | QFile::ExeOther);
+        const QString file = dir + QStringLiteral("/klinik_ığüşöç.fdb");
+        QFile::remove(file);
+        const QString name = server ? TestDatabase::serverName() + ":" + file : file;
+        {
+            db::Database d;
+            d.createDatabase(TestDatabase::paramsFor(name));
+            d.disconnect();
+        }
+        QVERIFY(QFile::exists(file));
+        db::Database d;
+        db::Transaction tr(d);
+        d.connect(TestDatabase::paramsFor(name));
+        QCOMPARE(Query::scalar(tr, "select rdb$character_set_name from rdb$database").toString().trimmed(), "WIN1254");
+        QVERIFY(Query::scalar(tr, "select mon$database_name from mon$database").toString().endsWith(
+            QStringLiteral("klinik_ığüşöç.fdb")));
+        tr.commit();
+        d.dropDatabase();
+        QVERIFY(!QFile::exists(file));
+    }
+
+    // The refusals callers tell apart, each from a real refusal of the engine.
+    void refusalsAreNamed() {
+        const db::ConnectParams params = m_fixture->fresh();
+        db::Database a, b;
+        db::Transaction ta(a), tb(b);
+        a.connect(params);
+        b.connect(params);
+        auto refusal = [](const std::function<void()>& f) -> db::DbError {
+            try {
+                f();
+            } catch (const db::DbError& e) {
+                return e;
+            }
+            return db::DbError(QString());
+        };
+        const db::DbError dup = refusal([&] {
+            Query::execute(ta, "insert into tdoktor (doktorno, doktoradi) values (501, 'A')");
+            Query::execute(ta, "insert into tdoktor (doktorno, doktoradi) values (501, 'B')");
+        });
+        QVERIFY2(dup.isUniqueViolation(), qPrintable(dup.message()));
+        QVERIFY(!dup.isLockTimeout() && !dup.isUpdateConflict());
+        ta.commitRetaining();
+
+        // b holds the row; a waits its lock time-out and is refused, as the
+        // engine refuses a row changed by another transaction.
+        Query::execute(tb, "update tdoktor set doktoradi = 'B' where doktorno = 501");
+        QElapsedTimer waited;
+        waited.start();
+        const db::DbError held = refusal([&] { Query::execute(ta, "update tdoktor set doktoradi = 'C' where doktorno = 501"); });
+        QVERIFY2(held.isUpdateConflict() && held.isDeadlock(), qPrintable(held.message()));
+        QVERIFY(!held.isUniqueViolation() && !held.isTransliteration());
+        QVERIFY(waited.elapsed() >= (db::kLockTimeoutSeconds - 1) * 1000);
+        tb.commitRetaining();
+
+        const db::DbError text = refusal([&] {
+            Query::scalar(ta, "select cast(_utf8 x'CEA9' as varchar(5) character set win1254) from rdb$database"); // Ω
+        });
+        QVERIFY2(text.isTransliteration(), qPrintable(text.message()));
+        QVERIFY(!text.isUniqueViolation() && !text.isLockTimeout() && !text.isDeadlock());
     }
 
     void disconnectClosesDatasets() {

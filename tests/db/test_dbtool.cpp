@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 
 class TestDbTool : public QObject {
     Q_OBJECT
@@ -81,6 +83,40 @@ private slots:
         QCOMPARE(p->exitCode(), FETCHED(int, exitCode));
         const QString err = QString::fromUtf8(p->readAllStandardError());
         QVERIFY2(err.contains(FETCHED(QString, text)), qPrintable(err));
+    }
+
+    // A disk that fills up while the database is made: simulated by a file size
+    // limit on the tool, with a lock directory of its own so the limit touches
+    // no other process. The tool ends with a message and exit 1, leaves no file,
+    // and a second try with room succeeds.
+    void aFullDiskLeavesNoFile_data() {
+        QTest::addColumn<int>("limitKb");
+        QTest::newRow("full early") << 1500;
+        QTest::newRow("full later") << 3000;
+    }
+    void aFullDiskLeavesNoFile() {
+        const QString path = m_dir.filePath(QStringLiteral("dolu.fdb"));
+        QTemporaryDir lockDir;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("FIREBIRD_LOCK", lockDir.path());
+        QProcess p;
+        p.setProcessEnvironment(env);
+        const rlim_t limit = rlim_t(FETCHED(int, limitKb)) * 1024;
+        p.setChildProcessModifier([limit] {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit r{limit, limit};
+            setrlimit(RLIMIT_FSIZE, &r);
+        });
+        p.start(ORVELTA_DB_TOOL, {"create", path});
+        QVERIFY(p.waitForFinished(120000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(err.contains("oluşturulamadı") && err.contains("Ayrıntı"), qPrintable(err));
+        QVERIFY(!QFile::exists(path));
+        std::unique_ptr<QProcess> again(run({"create", path}));
+        QCOMPARE(again->exitCode(), 0);
+        QVERIFY(QFile::remove(path));
     }
 
     void serverDatabaseIsCreated() {

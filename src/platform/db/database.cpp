@@ -12,20 +12,23 @@ using namespace Firebird;
 namespace db {
 namespace {
 
-// A name with a server part ("host:/path", "host/port:/path") goes over the network.
-bool isLocalPath(const QString& name) {
-    const qsizetype colon = name.indexOf(QLatin1Char(':'));
-    return colon < 0 || (colon == 1 && name.size() > 2); // "C:\..." style is local too
-}
-
-QByteArray buildDpb(const ConnectParams& p) {
+// The file name and every text of the parameter block go to the engine as
+// UTF-8, flagged so, whatever the machine's locale: a path with Turkish letters
+// then opens as any other.
+QByteArray buildDpb(const ConnectParams& p, int pageSize = 0) {
     fb::Status st;
     return fb::call([&] {
         IXpbBuilder* dpb = fb::master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&st, isc_dpb_user_name, toWin1254(p.user).constData());
-        dpb->insertString(&st, isc_dpb_password, toWin1254(p.password).constData());
+        dpb->insertTag(&st, isc_dpb_utf8_filename);
+        dpb->insertString(&st, isc_dpb_user_name, p.user.toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_password, p.password.toUtf8().constData());
         if (!p.role.isEmpty())
-            dpb->insertString(&st, isc_dpb_sql_role_name, toWin1254(p.role).constData());
+            dpb->insertString(&st, isc_dpb_sql_role_name, p.role.toUtf8().constData());
+        if (pageSize > 0) {
+            dpb->insertInt(&st, isc_dpb_page_size, pageSize);
+            dpb->insertInt(&st, isc_dpb_sql_dialect, SQL_DIALECT_V6);
+            dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1254");
+        }
         QByteArray bytes(reinterpret_cast<const char*>(dpb->getBuffer(&st)), int(dpb->getBufferLength(&st)));
         dpb->dispose();
         return bytes;
@@ -34,13 +37,19 @@ QByteArray buildDpb(const ConnectParams& p) {
 
 } // namespace
 
+// A name with a server part ("host:/path", "host/port:/path") goes over the network.
+bool isLocalDatabaseName(const QString& name) {
+    const qsizetype colon = name.indexOf(QLatin1Char(':'));
+    return colon < 0 || (colon == 1 && name.size() > 2); // "C:\..." style is local too
+}
+
 Database::Database(QObject* parent) : QObject(parent) {}
 
 Database::~Database() { disconnect(); }
 
 void Database::connect() {
     disconnect();
-    const QByteArray name = toWin1254(m_params.databaseName);
+    const QByteArray name = m_params.databaseName.toUtf8();
     if (name.trimmed().isEmpty())
         throw DbError(QStringLiteral("Veritabanı adı boş."));
     const QByteArray dpb = buildDpb(m_params);
@@ -55,18 +64,14 @@ void Database::connect() {
 void Database::createDatabase(const ConnectParams& p, int pageSize) {
     disconnect();
     m_params = p;
-    if (isLocalPath(p.databaseName) && QFileInfo::exists(p.databaseName))
+    if (isLocalDatabaseName(p.databaseName) && QFileInfo::exists(p.databaseName))
         throw DbError(QStringLiteral("Dosya zaten var, üzerine yazılmaz: %1").arg(p.databaseName));
-    // The statement form, as the server's own tools create databases.
-    auto quoted = [](QString s) { return QLatin1Char('\'') + s.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\''); };
-    const QByteArray sql = toWin1254(QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3 PAGE_SIZE %4 DEFAULT CHARACTER SET WIN1254")
-                                         .arg(quoted(p.databaseName), quoted(p.user), quoted(p.password))
-                                         .arg(pageSize));
+    const QByteArray name = p.databaseName.toUtf8();
+    const QByteArray dpb = buildDpb(p, pageSize);
     fb::Status st;
     m_attachment = fb::call([&] {
-        FB_BOOLEAN isCreate = false;
-        return fb::master()->getUtilInterface()->executeCreateDatabase(&st, unsigned(sql.size()), sql.constData(),
-                                                                        SQL_DIALECT_V6, &isCreate);
+        return fb::master()->getDispatcher()->createDatabase(&st, name.constData(), uint(dpb.size()),
+                                                             reinterpret_cast<const unsigned char*>(dpb.constData()));
     });
     emit connected();
 }
@@ -142,7 +147,7 @@ void Transaction::start() {
         tpb->insertTag(&st, isc_tpb_read_committed);
         tpb->insertTag(&st, isc_tpb_rec_version);
         tpb->insertTag(&st, isc_tpb_wait);
-        tpb->insertInt(&st, isc_tpb_lock_timeout, 10);
+        tpb->insertInt(&st, isc_tpb_lock_timeout, kLockTimeoutSeconds);
         ITransaction* t = m_db->attachment()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
         tpb->dispose();
         return t;

@@ -25,6 +25,9 @@ public:
     virtual void closeCursor() {}
 };
 
+// A database name without a server part: a file the embedded engine opens.
+bool isLocalDatabaseName(const QString& name);
+
 struct ConnectParams {
     QString databaseName;          // a local path (embedded engine) or host[/port]:/path
     QString user = QStringLiteral("SYSDBA");
@@ -73,7 +76,12 @@ private:
     std::vector<class Transaction*> m_transactions;
 };
 
-// Read-committed, record-version, waiting at most a few seconds for a row lock.
+// How long a statement waits for a row another transaction holds before it is
+// refused (DbError::isLockTimeout()). Saves of other workstations hold rows for
+// milliseconds; a row held this long belongs to one that has stalled.
+inline constexpr int kLockTimeoutSeconds = 5;
+
+// Read-committed, record-version, waiting at most kLockTimeoutSeconds for a row lock.
 // Started on first use; stays open; commitRetaining() makes work durable and
 // visible to other workstations while the transaction and its cursors stay open.
 class Transaction : public QObject {

@@ -18,6 +18,18 @@ public:
     int sqlCode() const { return m_sqlCode; }
     const QString& sqlState() const { return m_sqlState; }
 
+    // The refusals callers tell apart, by the client's own codes.
+    bool isUniqueViolation() const;  // a key or unique index already holds the value
+    // The lock manager's time-out. A row held past the transaction's lock
+    // time-out is refused as an update conflict (or, for a key, a unique violation).
+    bool isLockTimeout() const;
+    bool isLockConflict() const;     // another transaction holds the row
+    bool isDeadlock() const;         // the engine's "deadlock", also sent with update conflicts
+    bool isUpdateConflict() const;   // the row was changed by a transaction that committed meanwhile
+    bool isTransliteration() const;  // a text could not be converted between character sets
+    bool isIoError() const;          // a file could not be opened, read or written
+    bool isNetworkError() const;     // the server could not be reached
+
 private:
     QString m_message;
     QVector<long> m_gdsCodes;

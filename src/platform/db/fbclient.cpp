@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QVector>
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 #if defined(__x86_64__) || defined(__i386__)
@@ -53,10 +55,41 @@ Firebird::IMaster* master() {
     return m;
 }
 
+namespace {
+
+// The client writes at most size bytes and may leave the text unterminated when
+// it does not fit: the length is taken from what it reports and bounded by the
+// buffer, and the buffer grows until the whole text fits (a long file name in
+// the message), up to a size no real message comes near.
+QString statusText(Firebird::IStatus* status) {
+    constexpr unsigned kLargest = 1u << 20;
+    QByteArray buffer;
+    for (unsigned size = 4096;; size *= 2) {
+        buffer = QByteArray(int(size), '\0');
+        const unsigned written = master()->getUtilInterface()->formatStatus(buffer.data(), size, status);
+        const unsigned length = unsigned(qstrnlen(buffer.constData(), std::min(written, size)));
+        if (length + 1 < size || size >= kLargest) {
+            buffer.truncate(int(length));
+            break;
+        }
+    }
+    return decodeClientText(buffer);
+}
+
+} // namespace
+
+QString decodeClientText(const QByteArray& bytes) {
+    // File names travel as UTF-8; everything else the client sends is ASCII or
+    // the connection's WIN1254.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return fromWin1254(bytes.constData(), bytes.size());
+}
+
 DbError toError(Firebird::IStatus* status) {
-    char buffer[4096];
-    master()->getUtilInterface()->formatStatus(buffer, sizeof buffer, status);
-    const QString text = fromWin1254(buffer, qstrlen(buffer));
+    const QString text = statusText(status);
 
     QVector<long> codes;
     const intptr_t* v = status->getErrors();

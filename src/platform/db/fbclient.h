@@ -9,6 +9,8 @@ namespace db::fb {
 
 Firebird::IMaster* master();
 DbError toError(Firebird::IStatus* status);
+// A text from the client: UTF-8 when it is valid UTF-8, WIN1254 otherwise.
+QString decodeClientText(const QByteArray& bytes);
 
 // A status object for the throwing wrapper, disposed when it goes.
 class Status {

@@ -37,6 +37,7 @@ NamedSql parseNamedSql(const QString& text) {
             while (j < n && isNameChar(text.at(j)))
                 ++j;
             out.positions << upperName(text.mid(i + 1, j - i - 1));
+            out.offsets << out.sql.size();
             out.sql += QLatin1Char('?');
             i = j;
         } else {

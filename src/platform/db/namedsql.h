@@ -4,12 +4,14 @@
 // colon inside 'hh:nn' is not a parameter. A name may appear several times.
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 namespace db {
 
 struct NamedSql {
     QString sql;            // with "?" in place of each parameter
     QStringList positions;  // upper-cased parameter name of each "?", in order
+    QVector<qsizetype> offsets; // where each of those "?" stands in sql
 };
 
 NamedSql parseNamedSql(const QString& text);

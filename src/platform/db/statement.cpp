@@ -13,7 +13,9 @@ namespace db {
 namespace {
 
 constexpr int kJulianOfBaseDate = 2400001; // QDate julian day of 1858-11-17, the server's day 0
-constexpr unsigned kCharSetOctets = 1, kCharSetFss = 3, kCharSetUtf8 = 4;
+constexpr unsigned kCharSetOctets = 1, kCharSetFss = 3, kCharSetUtf8 = 4, kCharSetWin1254 = 53;
+// The longest VARCHAR the engine takes, in bytes.
+constexpr unsigned kLongestVarchar = 32765;
 
 QString textFrom(const char* p, unsigned len, unsigned charSet) {
     if (charSet == kCharSetFss || charSet == kCharSetUtf8)
@@ -293,7 +295,21 @@ void Statement::setSql(const QString& sql, bool namedParams) {
         return;
     release();
     m_text = sql;
-    m_named = namedParams ? parseNamedSql(sql) : NamedSql{sql, {}};
+    m_named = namedParams ? parseNamedSql(sql) : NamedSql{sql, {}, {}};
+    m_castWidth.fill(0, m_named.offsets.size());
+}
+
+QString Statement::preparedSql() const {
+    QString sql = m_named.sql;
+    for (qsizetype i = m_named.offsets.size() - 1; i >= 0; --i) {
+        if (m_castWidth[i] == 0)
+            continue;
+        const RecordLayout::Slot& s = m_inDeclaredLayout.slot(int(i));
+        const char* charSet = s.charSet == kCharSetWin1254 ? " character set WIN1254"
+                              : s.charSet == kCharSetUtf8 ? " character set UTF8" : "";
+        sql.replace(m_named.offsets[i], 1, QStringLiteral("cast(? as varchar(%1)%2)").arg(m_castWidth[i]).arg(QLatin1String(charSet)));
+    }
+    return sql;
 }
 
 void Statement::setParam(const QString& name, const QVariant& value) { m_values.insert(upperName(name), value); }
@@ -311,7 +327,7 @@ void Statement::prepare() {
         return;
     if (m_text.trimmed().isEmpty())
         throw DbError(QStringLiteral("Boş SQL cümlesi."));
-    const QByteArray sql = toWin1254(m_named.sql);
+    const QByteArray sql = toWin1254(preparedSql());
     ITransaction* tra = m_tr.handle();
     fb::call([&] {
         m_stmt.reset(m_tr.database().attachment()->prepare(&m_status, tra, 0, sql.constData(), SQL_DIALECT_V6,
@@ -335,7 +351,7 @@ void Statement::prepare() {
     m_inMeta.reset();
 }
 
-void Statement::buildInput() {
+bool Statement::buildInput() {
     const int n = int(m_textCapacity.size());
     // Kept between executions, so that repeated ones allocate nothing here.
     QVector<QVariant>& values = m_paramValues;
@@ -352,6 +368,17 @@ void Statement::buildInput() {
         if ((declared.type != SQL_TEXT && declared.type != SQL_VARYING) || values[i].isNull())
             continue;
         texts[i] = textBytes(values[i], declared.charSet);
+        // The engine takes a parameter's value into the type it described for
+        // it, whatever the message says: a value longer than that (a search
+        // pattern of a full-width column with its "%") needs a wider parameter.
+        if (unsigned(texts[i].size()) > declared.length && m_named.offsets.size() == n) {
+            const unsigned bytesPerChar = declared.charSet == kCharSetUtf8 ? 4 : (declared.charSet == kCharSetFss ? 3 : 1);
+            const unsigned width = (unsigned(texts[i].size()) + 31) / 32 * 32;
+            if (width * bytesPerChar > kLongestVarchar)
+                throw DbError(QStringLiteral("Metin çok uzun (:%1, %2 bayt).").arg(m_named.positions[i]).arg(texts[i].size()));
+            m_castWidth[i] = width;
+            return false;
+        }
         if (unsigned(texts[i].size()) > m_textCapacity[i]) {
             m_textCapacity[i] = unsigned(texts[i].size());
             rebuild = true;
@@ -424,12 +451,19 @@ void Statement::buildInput() {
             throw DbError(QStringLiteral("Desteklenmeyen parametre türü :%1").arg(name));
         }
     }
+    return true;
 }
 
 void Statement::execute() {
     prepare();
     closeCursor();
-    buildInput();
+    // Each round widens one more parameter; there are no more rounds than parameters.
+    for (int round = 0; !buildInput(); ++round) {
+        if (round > m_castWidth.size())
+            throw DbError(QStringLiteral("Parametre genişletilemedi: %1").arg(m_text));
+        release();
+        prepare();
+    }
     ITransaction* tra = m_tr.handle();
     fb::call([&] {
         const bool hasOutput = m_out.count() > 0;

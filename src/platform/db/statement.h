@@ -80,7 +80,11 @@ public:
     Transaction& transaction() const { return m_tr; }
 
 private:
-    void buildInput();
+    // False when a text value does not fit its parameter: the parameter is then
+    // given a wider type and the statement must be prepared again.
+    bool buildInput();
+    // The positional text, with the widened parameters cast to their width.
+    QString preparedSql() const;
 
     Transaction& m_tr;
     QString m_text;
@@ -93,6 +97,7 @@ private:
     fb::Ref<Firebird::IMessageMetadata> m_outMeta;
     RecordLayout m_inDeclaredLayout, m_inLayout; // read once, not on every execution
     QVector<unsigned> m_textCapacity;
+    QVector<unsigned> m_castWidth;  // per parameter: characters of its cast, 0 for none
     QVector<QVariant> m_paramValues;
     QVector<QByteArray> m_paramTexts;
     QByteArray m_inBuffer, m_outBuffer;
