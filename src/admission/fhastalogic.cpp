@@ -913,7 +913,7 @@ bool FhastaLogic::addLine()
         return false;
     }
     // The line and the visit's total are stored together or not at all.
-    if (!writeLinesAndTotal([this] { tkabuldetay.post(); }, kLineFailed))
+    if (!writeLinesAndTotal(tkabuldetay, [this] { tkabuldetay.post(); }, kLineFailed))
         return false;
     m_hara.clear();
     emit focusRequested(FhastaField::ServicePicker);
@@ -933,20 +933,21 @@ bool FhastaLogic::deleteLine()
     bool deleted = false;
     if (tkabuldetay.isOpen() && tkabuldetay.currentRow() >= 0 && tkabuldetay.state() != db::Dataset::Insert
         && m_s.messages.confirm(kUyari, QStringLiteral("Detay silmek istediğinizden eminmisiniz?"))) {
-        deleted = writeLinesAndTotal([this] { tkabuldetay.remove(); }, kLineDeleteFailed);
+        deleted = writeLinesAndTotal(tkabuldetay, [this] { tkabuldetay.remove(); }, kLineDeleteFailed);
     }
     emit focusRequested(FhastaField::LinesGrid);
     return deleted;
 }
 
-bool FhastaLogic::writeLinesAndTotal(const std::function<void()>& change, const QString& failureText)
+bool FhastaLogic::writeLinesAndTotal(db::Dataset& lines, const std::function<void()>& change,
+                                     const QString& failureText)
 {
     const QVariant hastasira = visit(QStringLiteral("HASTASIRA"));
     db::Decimal total;
     QElapsedTimer clock;
     clock.start();
     try {
-        NoAutoCommit guard{&tkabuldetay};
+        NoAutoCommit guard{&lines};
         db::runAtomically(m_s.ses, [&] {
             change();
             if (!hastasira.isNull())

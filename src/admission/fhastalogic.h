@@ -124,6 +124,10 @@ public:
     void searchKey(const QString& text, bool backspace = false);
     bool addLine();
     bool deleteLine();
+    // Runs a change of a service line held in `lines` (post or remove) and
+    // stores the visit's new total in the same unit of work; on failure both are
+    // undone, the lines grid shows what the database holds and failureText is shown.
+    bool writeLinesAndTotal(db::Dataset& lines, const std::function<void()>& change, const QString& failureText);
     void recomputeTotals();
     // Closes and reopens the lines of the visit, staying on the same line where possible.
     void reopenLines();
@@ -164,9 +168,6 @@ private:
     qint64 takePatientNumber();
     void insertPatientMasterRow();
     void resetTotals();
-    // Runs a change of the service lines and stores the visit's new total in the
-    // same unit of work; on failure both are undone and failureText is shown.
-    bool writeLinesAndTotal(const std::function<void()>& change, const QString& failureText);
     // Sums the visit's lines and writes the total to its row; returns the sum.
     db::Decimal storeVisitTotal(const QVariant& hastasira);
     void warn(const QString& caption, const QString& text, FhastaField focus);

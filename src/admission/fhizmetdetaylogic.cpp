@@ -9,6 +9,12 @@
 
 namespace admission {
 
+namespace {
+const QString kLineNotSaved = QStringLiteral(
+    "Hizmet satırı kaydedilemedi: veritabanı satırı ya da hasta toplamını kabul etmedi, hiçbir şey "
+    "değişmedi. Yazdıklarınız ekranda duruyor; tekrar kaydedin.");
+}
+
 FhizmetdetayLogic::FhizmetdetayLogic(FhastaLogic& fhasta, QObject* parent)
     : QObject(parent), tdetay(fhasta.session().ses), m_fhasta(fhasta)
 {
@@ -76,6 +82,32 @@ void FhizmetdetayLogic::birimFiyatLeft()
     }
 }
 
+QVector<QVariant> FhizmetdetayLogic::rowValues() const
+{
+    QVector<QVariant> values;
+    for (int col = 0; col < tdetay.fieldCount(); ++col)
+        values.append(tdetay.value(col));
+    return values;
+}
+
+void FhizmetdetayLogic::keepTyped(const QVector<QVariant>& typed)
+{
+    // After an undone save the dialog shows the stored line again with what the
+    // user typed on top, so nothing typed is lost and a retry stores it.
+    try {
+        formShow();
+        if (!hasLine())
+            return;
+        tdetay.edit();
+        for (int col = 0; col < typed.size() && col < tdetay.fieldCount(); ++col) {
+            if (tdetay.value(col) != typed[col])
+                tdetay.setValue(col, typed[col]);
+        }
+    } catch (const db::DbError& e) {
+        ui::showDatabaseFailure(m_fhasta.session().messages, e);
+    }
+}
+
 bool FhizmetdetayLogic::kaydet()
 {
     // No line to store (the visit has none): nothing to do.
@@ -103,12 +135,16 @@ bool FhizmetdetayLogic::kaydet()
             tdetay.setValue(QStringLiteral("HHASBIRFIYAT"), 0);
             tdetay.setValue(QStringLiteral("HHASFIYAT"), 0);
         }
-        tdetay.post();
     } catch (const db::DbError& e) {
         ui::showDatabaseFailure(messages, e);
         return false;
     }
-    m_fhasta.recomputeTotals();
+    // The line and the visit's total are stored together or not at all.
+    const QVector<QVariant> typed = rowValues();
+    if (!m_fhasta.writeLinesAndTotal(tdetay, [this] { tdetay.post(); }, kLineNotSaved)) {
+        keepTyped(typed);
+        return false;
+    }
     m_fhasta.reopenLines();
     messages.show({QStringLiteral("Onay"), QStringLiteral("Kayıt yapıldı!"), ui::MessageIcon::Question,
                    ui::MessageButtons::Ok});

@@ -3,6 +3,8 @@
 // of the admission screen's visit, its date, name, quantity and unit price.
 #include "db/dataset.h"
 #include <QObject>
+#include <QVariant>
+#include <QVector>
 
 namespace admission {
 
@@ -30,6 +32,8 @@ signals:
 
 private:
     qint64 intOf(const char* field) const;
+    QVector<QVariant> rowValues() const;
+    void keepTyped(const QVector<QVariant>& typed);
     bool isZeroOrEmpty(const char* field) const;
     FhastaLogic& m_fhasta;
 };

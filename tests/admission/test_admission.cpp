@@ -775,6 +775,50 @@ private slots:
         QCOMPARE(c.scalar("select count(*) from hastakabul where hastasira = 81").toInt(), 1);
     }
 
+    // The line dialog stores an edited line and the visit's total together: when
+    // the total is refused, the stored line stays as it was and the dialog keeps
+    // what was typed, so a retry after the cause is gone stores it.
+    void anEditedLineWhoseTotalIsRefusedIsNotStored()
+    {
+        const QString file = fresh();
+        {
+            db::Database d;
+            db::Transaction tr(d);
+            d.connect(TestDatabase::paramsFor(file));
+            db::Query::execute(tr, "create exception total_refused 'total refused by the test'");
+            tr.commit();
+            db::Query::execute(tr, "create trigger refuse_total for hastakabul before update as begin "
+                                   "if (new.hhastatoplam > 1000) then exception total_refused; end");
+            tr.commit();
+        }
+        Clinic c(file);
+        c.set(Clinic::validVisit());
+        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", "520010"));
+        QVERIFY(c.fhasta->addLine());
+        const QVariant stored = c.scalar("select hhasfiyat from hastakabuldetay where hastasira = 81");
+        admission::FhizmetdetayLogic dialog(*c.fhasta);
+        dialog.formShow();
+        dialog.tdetay.setValue("HADET", 3);
+        dialog.tdetay.setValue("HHASBIRFIYAT", 500);
+        dialog.birimFiyatLeft();
+        QVERIFY(!dialog.kaydet());
+        QVERIFY2(c.msg.last().text.startsWith(QStringLiteral("Hizmet satırı kaydedilemedi")),
+                 qPrintable(c.msg.last().text));
+        QVERIFY2(c.msg.last().detail.contains("total refused by the test"), qPrintable(c.msg.last().detail));
+        QCOMPARE(c.scalar("select hhasfiyat from hastakabuldetay where hastasira = 81"), stored);
+        QCOMPARE(c.scalar("select hadet from hastakabuldetay where hastasira = 81").toInt(), 1);
+        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = 81"), stored);
+        QCOMPARE(dialog.tdetay.value("HADET").toInt(), 3);
+        QCOMPARE(dialog.tdetay.value("HHASBIRFIYAT").toInt(), 500);
+        // Within the limit the same dialog stores what it kept.
+        dialog.tdetay.setValue("HHASBIRFIYAT", 300);
+        dialog.birimFiyatLeft();
+        QVERIFY(dialog.kaydet());
+        QCOMPARE(c.scalar("select hhasfiyat from hastakabuldetay where hastasira = 81").value<Decimal>(), dec("900"));
+        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = 81").value<Decimal>(), dec("900"));
+        QCOMPARE(c.fhasta->toplam(), dec("900"));
+    }
+
     // Search values as long as their column (and one longer) are bound whole:
     // the longest surname is found again, an overlong value simply finds nothing.
     void theLongestValuesAreFoundAgain_data()
