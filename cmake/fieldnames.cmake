@@ -1,0 +1,28 @@
+# Writes a C++ header with one constant per column of every table in the schema,
+# so that a misspelt field name in the code is a compile error.
+#   cmake -DSCHEMA=schema/10_tables.sql -DOUT=fields.h -P fieldnames.cmake
+file(STRINGS "${SCHEMA}" lines)
+set(out "#pragma once\n// Generated at build time from schema/10_tables.sql: do not edit.\n")
+string(APPEND out "// One constant per column, named and spelt as the column: fields::LHASTA::HSOYAD.\n")
+string(APPEND out "#include <QString>\n\nnamespace fields {\n")
+set(table "")
+foreach(line IN LISTS lines)
+    if(line MATCHES "^CREATE TABLE ([A-Z0-9_]+)")
+        set(table "${CMAKE_MATCH_1}")
+        string(APPEND out "\nnamespace ${table} {\n")
+        string(APPEND out "inline const QString kTable = QStringLiteral(\"${table}\");\n")
+    elseif(table AND line MATCHES "^\\);")
+        string(APPEND out "} // namespace ${table}\n")
+        set(table "")
+    elseif(table AND line MATCHES "^    ([A-Z0-9_]+) ")
+        set(column "${CMAKE_MATCH_1}")
+        if(NOT column MATCHES "^(CONSTRAINT|PRIMARY|UNIQUE|FOREIGN|CHECK)$")
+            string(APPEND out "inline const QString ${column} = QStringLiteral(\"${column}\");\n")
+        endif()
+    endif()
+endforeach()
+string(APPEND out "\n} // namespace fields\n")
+# Only a changed header is written, so an unchanged schema rebuilds nothing.
+file(WRITE "${OUT}.tmp" "${out}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.tmp")
