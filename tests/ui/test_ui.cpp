@@ -376,6 +376,16 @@ private slots:
         QCOMPARE(m_msg.last().caption, QString("Uyarı"));
         QCOMPARE(m_msg.last().text, tel->incompleteMessage());
         QTRY_VERIFY(tel->hasFocus()); // back to the field
+        // Another window taking the focus (the message box of a save that found
+        // the same field incomplete) is not leaving the field: no second warning
+        // that would take the user's next keys.
+        m_msg.clear();
+        QWidget box;
+        box.show();
+        QApplication::setActiveWindow(&box);
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        QTest::qWait(50);
+        QVERIFY2(m_msg.isEmpty(), qPrintable(m_msg.texts().join('|')));
     }
 
     void timeEditStoresTimeOrHourText()

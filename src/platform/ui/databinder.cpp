@@ -4,6 +4,7 @@
 #include "db/dataset.h"
 #include "db/dberror.h"
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -121,7 +122,11 @@ bool DataBinder::checkComplete()
 
 bool DataBinder::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
+    // Focus that goes to another window (a message box, often the one telling
+    // about this very field) is not leaving the field.
+    if (event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         dropDeadEditors();
         for (const Binding& b : std::as_const(m_bindings)) {
             if (b.editor->widget() != watched || b.editor->isComplete())
