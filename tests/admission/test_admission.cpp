@@ -144,14 +144,16 @@ private slots:
         c.set(Clinic::validVisit());
         c.set(FETCHED(QVariantMap, change));
         c.focus.clear();
+        const int visits = c.scalar("select count(*) from hastakabul").toInt();
+        const int counter = c.scalar("select hastanosira from evraksira").toInt();
         QVERIFY(!c.fhasta->kaydet());
         QCOMPARE(c.msg.texts(), QStringList{FETCHED(QString, text)});
         QCOMPARE(c.msg.last().caption, FETCHED(QString, caption));
         QCOMPARE(c.msg.last().icon, ui::MessageIcon::Question);
         QCOMPARE(int(c.focus.last()), FETCHED(int, focus));
         // Nothing was numbered or stored.
-        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), 80);
-        QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), 40);
+        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), visits);
+        QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), counter);
         QVERIFY(c.fhasta->visit("HASTASIRA").isNull());
         QVERIFY(c.fhasta->visit("HASTANO").isNull());
     }
@@ -291,14 +293,15 @@ private slots:
     void anUnknownPatientNumberGetsANewOne()
     {
         Clinic c(fresh());
+        const int counter = c.scalar("select hastanosira from evraksira").toInt();
         c.fhasta->setHno(FETCHED(QString, typed));
         c.fhasta->hnoLeft();
         QVERIFY(c.fhasta->visit("HASTANO").isNull());
         QVERIFY(c.msg.isEmpty());
         c.set(Clinic::validVisit());
         QVERIFY(c.fhasta->kaydet());
-        QCOMPARE(c.fhasta->hno(), QStringLiteral("41"));
-        QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), 41);
+        QCOMPARE(c.fhasta->hno(), QString::number(counter + 1));
+        QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), counter + 1);
     }
 
     // A counter behind the patients already stored must not hand out a number
@@ -306,22 +309,25 @@ private slots:
     void aCounterBehindThePatientsSkipsTheirNumbers()
     {
         Clinic c(fresh());
-        c.exec("update evraksira set hastanosira = 38");
+        const qint64 first = build::patient(c.session.ses, QStringLiteral("BİRİNCİ"));
+        const qint64 second = build::patient(c.session.ses, QStringLiteral("İKİNCİ"));
+        c.exec(QStringLiteral("update evraksira set hastanosira = %1").arg(first - 1));
         c.set(Clinic::validVisit());
         QVERIFY(c.fhasta->kaydet());
-        QCOMPARE(c.fhasta->visit("HASTANO").toInt(), 41);
-        QCOMPARE(c.scalar("select hsoyad from lhasta where hastano = 39").toString(),
-                 c.scalar("select hsoyad from hastakabul where hastano = 39").toString());
+        QCOMPARE(c.fhasta->visit("HASTANO").toLongLong(), second + 1);
+        QCOMPARE(c.scalar("select hsoyad from lhasta where hastano = :n", {{"n", first}}).toString(),
+                 QStringLiteral("BİRİNCİ"));
     }
 
     void aMissingCounterRowIsToldNotGuessed()
     {
         Clinic c(fresh());
+        const int visits = c.scalar("select count(*) from hastakabul").toInt();
         c.exec("delete from evraksira");
         c.set(Clinic::validVisit());
         QVERIFY(!c.fhasta->kaydet());
         QVERIFY(c.msg.last().text.contains("EVRAKSIRA"));
-        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), 80);
+        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), visits);
         QVERIFY(c.fhasta->visit("HASTANO").isNull());
     }
 
@@ -369,13 +375,14 @@ private slots:
     void theNoteButtonShowsWhetherThePatientHasANote()
     {
         Clinic c(fresh());
-        c.exec("update lhasta set mesaj = 'Penisilin alerjisi' where hastano = 3");
-        c.exec("update lhasta set mesaj = null where hastano = 4");
-        c.fhasta->setHno("3");
+        const qint64 withNote =
+            build::patient(c.session.ses, QStringLiteral("KAYA"), QStringLiteral("KEREM"), {{"MESAJ", "Penisilin alerjisi"}});
+        const qint64 withoutNote = build::patient(c.session.ses);
+        c.fhasta->setHno(QString::number(withNote));
         c.fhasta->hnoLeft();
         QCOMPARE(c.fhasta->noteColour(), admission::kNoteColour);
         c.fhasta->yeni();
-        c.fhasta->setHno("4");
+        c.fhasta->setHno(QString::number(withoutNote));
         c.fhasta->hnoLeft();
         QCOMPARE(c.fhasta->noteColour(), admission::kNoNoteColour);
     }
@@ -480,11 +487,12 @@ private slots:
     void deletingANeverSavedVisitStartsAgain()
     {
         Clinic c(fresh());
+        const int visits = c.scalar("select count(*) from hastakabul").toInt();
         c.set(Clinic::validVisit());
         QVERIFY(c.fhasta->tumunuSil());
         QVERIFY(c.fhasta->isFresh());
         QVERIFY(c.fhasta->visit("HSOYAD").isNull());
-        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), 80);
+        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), visits);
         c.msg.answerNext(ui::MessageAnswer::Cancel);
         c.set(Clinic::validVisit());
         QVERIFY(!c.fhasta->tumunuSil());
@@ -701,10 +709,11 @@ private slots:
     void aVisitFailingACheckGetsNoLine()
     {
         Clinic c(fresh());
+        const int visits = c.scalar("select count(*) from hastakabul").toInt();
         QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", "520010"));
         QVERIFY(!c.fhasta->addLine());
         QCOMPARE(c.msg.texts(), QStringList{"Soyad/Ad yazınız!"});
-        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), 80);
+        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), visits);
         QCOMPARE(c.scalar("select max(hdetayno) from hastakabuldetay").toInt(),
                  c.scalar("select gen_id(hdetaynosay, 0) from rdb$database").toInt());
     }
