@@ -6,6 +6,11 @@
 
 ORVELTA_TEST_PORT="${ORVELTA_TEST_PORT:-3055}"
 
+# The program's password is kept in one place, the header the program is built with.
+orvelta_program_password() {
+    sed -n 's/.*kProgramPassword = "\(.*\)";.*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../src/platform/db/programaccount.h"
+}
+
 orvelta_port_open() {
     (exec 3<>"/dev/tcp/127.0.0.1/$ORVELTA_TEST_PORT") 2>/dev/null
 }
@@ -31,10 +36,16 @@ RemoteBindAddress = 127.0.0.1
 SecurityDatabase = $dir/security3.fdb
 UdfAccess = None
 CONF
+    local password
+    password="$(orvelta_program_password)"
+    if [ -z "$password" ]; then
+        echo "Programın veritabanı parolası src/platform/db/programaccount.h içinde bulunamadı." >&2
+        return 1
+    fi
     (
         export FIREBIRD="$dir" FIREBIRD_LOCK="$dir/lock"
         echo "create database '$dir/security3.fdb' user 'SYSDBA';
-              create user SYSDBA password 'plumtrees' using plugin Srp; commit;" | isql-fb -q -bail > "$dir/init.log" 2>&1
+              create user SYSDBA password '$password' using plugin Srp; commit;" | isql-fb -q -bail > "$dir/init.log" 2>&1
         nohup /usr/sbin/firebird > "$dir/server.log" 2>&1 &
         echo $! > "$dir/server.pid"
     )

@@ -43,6 +43,12 @@ extern const char* const advanceCounter;
 extern const char* const readCounter;
 extern const char* const patientExists;   // :hastano
 
+// Columns the statements above compute or rename.
+inline const QString kClockDate = QStringLiteral("TAR");          // serverClock: the server's date
+inline const QString kClockTime = QStringLiteral("SAAT");         // serverClock: the server's time of day
+inline const QString kDoctorTitled = QStringLiteral("DOKTOR");    // doctorsOfClinic: title and name
+inline const QString kTotalOfLines = QStringLiteral("HTOPLAM");   // visitTotals: the patient's share
+
 // Deleting a visit: the rows of the visit in other tables, before the visit.
 const QStringList& visitChildDeletes();
 

@@ -1,6 +1,8 @@
 #include "fhastalogic.h"
 #include "admissionsql.h"
+#include "fields.h"
 #include "patientsync.h"
+#include "unitofwork.h"
 #include "core/session.h"
 #include "db/dberror.h"
 #include "db/query.h"
@@ -22,28 +24,17 @@ const QString kUyariUnlem = QStringLiteral("Uyarı!");
 const QString kNoCounter = QStringLiteral("Hasta numarası sayacı (EVRAKSIRA) bulunamadı, yeni hasta numarası verilemiyor!");
 
 // Visit fields the patient clipboard carries (Alt+C, Alt+V).
-const QStringList kClipboardFields = {"HSOYAD", "HAD", "HBABAADI", "HMUATAR", "HDOGYER", "HSICILNO", "HSERINO",
-                                      "HSIGORTADURUM", "HADRES", "HILCE", "HIL", "HEVTEL", "HISTEL", "HCEPTEL",
-                                      "KURUMNO", "BIRIMNO"};
-const QStringList kClipboardTrimmed = {"HSOYAD", "HAD", "HBABAADI", "HDOGYER", "HSICILNO", "HSERINO",
-                                       "HSIGORTADURUM", "HADRES", "HILCE", "HIL", "HEVTEL", "HISTEL", "HCEPTEL"};
+const QStringList kClipboardFields = {fields::HASTAKABUL::HSOYAD, fields::HASTAKABUL::HAD, fields::HASTAKABUL::HBABAADI, fields::HASTAKABUL::HMUATAR, fields::HASTAKABUL::HDOGYER, fields::HASTAKABUL::HSICILNO, fields::HASTAKABUL::HSERINO,
+                                      fields::HASTAKABUL::HSIGORTADURUM, fields::HASTAKABUL::HADRES, fields::HASTAKABUL::HILCE, fields::HASTAKABUL::HIL, fields::HASTAKABUL::HEVTEL, fields::HASTAKABUL::HISTEL, fields::HASTAKABUL::HCEPTEL,
+                                      fields::HASTAKABUL::KURUMNO, fields::HASTAKABUL::BIRIMNO};
+const QStringList kClipboardTrimmed = {fields::HASTAKABUL::HSOYAD, fields::HASTAKABUL::HAD, fields::HASTAKABUL::HBABAADI, fields::HASTAKABUL::HDOGYER, fields::HASTAKABUL::HSICILNO, fields::HASTAKABUL::HSERINO,
+                                       fields::HASTAKABUL::HSIGORTADURUM, fields::HASTAKABUL::HADRES, fields::HASTAKABUL::HILCE, fields::HASTAKABUL::HIL, fields::HASTAKABUL::HEVTEL, fields::HASTAKABUL::HISTEL, fields::HASTAKABUL::HCEPTEL};
 
 // Saves of two workstations at the same moment meet in these refusals: the
 // other save finished first, so this one is undone and numbered again.
 bool isRace(const db::DbError& e)
 {
     return e.isUniqueViolation() || e.isUpdateConflict() || e.isDeadlock() || e.isLockConflict();
-}
-
-// A row held for the whole lock time-out is no race: another workstation's
-// transaction stays open on it (a hung computer, a pulled cable), and waiting
-// again would only freeze this one too. The engine refuses such a row as it
-// refuses a race (an update conflict, or a key violation for a key another open
-// transaction inserted), so the attempt's own length tells them apart: a race
-// is refused as soon as the other save commits, within milliseconds.
-bool isStall(const db::DbError& e, qint64 attemptMs)
-{
-    return e.isLockTimeout() || attemptMs >= (db::kLockTimeoutSeconds - 1) * 1000;
 }
 
 // Races are retried while the save is young. A stall ends a save after one
@@ -69,9 +60,6 @@ const QString kSaveFailed = QStringLiteral(
 const QString kLineFailed = QStringLiteral(
     "Hizmet eklenemedi: veritabanı satırı ya da toplamı kabul etmedi, hiçbir şey kaydedilmedi. "
     "Tekrar deneyin.");
-const QString kLinesHeld = QStringLiteral(
-    "Hizmet satırları değiştirilemedi: hasta kaydı başka bir iş istasyonunda kullanımda, hiçbir şey "
-    "değişmedi. Biraz sonra tekrar deneyin.");
 const QString kLineDeleteFailed = QStringLiteral(
     "Hizmet silinemedi: veritabanı silmeyi ya da toplamı kabul etmedi, hiçbir şey değişmedi. Tekrar deneyin.");
 
@@ -87,57 +75,33 @@ QVariant trimmed(const QVariant& v)
 
 bool isBlank(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
 
-db::Decimal decimalOf(const QVariant& v)
-{
-    if (v.isNull())
-        return db::Decimal(0, 2);
-    if (v.metaType() == QMetaType::fromType<db::Decimal>())
-        return v.value<db::Decimal>();
-    return db::Decimal::fromInt(v.toLongLong());
-}
-
-// Writes of a save belong to one unit of work: the datasets must not commit on their own.
-class NoAutoCommit {
-public:
-    explicit NoAutoCommit(std::initializer_list<db::Dataset*> sets) : m_sets(sets)
-    {
-        for (db::Dataset* d : m_sets)
-            d->setAutoCommit(false);
-    }
-    ~NoAutoCommit()
-    {
-        for (db::Dataset* d : m_sets)
-            d->setAutoCommit(true);
-    }
-
-private:
-    QVector<db::Dataset*> m_sets;
-};
-
 } // namespace
 
 FhastaLogic::FhastaLogic(core::Session& session, QObject* parent)
-    : QObject(parent), thastakabul(session.ses), thasta1(session.ses), thasta(session.ses),
-      tkabuldetay(session.ses), thizmet(session.ses), ttarih(session.ses), tdoktor(session.ses),
-      toplamlar(session.ses), m_s(session), m_clipboard(kClipboardFields.size())
+    : QObject(parent), m_lines(session), m_picker(session), thastakabul(session.ses), thasta1(session.ses),
+      thasta(session.ses), tkabuldetay(m_lines.tkabuldetay), thizmet(m_picker.thizmet), ttarih(session.ses),
+      tdoktor(session.ses), toplamlar(m_lines.toplamlar), m_s(session), m_clipboard(kClipboardFields.size())
 {
+    connect(&m_lines, &VisitLines::changed, this, &FhastaLogic::stateChanged);
+    connect(&m_picker, &ServicePicker::typedChanged, this, &FhastaLogic::stateChanged);
+    connect(&m_picker, &ServicePicker::groupFilterChanged, this, &FhastaLogic::groupFilterChanged);
     thastakabul.setObjectName(QStringLiteral("thastakabul"));
     thastakabul.setSelectSql(QString::fromLatin1(sql::visitEmpty));
     thastakabul.setInsertSql(sql::visitInsert());
     thastakabul.setUpdateSql(sql::visitUpdate());
     thastakabul.setDeleteSql(sql::visitDelete());
     thastakabul.beforePost = [this](db::Dataset& ds) {
-        if (isBlank(ds.value(QStringLiteral("KULADI"))))
-            ds.setValue(QStringLiteral("KULADI"), m_s.kuladi());
-        if (isBlank(ds.value(QStringLiteral("SAAT"))) && m_saat.isValid())
-            ds.setValue(QStringLiteral("SAAT"), m_saat.toString(QStringLiteral("HH:mm")));
+        if (isBlank(ds.value(fields::HASTAKABUL::KULADI)))
+            ds.setValue(fields::HASTAKABUL::KULADI, m_s.kuladi());
+        if (isBlank(ds.value(fields::HASTAKABUL::SAAT)) && m_saat.isValid())
+            ds.setValue(fields::HASTAKABUL::SAAT, m_saat.toString(QStringLiteral("HH:mm")));
         // The stored total follows the lines as they are now, not as the row was
         // read: a later save must not write back an old total.
-        const QVariant h = ds.value(QStringLiteral("HASTASIRA"));
+        const QVariant h = ds.value(fields::HASTAKABUL::HASTASIRA);
         if (!h.isNull()) {
             const QVariant tt = db::Query::scalar(m_s.ses, QString::fromLatin1(sql::lineSum),
                                                   {{QStringLiteral("P_hastasira"), h}});
-            ds.setValue(QStringLiteral("HHASTATOPLAM"), QVariant::fromValue(decimalOf(tt).roundHalfUp(2)));
+            ds.setValue(fields::HASTAKABUL::HHASTATOPLAM, QVariant::fromValue(decimalOf(tt).roundHalfUp(2)));
         }
     };
 
@@ -150,23 +114,10 @@ FhastaLogic::FhastaLogic(core::Session& session, QObject* parent)
     connect(&thasta1, &db::Dataset::opened, this, &FhastaLogic::updateNoteColour);
     connect(&thasta, &db::Dataset::opened, this, &FhastaLogic::updateNoteColour);
 
-    tkabuldetay.setObjectName(QStringLiteral("tkabuldetay"));
-    tkabuldetay.setSelectSql(QString::fromLatin1(sql::linesOfVisit));
-    tkabuldetay.setInsertSql(sql::lineInsert());
-    tkabuldetay.setUpdateSql(sql::lineUpdate());
-    tkabuldetay.setDeleteSql(sql::lineDelete());
-    tkabuldetay.setGenerator(QStringLiteral("HDETAYNOSAY"), QStringLiteral("HDETAYNO"));
-    tkabuldetay.beforePost = [this](db::Dataset& ds) { ds.setValue(QStringLiteral("KULADI"), m_s.kuladi()); };
-
-    thizmet.setObjectName(QStringLiteral("thizmet"));
-    thizmet.setSelectSql(QString::fromLatin1(sql::pickerActive));
     ttarih.setObjectName(QStringLiteral("ttarih"));
     ttarih.setSelectSql(QString::fromLatin1(sql::serverClock));
     tdoktor.setObjectName(QStringLiteral("tdoktor"));
     tdoktor.setSelectSql(QString::fromLatin1(sql::doctorsOfClinic));
-    toplamlar.setObjectName(QStringLiteral("toplamlar"));
-    toplamlar.setSelectSql(QString::fromLatin1(sql::visitTotals));
-    resetTotals();
     // Leaving a visit brings the patient master row up to date from it.
     connect(this, &FhastaLogic::leavingVisit, this, [this] { PatientSync(*this).synchronise(); });
 }
@@ -194,13 +145,13 @@ QVariant FhastaLogic::visit(const QString& field) const
 
 QString FhastaLogic::clinicText() const
 {
-    const QVariant servisno = visit(QStringLiteral("SERVISNO"));
+    const QVariant servisno = visit(fields::HASTAKABUL::SERVISNO);
     db::Dataset& list = m_s.fveriler.tservis;
     if (servisno.isNull() || !list.isOpen())
         return {};
     list.fetchAll();
-    const int key = list.fieldIndex(QStringLiteral("SERVISNO"));
-    const int name = list.fieldIndex(QStringLiteral("SERVISADI"));
+    const int key = list.fieldIndex(fields::HASTAKABUL::SERVISNO);
+    const int name = list.fieldIndex(fields::TSERVIS::SERVISADI);
     for (int row = 0; row < list.rowCount(); ++row) {
         if (list.valueAt(row, key).toLongLong() == servisno.toLongLong())
             return list.valueAt(row, name).toString();
@@ -228,17 +179,11 @@ void FhastaLogic::ensureVisitEditing()
     }
 }
 
-void FhastaLogic::resetTotals()
-{
-    m_toplam = db::Decimal(0, 2);
-    m_kdvliToplam = db::Decimal(0, 2);
-}
-
 void FhastaLogic::updateNoteColour()
 {
     bool note = false;
     if (thasta1.isOpen() && thasta1.currentRow() >= 0)
-        note = !thasta1.value(QStringLiteral("MESAJ")).toString().isEmpty();
+        note = !thasta1.value(fields::LHASTA::MESAJ).toString().isEmpty();
     m_noteColour = note ? kNoteColour : kNoNoteColour;
     emit stateChanged();
 }
@@ -262,22 +207,8 @@ void FhastaLogic::reopenClock()
 {
     ttarih.close();
     ttarih.open();
-    m_tar = ttarih.value(QStringLiteral("TAR")).toDate();
-    m_saat = ttarih.value(QStringLiteral("SAAT")).toTime();
-}
-
-void FhastaLogic::reloadPicker()
-{
-    thizmet.close();
-    thizmet.setSelectSql(QString::fromLatin1(sql::pickerActive));
-    thizmet.open();
-}
-
-void FhastaLogic::openLines(const QVariant& hastasira)
-{
-    tkabuldetay.close();
-    tkabuldetay.setParam(QStringLiteral("HASTASIRA"), hastasira);
-    tkabuldetay.open();
+    m_tar = ttarih.value(sql::kClockDate).toDate();
+    m_saat = ttarih.value(sql::kClockTime).toTime();
 }
 
 // ------------------------------------------------------------------ showing
@@ -285,9 +216,9 @@ void FhastaLogic::openLines(const QVariant& hastasira)
 void FhastaLogic::formShow()
 {
     emit hideQuickList();
-    resetTotals();
+    m_lines.resetTotals();
     try {
-        buildGroupFilter();
+        m_picker.buildGroupFilter();
         if (m_mode == Mode::NewVisit)
             showNewVisit();
         else
@@ -314,9 +245,9 @@ void FhastaLogic::afterVisitOpened()
 {
     thasta1.close();
     thasta1.setSelectSql(QString::fromLatin1(sql::patientByNumber));
-    thasta1.setParam(QStringLiteral("deger"), visit(QStringLiteral("HASTANO")));
+    thasta1.setParam(QStringLiteral("deger"), visit(fields::HASTAKABUL::HASTANO));
     thasta1.open();
-    openLines(visit(QStringLiteral("HASTASIRA")));
+    openLines(visit(fields::HASTAKABUL::HASTASIRA));
     if (!tkabuldetay.isEmpty())
         tkabuldetay.last();
 }
@@ -325,19 +256,18 @@ void FhastaLogic::startNewRow(bool setVizetar)
 {
     thastakabul.append();
     reopenClock();
-    thastakabul.setValue(QStringLiteral("HMUATAR"), m_tar);
+    thastakabul.setValue(fields::HASTAKABUL::HMUATAR, m_tar);
     if (setVizetar)
-        thastakabul.setValue(QStringLiteral("HVIZETAR"), m_tar);
+        thastakabul.setValue(fields::HASTAKABUL::HVIZETAR, m_tar);
 }
 
 void FhastaLogic::showNewVisit()
 {
     openDoctors(-1);
     openVisit(QString::fromLatin1(sql::visitEmpty), {});
-    reloadPicker();
+    m_picker.reload();
     startNewRow(false);
-    m_groupFilterIndex = 0;
-    emit groupFilterChanged();
+    m_picker.resetGroupFilter();
     m_hno.clear();
     emit focusRequested(FhastaField::Hno);
     m_rememberedTc.clear();
@@ -348,7 +278,7 @@ void FhastaLogic::showNewVisit()
 void FhastaLogic::showExistingVisit()
 {
     openVisit(QString::fromLatin1(sql::visitByNumber), m_existingVisit);
-    reloadPicker();
+    m_picker.reload();
     reopenClock();
     visitLoaded();
 }
@@ -366,25 +296,16 @@ void FhastaLogic::loadVisit(qint64 hastasira)
 
 void FhastaLogic::visitLoaded()
 {
-    openDoctors(visit(QStringLiteral("SERVISNO")));
-    openDistricts(visit(QStringLiteral("HIL")));
-    m_groupFilterIndex = 0;
-    emit groupFilterChanged();
-    const QVariant hastano = visit(QStringLiteral("HASTANO"));
+    openDoctors(visit(fields::HASTAKABUL::SERVISNO));
+    openDistricts(visit(fields::HASTAKABUL::HIL));
+    m_picker.resetGroupFilter();
+    const QVariant hastano = visit(fields::HASTAKABUL::HASTANO);
     m_hno = hastano.isNull() ? QString() : QString::number(hastano.toLongLong());
     emit focusRequested(FhastaField::Hno);
-    resetTotals();
-    const QVariant hastasira = visit(QStringLiteral("HASTASIRA"));
-    toplamlar.close();
-    toplamlar.setParam(QStringLiteral("hastasira"), hastasira);
-    toplamlar.open();
-    if (!toplamlar.isEmpty()) {
-        m_toplam = decimalOf(toplamlar.value(QStringLiteral("HTOPLAM")));
-        m_kdvliToplam = withVat(m_toplam);
-    }
-    m_rememberedTc = visit(QStringLiteral("HTCKIMLIK")).toString();
+    m_lines.loadTotals(visit(fields::HASTAKABUL::HASTASIRA));
+    m_rememberedTc = visit(fields::HASTAKABUL::HTCKIMLIK).toString();
     m_rememberedNo = m_hno;
-    m_pickersEnabled = isBlank(visit(QStringLiteral("HPROVIZYONNO")));
+    m_pickersEnabled = isBlank(visit(fields::HASTAKABUL::HPROVIZYONNO));
 }
 
 // ------------------------------------------------------------------ lookups
@@ -420,7 +341,7 @@ void FhastaLogic::hnoLeft()
 
 void FhastaLogic::tcLeft()
 {
-    const QVariant tc = visit(QStringLiteral("HTCKIMLIK"));
+    const QVariant tc = visit(fields::HASTAKABUL::HTCKIMLIK);
     if (!isFresh() || isBlank(tc))
         return;
     m_rememberedTc = tc.toString().trimmed();
@@ -435,29 +356,29 @@ void FhastaLogic::tcLeft()
 void FhastaLogic::copyPatientIntoVisit()
 {
     ensureVisitEditing();
-    auto p = [this](const char* f) { return thasta1.value(QString::fromLatin1(f)); };
-    auto set = [this](const char* f, const QVariant& v) { thastakabul.setValue(QString::fromLatin1(f), v); };
-    const QVariant hastano = p("HASTANO");
-    set("HASTANO", hastano);
+    auto p = [this](const QString& f) { return thasta1.value(f); };
+    auto set = [this](const QString& f, const QVariant& v) { thastakabul.setValue(f, v); };
+    const QVariant hastano = p(fields::LHASTA::HASTANO);
+    set(fields::HASTAKABUL::HASTANO, hastano);
     m_hno = hastano.isNull() ? QString() : QString::number(hastano.toLongLong());
-    for (const char* f : {"HTCKIMLIK", "HSOYAD", "HAD", "HBABAADI", "HANAADI"})
+    for (const QString& f : {fields::HASTAKABUL::HTCKIMLIK, fields::HASTAKABUL::HSOYAD, fields::HASTAKABUL::HAD, fields::HASTAKABUL::HBABAADI, fields::HASTAKABUL::HANAADI})
         set(f, trimmed(p(f)));
-    set("HDOGTAR", p("HDOGTAR"));
-    for (const char* f : {"HDOGYER", "HSICILNO", "HSERINO", "HYAKINLIK", "HSIGORTADURUM", "BAGKURYAKINLIK",
-                          "HCINSIYET", "HADRES"})
+    set(fields::HASTAKABUL::HDOGTAR, p(fields::LHASTA::HDOGTAR));
+    for (const QString& f : {fields::HASTAKABUL::HDOGYER, fields::HASTAKABUL::HSICILNO, fields::HASTAKABUL::HSERINO, fields::HASTAKABUL::HYAKINLIK, fields::HASTAKABUL::HSIGORTADURUM, fields::HASTAKABUL::BAGKURYAKINLIK,
+                          fields::HASTAKABUL::HCINSIYET, fields::HASTAKABUL::HADRES})
         set(f, trimmed(p(f)));
-    set("TURKOD", p("TURKOD"));
-    set("UYRUKKOD", p("UYRUKKOD"));
-    set("NUFUSKAYIL", p("NUFUSKAYITIL"));
-    set("NUFUSKAYILCE", p("NUFUSKAYITILCE"));
-    const QVariant il = trimmed(p("HIL"));
-    set("HIL", il);
+    set(fields::HASTAKABUL::TURKOD, p(fields::LHASTA::TURKOD));
+    set(fields::HASTAKABUL::UYRUKKOD, p(fields::LHASTA::UYRUKKOD));
+    set(fields::HASTAKABUL::NUFUSKAYIL, p(fields::LHASTA::NUFUSKAYITIL));
+    set(fields::HASTAKABUL::NUFUSKAYILCE, p(fields::LHASTA::NUFUSKAYITILCE));
+    const QVariant il = trimmed(p(fields::LHASTA::HIL));
+    set(fields::HASTAKABUL::HIL, il);
     if (il.toLongLong() > 0)
         openDistricts(il);
-    for (const char* f : {"HILCE", "HEVTEL", "HISTEL", "HCEPTEL"})
+    for (const QString& f : {fields::HASTAKABUL::HILCE, fields::HASTAKABUL::HEVTEL, fields::HASTAKABUL::HISTEL, fields::HASTAKABUL::HCEPTEL})
         set(f, trimmed(p(f)));
-    set("KURUMNO", p("KURUMNO").toLongLong());
-    reloadPicker();
+    set(fields::HASTAKABUL::KURUMNO, p(fields::LHASTA::KURUMNO).toLongLong());
+    m_picker.reload();
 }
 
 void FhastaLogic::pickPatient(const QVariantMap& values)
@@ -466,11 +387,11 @@ void FhastaLogic::pickPatient(const QVariantMap& values)
         ensureVisitEditing();
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             thastakabul.setValue(it.key(), it.value());
-        if (values.contains(QStringLiteral("HASTANO"))) {
-            const QVariant n = values.value(QStringLiteral("HASTANO"));
+        if (values.contains(fields::HASTAKABUL::HASTANO)) {
+            const QVariant n = values.value(fields::HASTAKABUL::HASTANO);
             m_hno = n.isNull() ? QString() : QString::number(n.toLongLong());
         }
-        const QVariant il = values.value(QStringLiteral("HIL"));
+        const QVariant il = values.value(fields::HASTAKABUL::HIL);
         if (il.toLongLong() > 0)
             openDistricts(il);
     } catch (const db::DbError& e) {
@@ -484,12 +405,12 @@ void FhastaLogic::servisLeft()
     if (!hasVisitRow())
         return;
     try {
-        openDoctors(visit(QStringLiteral("SERVISNO")));
-        const QVariant doktor = visit(QStringLiteral("DOKTORNO"));
-        if (doktor.isNull() || !tdoktor.locate(QStringLiteral("DOKTORNO"), doktor)) {
-            const QVariant first = tdoktor.isEmpty() ? QVariant(0) : tdoktor.valueAt(0, tdoktor.fieldIndex("DOKTORNO"));
+        openDoctors(visit(fields::HASTAKABUL::SERVISNO));
+        const QVariant doktor = visit(fields::HASTAKABUL::DOKTORNO);
+        if (doktor.isNull() || !tdoktor.locate(fields::HASTAKABUL::DOKTORNO, doktor)) {
+            const QVariant first = tdoktor.isEmpty() ? QVariant(0) : tdoktor.valueAt(0, tdoktor.fieldIndex(fields::HASTAKABUL::DOKTORNO));
             if (first != doktor)
-                thastakabul.setValue(QStringLiteral("DOKTORNO"), first);
+                thastakabul.setValue(fields::HASTAKABUL::DOKTORNO, first);
         }
     } catch (const db::DbError& e) {
         dbError(e.message());
@@ -498,7 +419,7 @@ void FhastaLogic::servisLeft()
 
 void FhastaLogic::ilChosen()
 {
-    const QVariant il = visit(QStringLiteral("HIL"));
+    const QVariant il = visit(fields::HASTAKABUL::HIL);
     if (il.isNull())
         return;
     try {
@@ -510,7 +431,7 @@ void FhastaLogic::ilChosen()
 
 void FhastaLogic::ilceEntered()
 {
-    const QVariant il = visit(QStringLiteral("HIL"));
+    const QVariant il = visit(fields::HASTAKABUL::HIL);
     db::Dataset& tilce = m_s.fveriler.tilce;
     if (il.isNull() || (tilce.isOpen() && !tilce.isEmpty()))
         return;
@@ -525,13 +446,13 @@ void FhastaLogic::ilceEntered()
 
 bool FhastaLogic::checkVisit(bool moveFocus)
 {
-    if (visit(QStringLiteral("HMUATAR")).isNull()) {
+    if (visit(fields::HASTAKABUL::HMUATAR).isNull()) {
         warn(kUyariUnlem, QStringLiteral("Muayene tarihi girilmemiş !"), FhastaField::MuaTar);
         return false;
     }
     if (moveFocus)
         emit focusRequested(FhastaField::ServicePicker);
-    const QString htip = visit(QStringLiteral("HTIP")).toString();
+    const QString htip = visit(fields::HASTAKABUL::HTIP).toString();
     const QString clinic = clinicText().trimmed();
     if (htip == QStringLiteral("DİŞ MUAYENE") && clinic != QStringLiteral("DİŞ")) {
         warn(kUyariUnlem, QStringLiteral("Poliklinik tipi DİŞ olarak seçilmemiş !"), FhastaField::Servis);
@@ -541,25 +462,25 @@ bool FhastaLogic::checkVisit(bool moveFocus)
         warn(kUyariUnlem, QStringLiteral("Poliklinik tipi ACİL olarak seçilmemiş !"), FhastaField::Servis);
         return false;
     }
-    const bool soyadBos = isBlank(visit(QStringLiteral("HSOYAD")));
-    if (soyadBos || isBlank(visit(QStringLiteral("HAD")))) {
+    const bool soyadBos = isBlank(visit(fields::HASTAKABUL::HSOYAD));
+    if (soyadBos || isBlank(visit(fields::HASTAKABUL::HAD))) {
         warn(kUyariUnlem, QStringLiteral("Soyad/Ad yazınız!"), soyadBos ? FhastaField::Soyad : FhastaField::Ad);
         return false;
     }
-    if (isBlank(visit(QStringLiteral("HCINSIYET")))) {
+    if (isBlank(visit(fields::HASTAKABUL::HCINSIYET))) {
         warn(kUyari, QStringLiteral("Cinsiyeti belirtiniz!"), FhastaField::Cinsiyet);
         return false;
     }
-    if (isBlank(visit(QStringLiteral("HEVTEL")))) {
+    if (isBlank(visit(fields::HASTAKABUL::HEVTEL))) {
         warn(kUyari, QStringLiteral("Ev telefonunu yazınız!"), FhastaField::EvTel);
         return false;
     }
-    const QVariant doktor = visit(QStringLiteral("DOKTORNO"));
+    const QVariant doktor = visit(fields::HASTAKABUL::DOKTORNO);
     if (doktor.isNull() || doktor.toLongLong() < 1) {
         warn(kUyari, QStringLiteral("Doktor seçimini yapınız!"), FhastaField::Doktor);
         return false;
     }
-    if (isBlank(visit(QStringLiteral("HTIP")))) {
+    if (isBlank(visit(fields::HASTAKABUL::HTIP))) {
         warn(kUyari, QStringLiteral("Hastanın geliş tipini seçiniz!"), FhastaField::GelisTipi);
         return false;
     }
@@ -578,7 +499,7 @@ bool FhastaLogic::kaydet(bool moveFocus)
     }
     if (!storeVisit())
         return false;
-    const QVariant hastano = visit(QStringLiteral("HASTANO"));
+    const QVariant hastano = visit(fields::HASTAKABUL::HASTANO);
     m_hno = hastano.isNull() ? QString() : QString::number(hastano.toLongLong());
     emit stateChanged();
     return true;
@@ -599,14 +520,14 @@ bool FhastaLogic::storeVisit()
         try {
             NoAutoCommit guard{&thastakabul, &thasta};
             db::runAtomically(m_s.ses, [&] {
-                if (visit(QStringLiteral("HASTANO")).isNull()) {
-                    thastakabul.setValue(QStringLiteral("HASTANO"), takePatientNumber());
+                if (visit(fields::HASTAKABUL::HASTANO).isNull()) {
+                    thastakabul.setValue(fields::HASTAKABUL::HASTANO, takePatientNumber());
                     tookNo = true;
                 }
-                if (visit(QStringLiteral("HASTASIRA")).isNull()) {
+                if (visit(fields::HASTAKABUL::HASTASIRA).isNull()) {
                     const QVariant say = db::Query::scalar(m_s.ses, QString::fromLatin1(sql::highestVisit));
                     const qint64 n = say.isNull() ? 0 : say.toLongLong();
-                    thastakabul.setValue(QStringLiteral("HASTASIRA"), n > 0 ? n + 1 : 1);
+                    thastakabul.setValue(fields::HASTAKABUL::HASTASIRA, n > 0 ? n + 1 : 1);
                     tookSira = true;
                 }
                 insertPatientMasterRow();
@@ -620,9 +541,9 @@ bool FhastaLogic::storeVisit()
             // The numbers taken went back with the rollback: give them back here too.
             if (thastakabul.isEditing()) {
                 if (tookSira)
-                    thastakabul.setValue(QStringLiteral("HASTASIRA"), QVariant());
+                    thastakabul.setValue(fields::HASTAKABUL::HASTASIRA, QVariant());
                 if (tookNo)
-                    thastakabul.setValue(QStringLiteral("HASTANO"), QVariant());
+                    thastakabul.setValue(fields::HASTAKABUL::HASTANO, QVariant());
             }
             thasta.close();
             if (isStall(e, attemptClock.elapsed())) {
@@ -655,39 +576,39 @@ qint64 FhastaLogic::takePatientNumber()
 
 void FhastaLogic::insertPatientMasterRow()
 {
-    const QVariant hastano = visit(QStringLiteral("HASTANO"));
+    const QVariant hastano = visit(fields::HASTAKABUL::HASTANO);
     thasta.close();
     thasta.setParam(QStringLiteral("deger"), hastano);
     thasta.open();
     if (!thasta.isEmpty() || hastano.isNull())
         return;
     thasta.append();
-    auto v = [this](const char* f) { return visit(QString::fromLatin1(f)); };
-    auto set = [this](const char* f, const QVariant& val) { thasta.setValue(QString::fromLatin1(f), val); };
-    set("HASTANO", hastano);
-    for (const char* f : {"HTCKIMLIK", "HSOYAD", "HAD", "HBABAADI", "HANAADI"})
+    auto v = [this](const QString& f) { return visit(f); };
+    auto set = [this](const QString& f, const QVariant& val) { thasta.setValue(f, val); };
+    set(fields::LHASTA::HASTANO, hastano);
+    for (const QString& f : {fields::HASTAKABUL::HTCKIMLIK, fields::HASTAKABUL::HSOYAD, fields::HASTAKABUL::HAD, fields::HASTAKABUL::HBABAADI, fields::HASTAKABUL::HANAADI})
         set(f, trimmed(v(f)));
-    set("HGELISTAR", v("HMUATAR"));
-    if (!v("HDOGTAR").isNull())
-        set("HDOGTAR", v("HDOGTAR"));
-    for (const char* f : {"HDOGYER", "HSICILNO", "HSERINO", "HYAKINLIK", "HSIGORTADURUM", "BAGKURYAKINLIK",
-                          "HCINSIYET", "HADRES", "HILCE", "HIL", "HEVTEL", "HISTEL", "HCEPTEL"})
+    set(fields::LHASTA::HGELISTAR, v(fields::HASTAKABUL::HMUATAR));
+    if (!v(fields::HASTAKABUL::HDOGTAR).isNull())
+        set(fields::LHASTA::HDOGTAR, v(fields::HASTAKABUL::HDOGTAR));
+    for (const QString& f : {fields::HASTAKABUL::HDOGYER, fields::HASTAKABUL::HSICILNO, fields::HASTAKABUL::HSERINO, fields::HASTAKABUL::HYAKINLIK, fields::HASTAKABUL::HSIGORTADURUM, fields::HASTAKABUL::BAGKURYAKINLIK,
+                          fields::HASTAKABUL::HCINSIYET, fields::HASTAKABUL::HADRES, fields::HASTAKABUL::HILCE, fields::HASTAKABUL::HIL, fields::HASTAKABUL::HEVTEL, fields::HASTAKABUL::HISTEL, fields::HASTAKABUL::HCEPTEL})
         set(f, trimmed(v(f)));
-    set("TURKOD", v("TURKOD"));
-    set("UYRUKKOD", v("UYRUKKOD"));
-    set("NUFUSKAYITIL", v("NUFUSKAYIL"));
-    set("NUFUSKAYITILCE", v("NUFUSKAYILCE"));
-    set("KURUMNO", v("KURUMNO").toLongLong());
-    if (!isBlank(v("BIRIMNO")))
-        set("BIRIMNO", v("BIRIMNO"));
-    set("MEMURADSOY", v("MEMURADSOY"));
-    set("MEMURTCKIMLIK", v("MEMURTCKIMLIK"));
+    set(fields::LHASTA::TURKOD, v(fields::HASTAKABUL::TURKOD));
+    set(fields::LHASTA::UYRUKKOD, v(fields::HASTAKABUL::UYRUKKOD));
+    set(fields::LHASTA::NUFUSKAYITIL, v(fields::HASTAKABUL::NUFUSKAYIL));
+    set(fields::LHASTA::NUFUSKAYITILCE, v(fields::HASTAKABUL::NUFUSKAYILCE));
+    set(fields::LHASTA::KURUMNO, v(fields::HASTAKABUL::KURUMNO).toLongLong());
+    if (!isBlank(v(fields::HASTAKABUL::BIRIMNO)))
+        set(fields::LHASTA::BIRIMNO, v(fields::HASTAKABUL::BIRIMNO));
+    set(fields::LHASTA::MEMURADSOY, v(fields::HASTAKABUL::MEMURADSOY));
+    set(fields::LHASTA::MEMURTCKIMLIK, v(fields::HASTAKABUL::MEMURTCKIMLIK));
     thasta.post();
 }
 
 bool FhastaLogic::createPatientMasterIfMissing()
 {
-    if (!hasVisitRow() || visit(QStringLiteral("HASTANO")).isNull())
+    if (!hasVisitRow() || visit(fields::HASTAKABUL::HASTANO).isNull())
         return false;
     try {
         bool inserted = false;
@@ -713,16 +634,15 @@ void FhastaLogic::yeni()
         thasta1.close();
         openDoctors(-1);
         openVisit(QString::fromLatin1(sql::visitEmpty), {});
-        reloadPicker();
+        m_picker.reload();
         startNewRow(true);
-        m_groupFilterIndex = 0;
-        emit groupFilterChanged();
-        resetTotals();
+        m_picker.resetGroupFilter();
+        m_lines.resetTotals();
         m_hno.clear();
         emit focusRequested(FhastaField::Hno);
         m_rememberedTc.clear();
         m_rememberedNo.clear();
-        m_pickersEnabled = isBlank(visit(QStringLiteral("HPROVIZYONNO")));
+        m_pickersEnabled = isBlank(visit(fields::HASTAKABUL::HPROVIZYONNO));
     } catch (const db::DbError& e) {
         dbError(e.message());
     }
@@ -743,7 +663,7 @@ bool FhastaLogic::tumunuSil()
     }
     if (thastakabul.isEditing())
         thastakabul.cancel();
-    const QVariant hastasira = visit(QStringLiteral("HASTASIRA"));
+    const QVariant hastasira = visit(fields::HASTAKABUL::HASTASIRA);
     try {
         NoAutoCommit guard{&thastakabul};
         db::runAtomically(m_s.ses, [&] {
@@ -777,8 +697,8 @@ bool FhastaLogic::pastePatient()
 {
     if (!hasVisitRow())
         return false;
-    const QVariant fatura = visit(QStringLiteral("HKURFATSIRA"));
-    const QVariant taburcu = visit(QStringLiteral("TABURCUDURUM"));
+    const QVariant fatura = visit(fields::HASTAKABUL::HKURFATSIRA);
+    const QVariant taburcu = visit(fields::HASTAKABUL::TABURCUDURUM);
     if ((!fatura.isNull() && fatura.toLongLong() != 0) || (!isBlank(taburcu) && taburcu.toString() != "0"))
         return false;
     try {
@@ -795,83 +715,10 @@ bool FhastaLogic::pastePatient()
 
 // ------------------------------------------------------------------ service picker and lines
 
-void FhastaLogic::buildGroupFilter()
-{
-    m_groupFilter.clear();
-    m_groupFilter.append({0xFFFFFF, QStringLiteral("Aktif Hizmetler"), -1});
-    db::Dataset& types = m_s.fveriler.thizmettur;
-    if (types.isOpen()) {
-        types.fetchAll();
-        const int turno = types.fieldIndex(QStringLiteral("TURNO"));
-        const int adi = types.fieldIndex(QStringLiteral("TURADI"));
-        const int renk = types.fieldIndex(QStringLiteral("TURRENK"));
-        for (int row = 0; row < types.rowCount(); ++row) {
-            // An empty or unreadable TURRENK is no colour: such rows keep the grid's normal look.
-            bool ok = false;
-            const qint64 stored = types.valueAt(row, renk).toString().trimmed().toLongLong(&ok);
-            std::optional<quint32> colour;
-            if (ok && stored >= 0 && stored <= 0xFFFFFF)
-                colour = quint32(stored);
-            m_groupFilter.append({colour, types.valueAt(row, adi).toString(), types.valueAt(row, turno).toInt()});
-        }
-    }
-    m_groupFilter.append({0x000000, QStringLiteral("Tüm Hizmetler"), -2});
-    emit groupFilterChanged();
-}
-
-std::optional<quint32> FhastaLogic::serviceTypeColour(const QVariant& turno) const
-{
-    if (turno.isNull() || turno.toLongLong() <= 0)
-        return std::nullopt;
-    for (const GroupFilterEntry& e : m_groupFilter) {
-        if (e.marker == turno.toLongLong())
-            return e.colour;
-    }
-    return std::nullopt;
-}
-
 void FhastaLogic::applyGroupFilter(int index)
 {
-    if (index < 0 || index >= m_groupFilter.size())
-        return;
-    m_groupFilterIndex = index;
-    const int marker = m_groupFilter[index].marker;
-    if (marker == 0)
-        return;
-    try {
-        thizmet.close();
-        if (marker < 0) {
-            thizmet.setSelectSql(QString::fromLatin1(sql::pickerActive));
-        } else {
-            thizmet.setSelectSql(QString::fromLatin1(sql::pickerGroup));
-            thizmet.setParam(QStringLiteral("Grup"), marker);
-        }
-        thizmet.open();
-    } catch (const db::DbError& e) {
-        dbError(e.message());
-    }
-    emit focusRequested(FhastaField::ServicePicker);
-}
-
-void FhastaLogic::searchKey(const QString& text, bool backspace)
-{
-    if (backspace)
-        m_hara.backspace();
-    else
-        for (QChar c : text)
-            m_hara.type(c);
-    const SearchWords words = searchWords(m_hara.text());
-    try {
-        thizmet.close();
-        thizmet.setSelectSql(QString::fromUtf8(sql::pickerSearch));
-        // The statement takes 250 characters: far more than any name holds.
-        thizmet.setParam(QStringLiteral("w1"), containsPattern(words.first.left(248)));
-        thizmet.setParam(QStringLiteral("w2"), containsPattern(words.second.left(248)));
-        thizmet.open();
-    } catch (const db::DbError& e) {
-        dbError(e.message());
-    }
-    emit stateChanged();
+    if (m_picker.applyGroupFilter(index))
+        emit focusRequested(FhastaField::ServicePicker);
 }
 
 bool FhastaLogic::addLine()
@@ -880,50 +727,25 @@ bool FhastaLogic::addLine()
         return false;
     if (!kaydet(false))
         return false;
-    const QVariant hastasira = visit(QStringLiteral("HASTASIRA"));
-    const QVariant kod = thizmet.value(QStringLiteral("HIZMETKOD"));
-    try {
-        if (!tkabuldetay.isOpen() || tkabuldetay.param(QStringLiteral("HASTASIRA")) != hastasira)
-            openLines(hastasira);
-        tkabuldetay.append();
-        auto set = [this](const char* f, const QVariant& v) { tkabuldetay.setValue(QString::fromLatin1(f), v); };
-        set("HASTANO", visit(QStringLiteral("HASTANO")));
-        set("HASTASIRA", hastasira);
-        set("HHIZMETKOD", kod);
-        set("HHIZMETGRUPKOD", thizmet.value(QStringLiteral("HIZMETGRUPKOD")));
-        set("HIZMETADI", thizmet.value(QStringLiteral("HIZMETADI")));
-        set("HISLEMTAR", m_tar);
-        set("HADET", 1);
-        const QVariant fiyat = thizmet.value(QStringLiteral("OZELFIYAT"));
-        if (!fiyat.isNull()) {
-            set("HHASFIYAT", fiyat);
-            set("HHASBIRFIYAT", qlonglong(unitPriceOf(decimalOf(fiyat))));
-        }
-        set("DOKTORNO", visit(QStringLiteral("DOKTORNO")));
-        set("SERVISNO", visit(QStringLiteral("SERVISNO")));
-        if (!m_tar.isValid() || m_tar < visit(QStringLiteral("HMUATAR")).toDate()) {
-            tkabuldetay.cancel();
-            m_s.messages.warning(kUyari, QStringLiteral("İşlem tarihi muayene tarihinden küçük olamaz!"));
-            return false;
-        }
-    } catch (const db::DbError& e) {
-        if (tkabuldetay.isEditing())
-            tkabuldetay.cancel();
-        m_s.messages.failure(kLineFailed, e.message());
+    if (!m_tar.isValid() || m_tar < visit(fields::HASTAKABUL::HMUATAR).toDate()) {
+        m_s.messages.warning(kUyari, QStringLiteral("İşlem tarihi muayene tarihinden küçük olamaz!"));
         return false;
     }
+    VisitLines::NewLine line;
+    line.hastasira = visit(fields::HASTAKABUL::HASTASIRA);
+    line.hastano = visit(fields::HASTAKABUL::HASTANO);
+    line.hizmetkod = thizmet.value(fields::LHIZMET::HIZMETKOD);
+    line.grupkod = thizmet.value(fields::LHIZMET::HIZMETGRUPKOD);
+    line.hizmetadi = thizmet.value(fields::LHIZMET::HIZMETADI);
+    line.ozelfiyat = thizmet.value(fields::LHIZMET::OZELFIYAT);
+    line.doktorno = visit(fields::HASTAKABUL::DOKTORNO);
+    line.servisno = visit(fields::HASTAKABUL::SERVISNO);
+    line.islemtar = m_tar;
     // The line and the visit's total are stored together or not at all.
-    if (!writeLinesAndTotal(tkabuldetay, [this] { tkabuldetay.post(); }, kLineFailed))
+    if (!m_lines.add(line, kLineFailed))
         return false;
-    m_hara.clear();
+    m_picker.clearTyped();
     emit focusRequested(FhastaField::ServicePicker);
-    try {
-        openLines(hastasira);
-        if (!tkabuldetay.isEmpty())
-            tkabuldetay.locate(QStringLiteral("HHIZMETKOD"), kod);
-    } catch (const db::DbError& e) {
-        dbError(e.message());
-    }
     emit stateChanged();
     return true;
 }
@@ -933,7 +755,8 @@ bool FhastaLogic::deleteLine()
     bool deleted = false;
     if (tkabuldetay.isOpen() && tkabuldetay.currentRow() >= 0 && tkabuldetay.state() != db::Dataset::Insert
         && m_s.messages.confirm(kUyari, QStringLiteral("Detay silmek istediğinizden eminmisiniz?"))) {
-        deleted = writeLinesAndTotal(tkabuldetay, [this] { tkabuldetay.remove(); }, kLineDeleteFailed);
+        deleted = m_lines.writeLinesAndTotal(visit(fields::HASTAKABUL::HASTASIRA), tkabuldetay,
+                                             [this] { tkabuldetay.remove(); }, kLineDeleteFailed);
     }
     emit focusRequested(FhastaField::LinesGrid);
     return deleted;
@@ -942,80 +765,11 @@ bool FhastaLogic::deleteLine()
 bool FhastaLogic::writeLinesAndTotal(db::Dataset& lines, const std::function<void()>& change,
                                      const QString& failureText)
 {
-    const QVariant hastasira = visit(QStringLiteral("HASTASIRA"));
-    db::Decimal total;
-    QElapsedTimer clock;
-    clock.start();
-    try {
-        NoAutoCommit guard{&lines};
-        db::runAtomically(m_s.ses, [&] {
-            change();
-            if (!hastasira.isNull())
-                total = storeVisitTotal(hastasira);
-        });
-    } catch (const db::DbError& e) {
-        if (tkabuldetay.isEditing())
-            tkabuldetay.cancel();
-        // The lines on the screen show what the database holds after the undo.
-        try {
-            openLines(hastasira);
-        } catch (const db::DbError&) {
-        }
-        m_s.messages.failure(isStall(e, clock.elapsed()) ? kLinesHeld : failureText, e.message());
-        emit stateChanged();
-        return false;
-    }
-    if (!hastasira.isNull()) {
-        m_toplam = total;
-        m_kdvliToplam = withVat(m_toplam);
-    }
-    emit stateChanged();
-    return true;
+    return m_lines.writeLinesAndTotal(visit(fields::HASTAKABUL::HASTASIRA), lines, change, failureText);
 }
 
-db::Decimal FhastaLogic::storeVisitTotal(const QVariant& hastasira)
-{
-    const QVariant tt = db::Query::scalar(m_s.ses, QString::fromLatin1(sql::lineSum),
-                                          {{QStringLiteral("P_hastasira"), hastasira}});
-    const db::Decimal total = decimalOf(tt);
-    const qint64 rows = db::Query::execute(m_s.ses, QString::fromLatin1(sql::storeVisitTotal),
-                                           {{QStringLiteral("htoplam"), QVariant::fromValue(total.roundHalfUp(2))},
-                                            {QStringLiteral("p_hastasira"), hastasira}});
-    // Lines of a visit that is gone would be lines of nobody.
-    if (rows != 1)
-        throw db::DbError(QStringLiteral("Hasta kabul satırı bulunamadı (HASTASIRA %1), toplam yazılamadı.")
-                              .arg(hastasira.toString()));
-    return total;
-}
+void FhastaLogic::recomputeTotals() { m_lines.recomputeTotals(visit(fields::HASTAKABUL::HASTASIRA)); }
 
-void FhastaLogic::recomputeTotals()
-{
-    const QVariant hastasira = visit(QStringLiteral("HASTASIRA"));
-    if (hastasira.isNull())
-        return;
-    try {
-        db::Decimal total;
-        db::runAtomically(m_s.ses, [&] { total = storeVisitTotal(hastasira); });
-        m_toplam = total;
-        m_kdvliToplam = withVat(m_toplam);
-    } catch (const db::DbError& e) {
-        m_s.messages.failure(QStringLiteral("Hasta toplamı güncellenemedi. Tekrar deneyin."), e.message());
-    }
-    emit stateChanged();
-}
-
-void FhastaLogic::reopenLines()
-{
-    const QVariant current = tkabuldetay.isOpen() && tkabuldetay.currentRow() >= 0
-        ? tkabuldetay.value(QStringLiteral("HDETAYNO"))
-        : QVariant();
-    try {
-        openLines(visit(QStringLiteral("HASTASIRA")));
-        if (!current.isNull())
-            tkabuldetay.locate(QStringLiteral("HDETAYNO"), current);
-    } catch (const db::DbError& e) {
-        dbError(e.message());
-    }
-}
+void FhastaLogic::reopenLines() { m_lines.reopen(visit(fields::HASTAKABUL::HASTASIRA)); }
 
 } // namespace admission

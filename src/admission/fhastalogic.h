@@ -2,11 +2,13 @@
 // The logic of the admission screen fhasta ("Hasta Kayıt / Kabul"): the visit
 // on the screen, patient lookups, the eight save checks, visit and patient
 // numbering, the patient master row, new and deleted visits, the patient
-// clipboard (Alt+C / Alt+V), the note indicator, and the service picker, its
-// group filter and type-ahead search, the service lines and the totals.
+// clipboard (Alt+C / Alt+V) and the note indicator. It composes the service
+// picker (ServicePicker) and the visit's lines and totals (VisitLines), which
+// work without it too.
 // It owns no widgets: the screen binds its editors to the datasets below and
 // forwards its events here; focus moves come back as focusRequested().
-#include "pricing.h"
+#include "servicepicker.h"
+#include "visitlines.h"
 #include "db/dataset.h"
 #include <QDate>
 #include <QObject>
@@ -26,20 +28,16 @@ namespace admission {
 enum class FhastaField { Hno, Tckimlik, Soyad, Ad, Cinsiyet, EvTel, MuaTar, Saat, Servis, Doktor, GelisTipi,
                          ServicePicker, LinesGrid };
 
-// One entry of the group filter `secim`: swatch colour (0x00BBGGRR; none when the
-// service type has no colour), text, marker.
-struct GroupFilterEntry {
-    std::optional<quint32> colour;
-    QString text;
-    int marker = 0;
-};
-
 // Colours of the note button "?".
 inline constexpr quint32 kNoteColour = 255;          // red: the patient has a note
 inline constexpr quint32 kNoNoteColour = 15199215;   // light grey
 
 class FhastaLogic : public QObject {
     Q_OBJECT
+    // The parts come first: the dataset references below point into them.
+    VisitLines m_lines;
+    ServicePicker m_picker;
+
 public:
     enum class Mode { NewVisit, ExistingVisit };
 
@@ -47,15 +45,17 @@ public:
     ~FhastaLogic() override;
 
     core::Session& session() const { return m_s; }
+    VisitLines& lines() { return m_lines; }
+    ServicePicker& picker() { return m_picker; }
 
     db::Dataset thastakabul;  // the visit on the screen
     db::Dataset thasta1;      // the patient a lookup found (read only)
     db::Dataset thasta;       // the patient master row being written
-    db::Dataset tkabuldetay;  // the visit's service lines
-    db::Dataset thizmet;      // the service picker
+    db::Dataset& tkabuldetay; // the visit's service lines (VisitLines)
+    db::Dataset& thizmet;     // the service picker (ServicePicker)
     db::Dataset ttarih;       // the server's clock
     db::Dataset tdoktor;      // doctors of the visit's clinic
-    db::Dataset toplamlar;    // totals of a loaded visit
+    db::Dataset& toplamlar;   // totals of a loaded visit (VisitLines)
 
     // Opening. The menu opens a new visit; the visit list opens an existing one.
     void setMode(Mode m) { m_mode = m; }
@@ -75,11 +75,11 @@ public:
     void setHno(const QString& text) { m_hno = text; }
     QString rememberedTc() const { return m_rememberedTc; }
     QString rememberedNo() const { return m_rememberedNo; }
-    db::Decimal toplam() const { return m_toplam; }
-    db::Decimal kdvliToplam() const { return m_kdvliToplam; }
-    QString hara() const { return m_hara.text(); }
-    const QVector<GroupFilterEntry>& groupFilter() const { return m_groupFilter; }
-    int groupFilterIndex() const { return m_groupFilterIndex; }
+    db::Decimal toplam() const { return m_lines.toplam(); }
+    db::Decimal kdvliToplam() const { return m_lines.kdvliToplam(); }
+    QString hara() const { return m_picker.typed(); }
+    const QVector<GroupFilterEntry>& groupFilter() const { return m_picker.groupFilter(); }
+    int groupFilterIndex() const { return m_picker.groupFilterIndex(); }
     quint32 noteColour() const { return m_noteColour; }
     bool pickersEnabled() const { return m_pickersEnabled; }
     QDate serverDate() const { return m_tar; }
@@ -121,7 +121,10 @@ public:
     // Service picker and lines.
     void applyGroupFilter(int index);
     // A key typed in the picker: its text (may be empty) or Backspace.
-    void searchKey(const QString& text, bool backspace = false);
+    void searchKey(const QString& text, bool backspace = false)
+    {
+        m_picker.searchKey(text, backspace);
+    }
     bool addLine();
     bool deleteLine();
     // Runs a change of a service line held in `lines` (post or remove) and
@@ -132,7 +135,10 @@ public:
     // Closes and reopens the lines of the visit, staying on the same line where possible.
     void reopenLines();
     // The colour (0x00BBGGRR) of rows of a service type; nothing for type 0 or no colour.
-    std::optional<quint32> serviceTypeColour(const QVariant& turno) const;
+    std::optional<quint32> serviceTypeColour(const QVariant& turno) const
+    {
+        return m_picker.serviceTypeColour(turno);
+    }
 
 signals:
     void focusRequested(admission::FhastaField field);
@@ -156,9 +162,7 @@ private:
     void openDoctors(const QVariant& servisno);
     void openDistricts(const QVariant& ilkod);
     void reopenClock();
-    void reloadPicker();
-    void buildGroupFilter();
-    void openLines(const QVariant& hastasira);
+    void openLines(const QVariant& hastasira) { m_lines.open(hastasira); }
     void lookupPatient(const char* select, const QVariant& deger);
     void copyPatientIntoVisit();
     void ensureVisitEditing();
@@ -167,9 +171,6 @@ private:
     bool storeVisit();
     qint64 takePatientNumber();
     void insertPatientMasterRow();
-    void resetTotals();
-    // Sums the visit's lines and writes the total to its row; returns the sum.
-    db::Decimal storeVisitTotal(const QVariant& hastasira);
     void warn(const QString& caption, const QString& text, FhastaField focus);
     void dbError(const QString& text);
 
@@ -177,10 +178,6 @@ private:
     Mode m_mode = Mode::NewVisit;
     qint64 m_existingVisit = 0;
     QString m_hno, m_rememberedTc, m_rememberedNo;
-    db::Decimal m_toplam, m_kdvliToplam;
-    TypeAheadLine m_hara;
-    QVector<GroupFilterEntry> m_groupFilter;
-    int m_groupFilterIndex = 0;
     quint32 m_noteColour = kNoNoteColour;
     bool m_pickersEnabled = true;
     QDate m_tar;

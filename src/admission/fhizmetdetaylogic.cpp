@@ -1,6 +1,7 @@
 #include "fhizmetdetaylogic.h"
 #include "ui/dbfailure.h"
 #include "admissionsql.h"
+#include "fields.h"
 #include "fhastalogic.h"
 #include "pricing.h"
 #include "core/session.h"
@@ -33,8 +34,8 @@ void FhizmetdetayLogic::formShow()
     const bool onLine = lines.isOpen() && lines.currentRow() >= 0 && lines.state() != db::Dataset::Insert;
     try {
         tdetay.close();
-        tdetay.setParam(QStringLiteral("hastasira"), onLine ? lines.value(QStringLiteral("HASTASIRA")) : QVariant());
-        tdetay.setParam(QStringLiteral("hdetayno"), onLine ? lines.value(QStringLiteral("HDETAYNO")) : QVariant());
+        tdetay.setParam(QStringLiteral("hastasira"), onLine ? lines.value(fields::HASTAKABULDETAY::HASTASIRA) : QVariant());
+        tdetay.setParam(QStringLiteral("hdetayno"), onLine ? lines.value(fields::HASTAKABULDETAY::HDETAYNO) : QVariant());
         tdetay.open();
     } catch (const db::DbError& e) {
         ui::showDatabaseFailure(m_fhasta.session().messages, e);
@@ -42,14 +43,14 @@ void FhizmetdetayLogic::formShow()
     emit focusIslemTarihi();
 }
 
-qint64 FhizmetdetayLogic::intOf(const char* field) const
+qint64 FhizmetdetayLogic::intOf(const QString& field) const
 {
-    return tdetay.value(QString::fromLatin1(field)).toLongLong();
+    return tdetay.value(field).toLongLong();
 }
 
-bool FhizmetdetayLogic::isZeroOrEmpty(const char* field) const
+bool FhizmetdetayLogic::isZeroOrEmpty(const QString& field) const
 {
-    const QVariant v = tdetay.value(QString::fromLatin1(field));
+    const QVariant v = tdetay.value(field);
     return v.isNull() || v.toLongLong() == 0;
 }
 
@@ -58,10 +59,10 @@ void FhizmetdetayLogic::hadetLeft()
     if (!hasLine())
         return;
     tdetay.edit();
-    if (isZeroOrEmpty("HADET")) {
-        tdetay.setValue(QStringLiteral("HADET"), QVariant());
-        tdetay.setValue(QStringLiteral("HHASBIRFIYAT"), 0);
-        tdetay.setValue(QStringLiteral("HHASFIYAT"), 0);
+    if (isZeroOrEmpty(fields::HASTAKABULDETAY::HADET)) {
+        tdetay.setValue(fields::HASTAKABULDETAY::HADET, QVariant());
+        tdetay.setValue(fields::HASTAKABULDETAY::HHASBIRFIYAT, 0);
+        tdetay.setValue(fields::HASTAKABULDETAY::HHASFIYAT, 0);
     }
 }
 
@@ -70,15 +71,15 @@ void FhizmetdetayLogic::birimFiyatLeft()
     if (!hasLine())
         return;
     tdetay.edit();
-    if (intOf("HADET") > 0 && isZeroOrEmpty("HHASBIRFIYAT")) {
-        tdetay.setValue(QStringLiteral("HHASBIRFIYAT"), 0);
-        tdetay.setValue(QStringLiteral("HHASFIYAT"), 0);
+    if (intOf(fields::HASTAKABULDETAY::HADET) > 0 && isZeroOrEmpty(fields::HASTAKABULDETAY::HHASBIRFIYAT)) {
+        tdetay.setValue(fields::HASTAKABULDETAY::HHASBIRFIYAT, 0);
+        tdetay.setValue(fields::HASTAKABULDETAY::HHASFIYAT, 0);
     }
-    if (!isZeroOrEmpty("HADET")) {
-        tdetay.setValue(QStringLiteral("HHASFIYAT"), QVariant::fromValue(linePrice(intOf("HADET"), intOf("HHASBIRFIYAT"))));
+    if (!isZeroOrEmpty(fields::HASTAKABULDETAY::HADET)) {
+        tdetay.setValue(fields::HASTAKABULDETAY::HHASFIYAT, QVariant::fromValue(linePrice(intOf(fields::HASTAKABULDETAY::HADET), intOf(fields::HASTAKABULDETAY::HHASBIRFIYAT))));
     } else {
-        tdetay.setValue(QStringLiteral("HHASBIRFIYAT"), QVariant());
-        tdetay.setValue(QStringLiteral("HHASFIYAT"), QVariant());
+        tdetay.setValue(fields::HASTAKABULDETAY::HHASBIRFIYAT, QVariant());
+        tdetay.setValue(fields::HASTAKABULDETAY::HHASFIYAT, QVariant());
     }
 }
 
@@ -114,8 +115,8 @@ bool FhizmetdetayLogic::kaydet()
     if (!hasLine())
         return false;
     ui::MessageService& messages = m_fhasta.session().messages;
-    const QDate islem = tdetay.value(QStringLiteral("HISLEMTAR")).toDate();
-    const QDate muayene = m_fhasta.visit(QStringLiteral("HMUATAR")).toDate();
+    const QDate islem = tdetay.value(fields::HASTAKABULDETAY::HISLEMTAR).toDate();
+    const QDate muayene = m_fhasta.visit(fields::HASTAKABUL::HMUATAR).toDate();
     if (!islem.isValid() || islem < muayene) {
         messages.warning(QStringLiteral("Uyarı"), QStringLiteral("İşlem tarihi muayene tarihinden küçük olamaz!"));
         emit focusIslemTarihi();
@@ -123,17 +124,17 @@ bool FhizmetdetayLogic::kaydet()
     }
     try {
         tdetay.edit();
-        tdetay.setValue(QStringLiteral("KULADI"), m_fhasta.session().kuladi());
-        if (!isZeroOrEmpty("HADET")) {
-            tdetay.setValue(QStringLiteral("HHASFIYAT"),
-                            QVariant::fromValue(linePrice(intOf("HADET"), intOf("HHASBIRFIYAT"))));
+        tdetay.setValue(fields::HASTAKABULDETAY::KULADI, m_fhasta.session().kuladi());
+        if (!isZeroOrEmpty(fields::HASTAKABULDETAY::HADET)) {
+            tdetay.setValue(fields::HASTAKABULDETAY::HHASFIYAT,
+                            QVariant::fromValue(linePrice(intOf(fields::HASTAKABULDETAY::HADET), intOf(fields::HASTAKABULDETAY::HHASBIRFIYAT))));
         } else {
-            tdetay.setValue(QStringLiteral("HHASBIRFIYAT"), QVariant());
-            tdetay.setValue(QStringLiteral("HHASFIYAT"), QVariant());
+            tdetay.setValue(fields::HASTAKABULDETAY::HHASBIRFIYAT, QVariant());
+            tdetay.setValue(fields::HASTAKABULDETAY::HHASFIYAT, QVariant());
         }
-        if (intOf("HADET") > 0 && tdetay.value(QStringLiteral("HHASBIRFIYAT")).isNull()) {
-            tdetay.setValue(QStringLiteral("HHASBIRFIYAT"), 0);
-            tdetay.setValue(QStringLiteral("HHASFIYAT"), 0);
+        if (intOf(fields::HASTAKABULDETAY::HADET) > 0 && tdetay.value(fields::HASTAKABULDETAY::HHASBIRFIYAT).isNull()) {
+            tdetay.setValue(fields::HASTAKABULDETAY::HHASBIRFIYAT, 0);
+            tdetay.setValue(fields::HASTAKABULDETAY::HHASFIYAT, 0);
         }
     } catch (const db::DbError& e) {
         ui::showDatabaseFailure(messages, e);

@@ -31,10 +31,10 @@ signals:
     void focusIslemTarihi();
 
 private:
-    qint64 intOf(const char* field) const;
+    qint64 intOf(const QString& field) const;
     QVector<QVariant> rowValues() const;
     void keepTyped(const QVector<QVariant>& typed);
-    bool isZeroOrEmpty(const char* field) const;
+    bool isZeroOrEmpty(const QString& field) const;
     FhastaLogic& m_fhasta;
 };
 

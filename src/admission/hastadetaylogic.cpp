@@ -1,4 +1,5 @@
 #include "hastadetaylogic.h"
+#include "fields.h"
 #include "ui/dbfailure.h"
 #include "admissionsql.h"
 #include "core/session.h"
@@ -44,7 +45,7 @@ void HastaDetayLogic::activated()
         thasta.close();
         thasta.setParam(QStringLiteral("hastano"), hastano);
         thasta.open();
-        openDistricts(thasta.isEmpty() ? QVariant() : thasta.value(QStringLiteral("HIL")));
+        openDistricts(thasta.isEmpty() ? QVariant() : thasta.value(fields::LHASTA::HIL));
     } catch (const db::DbError& e) {
         ui::showDatabaseFailure(m_s.messages, e);
     }
@@ -55,7 +56,7 @@ void HastaDetayLogic::ilChosen()
     if (!thasta.isOpen() || thasta.currentRow() < 0)
         return;
     try {
-        openDistricts(thasta.value(QStringLiteral("HIL")));
+        openDistricts(thasta.value(fields::LHASTA::HIL));
     } catch (const db::DbError& e) {
         ui::showDatabaseFailure(m_s.messages, e);
     }

@@ -1,4 +1,5 @@
 #include "hastalistelogic.h"
+#include "fields.h"
 #include "ui/dbfailure.h"
 #include "fhastalogic.h"
 #include "core/session.h"
@@ -29,9 +30,9 @@ const char* const kSearches[kHastaListeFields] = {
 constexpr int kFieldWidth = 250;
 
 // The visit columns a pick fills, each from the LHASTA column of the same name.
-const char* const kPicked[] = {"HASTANO",  "HSOYAD", "HAD",    "HTCKIMLIK", "HBABAADI", "HDOGTAR",
-                               "HDOGYER",  "HSICILNO", "HSERINO", "HYAKINLIK", "HCINSIYET", "HADRES",
-                               "HIL",      "HILCE",  "HEVTEL", "HISTEL",    "HCEPTEL",  "KURUMNO"};
+const QString kPicked[] = {fields::LHASTA::HASTANO,  fields::LHASTA::HSOYAD, fields::LHASTA::HAD,    fields::LHASTA::HTCKIMLIK, fields::LHASTA::HBABAADI, fields::LHASTA::HDOGTAR,
+                               fields::LHASTA::HDOGYER,  fields::LHASTA::HSICILNO, fields::LHASTA::HSERINO, fields::LHASTA::HYAKINLIK, fields::LHASTA::HCINSIYET, fields::LHASTA::HADRES,
+                               fields::LHASTA::HIL,      fields::LHASTA::HILCE,  fields::LHASTA::HEVTEL, fields::LHASTA::HISTEL,    fields::LHASTA::HCEPTEL,  fields::LHASTA::KURUMNO};
 
 } // namespace
 
@@ -127,8 +128,7 @@ bool HastaListeLogic::pick()
     if (!tliste.isOpen() || tliste.currentRow() < 0)
         return false;
     QVariantMap values;
-    for (const char* c : kPicked) {
-        const QString column = QString::fromLatin1(c);
+    for (const QString& column : kPicked) {
         values.insert(column, tliste.value(column));
     }
     m_fhasta.pickPatient(values);

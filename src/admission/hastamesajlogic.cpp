@@ -1,4 +1,5 @@
 #include "hastamesajlogic.h"
+#include "fields.h"
 #include "ui/dbfailure.h"
 #include "fhastalogic.h"
 #include "core/session.h"
@@ -15,11 +16,11 @@ QString HastaMesajLogic::formShow()
             thasta.cancel();
         thasta.close();
         thasta.setSelectSql(QStringLiteral("select e.* from lhasta e where e.hastano=:deger"));
-        thasta.setParam(QStringLiteral("deger"), m_fhasta.visit(QStringLiteral("HASTANO")));
+        thasta.setParam(QStringLiteral("deger"), m_fhasta.visit(fields::LHASTA::HASTANO));
         thasta.open();
         if (thasta.isEmpty())
             return {};
-        return thasta.value(QStringLiteral("MESAJ")).toString();
+        return thasta.value(fields::LHASTA::MESAJ).toString();
     } catch (const db::DbError& e) {
         ui::showDatabaseFailure(m_fhasta.session().messages, e);
         return {};
@@ -33,7 +34,7 @@ bool HastaMesajLogic::kaydet(const QString& text)
         return false;
     try {
         thasta.edit();
-        thasta.setValue(QStringLiteral("MESAJ"), text.left(kMaxLength));
+        thasta.setValue(fields::LHASTA::MESAJ, text.left(kMaxLength));
         thasta.post();
         return true;
     } catch (const db::DbError& e) {

@@ -1,4 +1,5 @@
 #include "patientsync.h"
+#include "fields.h"
 #include "ui/dbfailure.h"
 #include "fhastalogic.h"
 #include "core/session.h"
@@ -22,7 +23,7 @@ enum class Kind {
 };
 
 struct Compared {
-    const char* column;
+    QString column;
     Kind kind;
     const char* oldLabel;
     const char* newLabel;
@@ -30,28 +31,28 @@ struct Compared {
 
 // The compared fields, in the order their lines appear in the notice.
 const Compared kCompared[] = {
-    {"HTCKIMLIK", Kind::Trimmed, "Eski T.C. Numarası :", "Yeni T.C. Numarası :"},
-    {"HSOYAD", Kind::Trimmed, "Eski Soyad :", "Yeni Soyad :"},
-    {"HAD", Kind::Trimmed, "Eski Ad :", "Yeni Ad :"},
-    {"HBABAADI", Kind::Trimmed, "Eski Baba Adı :", "Yeni Baba Adı :"},
-    {"HDOGTAR", Kind::Date, "Eski Doğum Tarihi :", "Yeni Doğum Tarihi :"},
-    {"HDOGYER", Kind::Trimmed, "Eski Doğum Yer :", "Yeni Doğum Yer :"},
-    {"HSICILNO", Kind::Trimmed, "Eski Sicil No :", "Yeni Sicil No :"},
-    {"HSERINO", Kind::Trimmed, "Eski Seri No :", "Yeni Seri No :"},
-    {"HYAKINLIK", Kind::Trimmed, "Eski Yakınlık :", "Yeni Yakınlık :"},
-    {"HSIGORTADURUM", Kind::Trimmed, "Eski Sigorta Durum :", "Yeni Sigorta Durum :"},
-    {"BAGKURYAKINLIK", Kind::Trimmed, "Eski Yakınlık Kodu :", "Yeni Yakınlık Kodu :"},
-    {"HCINSIYET", Kind::Trimmed, "Eski Cinsiyet :", "Yeni Cinsiyet :"},
-    {"HADRES", Kind::Trimmed, "Eski Adres :", "Yeni Adres :"},
-    {"HILCE", Kind::Trimmed, "Eski İlçe :", "Yeni İlçe :"},
-    {"HIL", Kind::Trimmed, "Eski İl :", "Yeni İl :"},
-    {"HEVTEL", Kind::Trimmed, "Eski Ev Tel :", "Yeni Ev Tel :"},
-    {"HISTEL", Kind::Trimmed, "Eski İş Tel :", "Yeni İş Tel :"},
-    {"HCEPTEL", Kind::Trimmed, "Eski Cep Tel :", "Yeni Cep Tel :"},
-    {"KURUMNO", Kind::Whole, "Eski Kurum No:", "Yeni Kurum No:"},
-    {"BIRIMNO", Kind::Unit, "Eski Birim No:", "Yeni Birim No:"},
-    {"MEMURADSOY", Kind::AsIs, "Eski Memur Ad/Soy:", "Yeni Memur Ad/Soy:"},
-    {"MEMURTCKIMLIK", Kind::AsIs, "Eski Memur TCno:", "Yeni Memur TCno:"},
+    {fields::LHASTA::HTCKIMLIK, Kind::Trimmed, "Eski T.C. Numarası :", "Yeni T.C. Numarası :"},
+    {fields::LHASTA::HSOYAD, Kind::Trimmed, "Eski Soyad :", "Yeni Soyad :"},
+    {fields::LHASTA::HAD, Kind::Trimmed, "Eski Ad :", "Yeni Ad :"},
+    {fields::LHASTA::HBABAADI, Kind::Trimmed, "Eski Baba Adı :", "Yeni Baba Adı :"},
+    {fields::LHASTA::HDOGTAR, Kind::Date, "Eski Doğum Tarihi :", "Yeni Doğum Tarihi :"},
+    {fields::LHASTA::HDOGYER, Kind::Trimmed, "Eski Doğum Yer :", "Yeni Doğum Yer :"},
+    {fields::LHASTA::HSICILNO, Kind::Trimmed, "Eski Sicil No :", "Yeni Sicil No :"},
+    {fields::LHASTA::HSERINO, Kind::Trimmed, "Eski Seri No :", "Yeni Seri No :"},
+    {fields::LHASTA::HYAKINLIK, Kind::Trimmed, "Eski Yakınlık :", "Yeni Yakınlık :"},
+    {fields::LHASTA::HSIGORTADURUM, Kind::Trimmed, "Eski Sigorta Durum :", "Yeni Sigorta Durum :"},
+    {fields::LHASTA::BAGKURYAKINLIK, Kind::Trimmed, "Eski Yakınlık Kodu :", "Yeni Yakınlık Kodu :"},
+    {fields::LHASTA::HCINSIYET, Kind::Trimmed, "Eski Cinsiyet :", "Yeni Cinsiyet :"},
+    {fields::LHASTA::HADRES, Kind::Trimmed, "Eski Adres :", "Yeni Adres :"},
+    {fields::LHASTA::HILCE, Kind::Trimmed, "Eski İlçe :", "Yeni İlçe :"},
+    {fields::LHASTA::HIL, Kind::Trimmed, "Eski İl :", "Yeni İl :"},
+    {fields::LHASTA::HEVTEL, Kind::Trimmed, "Eski Ev Tel :", "Yeni Ev Tel :"},
+    {fields::LHASTA::HISTEL, Kind::Trimmed, "Eski İş Tel :", "Yeni İş Tel :"},
+    {fields::LHASTA::HCEPTEL, Kind::Trimmed, "Eski Cep Tel :", "Yeni Cep Tel :"},
+    {fields::LHASTA::KURUMNO, Kind::Whole, "Eski Kurum No:", "Yeni Kurum No:"},
+    {fields::LHASTA::BIRIMNO, Kind::Unit, "Eski Birim No:", "Yeni Birim No:"},
+    {fields::LHASTA::MEMURADSOY, Kind::AsIs, "Eski Memur Ad/Soy:", "Yeni Memur Ad/Soy:"},
+    {fields::LHASTA::MEMURTCKIMLIK, Kind::AsIs, "Eski Memur TCno:", "Yeni Memur TCno:"},
 };
 
 bool isBlank(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
@@ -86,7 +87,7 @@ QVector<PatientChange> PatientSync::compare(const Values& visit, const Values& p
 {
     QVector<PatientChange> changes;
     for (const Compared& c : kCompared) {
-        const QString column = QString::fromLatin1(c.column);
+        const QString& column = c.column;
         const QVariant newValue = visit(column);
         const QVariant oldValue = patient(column);
         const QString oldText = valueText(oldValue);
@@ -133,7 +134,7 @@ PatientSync::Result PatientSync::synchronise()
     FhastaLogic& f = m_fhasta;
     if (!f.hasVisitRow() || f.isFresh())
         return Result::NoVisit;
-    const QVariant hastano = f.visit(QStringLiteral("HASTANO"));
+    const QVariant hastano = f.visit(fields::HASTAKABUL::HASTANO);
     if (hastano.isNull())
         return Result::NoVisit;
     ui::MessageService& messages = f.session().messages;
@@ -165,35 +166,35 @@ bool PatientSync::update()
 {
     FhastaLogic& f = m_fhasta;
     db::Dataset& thasta = f.thasta;
-    auto v = [&f](const char* c) { return f.visit(QString::fromLatin1(c)); };
-    auto set = [&thasta](const char* c, const QVariant& value) { thasta.setValue(QString::fromLatin1(c), value); };
+    auto v = [&f](const QString& c) { return f.visit(c); };
+    auto set = [&thasta](const QString& c, const QVariant& value) { thasta.setValue(c, value); };
     // Columns the admission screen has no field for: the visit holds them only
     // as copied from the master (or as stored with the visit, often empty). An
     // empty one must not wipe what the master knows.
-    auto setKnown = [&](const char* to, const char* from) {
+    auto setKnown = [&](const QString& to, const QString& from) {
         if (!isBlank(v(from)))
             set(to, v(from));
     };
     try {
         thasta.edit();
-        set("HASTANO", v("HASTANO"));
-        for (const char* c : {"HTCKIMLIK", "HSOYAD", "HAD", "HBABAADI"})
+        set(fields::LHASTA::HASTANO, v(fields::HASTAKABUL::HASTANO));
+        for (const QString& c : {fields::LHASTA::HTCKIMLIK, fields::LHASTA::HSOYAD, fields::LHASTA::HAD, fields::LHASTA::HBABAADI})
             set(c, trimmed(v(c)));
-        if (!isBlank(v("HANAADI")))
-            set("HANAADI", trimmed(v("HANAADI")));
-        set("HDOGTAR", v("HDOGTAR").isNull() ? QVariant() : QVariant(v("HDOGTAR").toDate()));
-        for (const char* c : {"HDOGYER", "HSICILNO", "HSERINO", "HYAKINLIK", "HSIGORTADURUM", "BAGKURYAKINLIK",
-                              "HCINSIYET", "HADRES", "HILCE", "HIL", "HEVTEL", "HISTEL", "HCEPTEL"})
+        if (!isBlank(v(fields::HASTAKABUL::HANAADI)))
+            set(fields::LHASTA::HANAADI, trimmed(v(fields::HASTAKABUL::HANAADI)));
+        set(fields::LHASTA::HDOGTAR, v(fields::HASTAKABUL::HDOGTAR).isNull() ? QVariant() : QVariant(v(fields::HASTAKABUL::HDOGTAR).toDate()));
+        for (const QString& c : {fields::LHASTA::HDOGYER, fields::LHASTA::HSICILNO, fields::LHASTA::HSERINO, fields::LHASTA::HYAKINLIK, fields::LHASTA::HSIGORTADURUM, fields::LHASTA::BAGKURYAKINLIK,
+                              fields::LHASTA::HCINSIYET, fields::LHASTA::HADRES, fields::LHASTA::HILCE, fields::LHASTA::HIL, fields::LHASTA::HEVTEL, fields::LHASTA::HISTEL, fields::LHASTA::HCEPTEL})
             set(c, trimmed(v(c)));
-        setKnown("TURKOD", "TURKOD");
-        setKnown("UYRUKKOD", "UYRUKKOD");
-        setKnown("NUFUSKAYITIL", "NUFUSKAYIL");
-        setKnown("NUFUSKAYITILCE", "NUFUSKAYILCE");
-        set("KURUMNO", wholeNumber(v("KURUMNO")));
-        if (!isBlank(v("BIRIMNO")))
-            set("BIRIMNO", v("BIRIMNO"));
-        set("MEMURADSOY", v("MEMURADSOY"));
-        set("MEMURTCKIMLIK", v("MEMURTCKIMLIK"));
+        setKnown(fields::LHASTA::TURKOD, fields::LHASTA::TURKOD);
+        setKnown(fields::LHASTA::UYRUKKOD, fields::LHASTA::UYRUKKOD);
+        setKnown(fields::LHASTA::NUFUSKAYITIL, fields::HASTAKABUL::NUFUSKAYIL);
+        setKnown(fields::LHASTA::NUFUSKAYITILCE, fields::HASTAKABUL::NUFUSKAYILCE);
+        set(fields::LHASTA::KURUMNO, wholeNumber(v(fields::HASTAKABUL::KURUMNO)));
+        if (!isBlank(v(fields::HASTAKABUL::BIRIMNO)))
+            set(fields::LHASTA::BIRIMNO, v(fields::HASTAKABUL::BIRIMNO));
+        set(fields::LHASTA::MEMURADSOY, v(fields::HASTAKABUL::MEMURADSOY));
+        set(fields::LHASTA::MEMURTCKIMLIK, v(fields::HASTAKABUL::MEMURTCKIMLIK));
         thasta.post();
         return true;
     } catch (const db::DbError& e) {

@@ -1,4 +1,5 @@
 #include "soyadlistelogic.h"
+#include "fields.h"
 #include "ui/dbfailure.h"
 #include "admissionsql.h"
 #include "fhastalogic.h"
@@ -179,14 +180,14 @@ bool SoyadListeLogic::pick()
 {
     if (!thliste.isOpen() || thliste.currentRow() < 0)
         return false;
-    auto p = [this](const char* c) { return thliste.value(QString::fromLatin1(c)); };
+    auto p = [this](const QString& c) { return thliste.value(c); };
     QVariantMap values;
-    for (const char* c : {"HASTANO", "HSOYAD", "HAD", "HTCKIMLIK", "HBABAADI", "HANAADI", "HDOGTAR", "HDOGYER",
-                          "HSICILNO", "HSERINO", "HYAKINLIK", "HSIGORTADURUM", "BAGKURYAKINLIK", "HCINSIYET",
-                          "HADRES", "TURKOD", "UYRUKKOD", "HIL", "HILCE", "HEVTEL", "HISTEL", "HCEPTEL", "KURUMNO"})
-        values.insert(QString::fromLatin1(c), p(c));
-    values.insert(QStringLiteral("NUFUSKAYIL"), p("NUFUSKAYITIL"));
-    values.insert(QStringLiteral("NUFUSKAYILCE"), p("NUFUSKAYITILCE"));
+    for (const QString& c : {fields::LHASTA::HASTANO, fields::LHASTA::HSOYAD, fields::LHASTA::HAD, fields::LHASTA::HTCKIMLIK, fields::LHASTA::HBABAADI, fields::LHASTA::HANAADI, fields::LHASTA::HDOGTAR, fields::LHASTA::HDOGYER,
+                          fields::LHASTA::HSICILNO, fields::LHASTA::HSERINO, fields::LHASTA::HYAKINLIK, fields::LHASTA::HSIGORTADURUM, fields::LHASTA::BAGKURYAKINLIK, fields::LHASTA::HCINSIYET,
+                          fields::LHASTA::HADRES, fields::LHASTA::TURKOD, fields::LHASTA::UYRUKKOD, fields::LHASTA::HIL, fields::LHASTA::HILCE, fields::LHASTA::HEVTEL, fields::LHASTA::HISTEL, fields::LHASTA::HCEPTEL, fields::LHASTA::KURUMNO})
+        values.insert(c, p(c));
+    values.insert(fields::HASTAKABUL::NUFUSKAYIL, p(fields::LHASTA::NUFUSKAYITIL));
+    values.insert(fields::HASTAKABUL::NUFUSKAYILCE, p(fields::LHASTA::NUFUSKAYITILCE));
     m_fhasta.pickPatient(values);
 
     // A patient other than the one looked up last: its note colours the button.

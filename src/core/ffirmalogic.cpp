@@ -1,4 +1,5 @@
 #include "ffirmalogic.h"
+#include "fields.h"
 #include "ui/dbfailure.h"
 #include "firmasql.h"
 #include "session.h"
@@ -32,7 +33,7 @@ bool FfirmaLogic::kaydet()
     if (!tfirma.isEditing())
         return false;
     try {
-        tfirma.setValue(QStringLiteral("FIRMANO"), 1);
+        tfirma.setValue(fields::FIRMA::FIRMANO, 1);
         tfirma.post();
     } catch (const db::DbError& e) {
         ui::showDatabaseFailure(m_s.messages, e);

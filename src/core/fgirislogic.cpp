@@ -1,4 +1,6 @@
 #include "fgirislogic.h"
+#include "fields.h"
+#include "db/programaccount.h"
 #include "ui/dbfailure.h"
 #include "connectionini.h"
 #include "session.h"
@@ -33,10 +35,7 @@ LoginResult FgirisLogic::login(const QString& server, const QString& userName, c
 {
     m_s.setLoggedIn(false);
     m_s.dbase.disconnect();
-    db::ConnectParams p;
-    p.databaseName = server;
-    p.user = QStringLiteral("SYSDBA");
-    p.password = QStringLiteral("plumtrees");
+    const db::ConnectParams p = db::programParams(server);
     try {
         m_s.dbase.connect(p);
         m_s.ses.start();
@@ -52,14 +51,14 @@ LoginResult FgirisLogic::login(const QString& server, const QString& userName, c
             return LoginResult::WrongCredentials;
         }
         user.first();
-        if (user.value(QStringLiteral("AKTIF")).toString() == QStringLiteral("0")) {
+        if (user.value(fields::TKULLANICI::AKTIF).toString() == QStringLiteral("0")) {
             m_s.messages.warning(kUyari, QStringLiteral("Aktif kullanıcı değilsiniz!"));
             m_s.dbase.disconnect();
             return LoginResult::Inactive;
         }
 
         m_s.thaklar.close();
-        m_s.thaklar.setParam(QStringLiteral("kulno"), user.value(QStringLiteral("KULNO")));
+        m_s.thaklar.setParam(QStringLiteral("kulno"), user.value(fields::TKULLANICI::KULNO));
         m_s.thaklar.open();
         m_s.setLoggedIn(true);
         m_s.fveriler.reloadAtLogin();
@@ -103,12 +102,12 @@ bool FgirisLogic::storePicture(const QByteArray& bytes)
         if (firma.isEmpty()) {
             // No facility row yet: the picture starts it, as the facility screen would.
             firma.append();
-            firma.setValue(QStringLiteral("FIRMANO"), 1);
+            firma.setValue(fields::FIRMA::FIRMANO, 1);
         } else if (!firma.isEditing()) {
             firma.first();
             firma.edit();
         }
-        firma.setValue(QStringLiteral("RESIM"), bytes);
+        firma.setValue(fields::FIRMA::RESIM, bytes);
         firma.post();
         return true;
     } catch (const db::DbError& e) {
@@ -122,9 +121,9 @@ bool FgirisLogic::storePicture(const QByteArray& bytes)
 QByteArray FgirisLogic::picture() const
 {
     const db::Dataset& firma = m_s.fveriler.tfirma;
-    if (!firma.isOpen() || firma.currentRow() < 0 || firma.fieldIndex(QStringLiteral("RESIM")) < 0)
+    if (!firma.isOpen() || firma.currentRow() < 0 || firma.fieldIndex(fields::FIRMA::RESIM) < 0)
         return {};
-    return firma.value(QStringLiteral("RESIM")).toByteArray();
+    return firma.value(fields::FIRMA::RESIM).toByteArray();
 }
 
 } // namespace core

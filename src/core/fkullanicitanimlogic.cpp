@@ -1,4 +1,5 @@
 #include "fkullanicitanimlogic.h"
+#include "fields.h"
 #include "ui/dbfailure.h"
 #include "session.h"
 #include "db/dberror.h"
@@ -7,6 +8,9 @@
 namespace core {
 
 static const QString kUyari = QStringLiteral("Uyarı");
+// The highest user number and the column it is read from.
+static const QString kHighestKulno = QStringLiteral("select max(kulno) as say from tkullanici");
+static const QString kHighestKulnoColumn = QStringLiteral("SAY");
 
 FkullanicitanimLogic::FkullanicitanimLogic(Session& session, QObject* parent)
     : QObject(parent), tkullanici(session.ses), tkulnohesapla(session.ses), tservis(session.ses),
@@ -23,11 +27,11 @@ FkullanicitanimLogic::FkullanicitanimLogic(Session& session, QObject* parent)
     tkullanici.setDeleteSql(QStringLiteral("delete from TKULLANICI where KULNO = :OLD_KULNO"));
     tkullanici.setAutoCommit(true);
     // A new user starts active, however the row was started.
-    tkullanici.onNewRecord = [](db::Dataset& ds) { ds.setValue(QStringLiteral("AKTIF"), QStringLiteral("1")); };
+    tkullanici.onNewRecord = [](db::Dataset& ds) { ds.setValue(fields::TKULLANICI::AKTIF, QStringLiteral("1")); };
     connect(&tkullanici, &db::Dataset::currentRowChanged, this, [this] { rowChanged(); });
 
     tkulnohesapla.setObjectName(QStringLiteral("tkulnohesapla"));
-    tkulnohesapla.setSelectSql(QStringLiteral("select max(kulno) as say from tkullanici"));
+    tkulnohesapla.setSelectSql(kHighestKulno);
     tservis.setObjectName(QStringLiteral("tservis"));
     tservis.setSelectSql(QStringLiteral("select e.* from tservis e order by e.servisadi"));
     tdoktor.setObjectName(QStringLiteral("tdoktor"));
@@ -37,7 +41,7 @@ FkullanicitanimLogic::FkullanicitanimLogic(Session& session, QObject* parent)
 void FkullanicitanimLogic::copyPassword()
 {
     m_yenidenSifre = tkullanici.isOpen() && tkullanici.currentRow() >= 0
-        ? tkullanici.value(QStringLiteral("KULSIFRE")).toString()
+        ? tkullanici.value(fields::TKULLANICI::KULSIFRE).toString()
         : QString();
 }
 
@@ -71,7 +75,7 @@ void FkullanicitanimLogic::rowChanged()
         return;
     copyPassword();
     if (tkullanici.state() != db::Dataset::Insert && tkullanici.currentRow() >= 0) {
-        const QVariant servisno = tkullanici.value(QStringLiteral("SERVISNO"));
+        const QVariant servisno = tkullanici.value(fields::TKULLANICI::SERVISNO);
         if (!servisno.isNull()) {
             try {
                 openDoktor(servisno);
@@ -87,7 +91,7 @@ void FkullanicitanimLogic::servisLeft()
 {
     if (!tkullanici.isOpen() || (tkullanici.currentRow() < 0 && !tkullanici.isEditing()))
         return;
-    const QVariant servisno = tkullanici.value(QStringLiteral("SERVISNO"));
+    const QVariant servisno = tkullanici.value(fields::TKULLANICI::SERVISNO);
     if (servisno.isNull() || servisno.toInt() == 0)
         return;
     if (tdoktor.isOpen() && tdoktor.param(QStringLiteral("servisno")).toInt() == servisno.toInt())
@@ -106,7 +110,7 @@ void FkullanicitanimLogic::yeni()
     if (tkullanici.isEditing())
         tkullanici.cancel();
     tkullanici.append();
-    tkullanici.setValue(QStringLiteral("AKTIF"), QStringLiteral("1"));
+    tkullanici.setValue(fields::TKULLANICI::AKTIF, QStringLiteral("1"));
     m_kuladiEnabled = true;
     m_yenidenSifre.clear();
     emit screenStateChanged();
@@ -120,8 +124,8 @@ bool FkullanicitanimLogic::kaydet()
         m_s.messages.warning(kUyari, bos);
         return false;
     }
-    const QString kuladi = tkullanici.value(QStringLiteral("KULADI")).toString();
-    const QString sifre = tkullanici.value(QStringLiteral("KULSIFRE")).toString();
+    const QString kuladi = tkullanici.value(fields::TKULLANICI::KULADI).toString();
+    const QString sifre = tkullanici.value(fields::TKULLANICI::KULSIFRE).toString();
     if (kuladi.isEmpty() || sifre.isEmpty()) {
         m_s.messages.warning(kUyari, bos);
         return false;
@@ -135,9 +139,9 @@ bool FkullanicitanimLogic::kaydet()
         if (inserting) {
             tkulnohesapla.close();
             tkulnohesapla.open();
-            const QVariant say = tkulnohesapla.isEmpty() ? QVariant() : tkulnohesapla.value(QStringLiteral("SAY"));
+            const QVariant say = tkulnohesapla.isEmpty() ? QVariant() : tkulnohesapla.value(kHighestKulnoColumn);
             const qint64 n = say.isNull() ? 0 : say.toLongLong();
-            tkullanici.setValue(QStringLiteral("KULNO"), n > 0 ? n + 1 : 1);
+            tkullanici.setValue(fields::TKULLANICI::KULNO, n > 0 ? n + 1 : 1);
         }
         tkullanici.post();
     } catch (const db::DbError& e) {
@@ -162,7 +166,7 @@ bool FkullanicitanimLogic::sil()
         vazgec();
         return false;
     }
-    const QString kuladi = tkullanici.value(QStringLiteral("KULADI")).toString();
+    const QString kuladi = tkullanici.value(fields::TKULLANICI::KULADI).toString();
     if (!m_s.messages.confirm(kUyari, kuladi + QStringLiteral(" kullanıcıyı silmek istediğinizden eminmisiniz?")))
         return false;
     try {

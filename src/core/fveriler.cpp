@@ -1,8 +1,16 @@
 #include "fveriler.h"
+#include "fields.h"
 #include "firmasql.h"
 #include "db/dataset.h"
 
 namespace core {
+
+namespace {
+// The generators that number new rows of the definition tables.
+const QString kHizmetturGenerator = QStringLiteral("HIZMETTURNOSAY");
+const QString kHizmetturgrupGenerator = QStringLiteral("HIZMETTURGRUPNO");
+const QString kRandevudurumGenerator = QStringLiteral("RANDEVUDURUMNOSAY");
+} // namespace
 
 db::Dataset& Fveriler::make(const QString& name, const QString& select)
 {
@@ -32,17 +40,17 @@ Fveriler::Fveriler(db::Transaction& ses, QObject* parent)
     thizmettur.setInsertSql(QStringLiteral("insert into HIZMETTUR (TURNO, TURADI, TURRENK) values (:TURNO, :TURADI, :TURRENK)"));
     thizmettur.setUpdateSql(QStringLiteral("update HIZMETTUR set TURADI = :TURADI, TURRENK = :TURRENK where TURNO = :OLD_TURNO"));
     thizmettur.setDeleteSql(QStringLiteral("delete from HIZMETTUR where TURNO = :OLD_TURNO"));
-    thizmettur.setGenerator(QStringLiteral("HIZMETTURNOSAY"), QStringLiteral("TURNO"));
+    thizmettur.setGenerator(kHizmetturGenerator, fields::HIZMETTUR::TURNO);
 
     thizmetturgrup.setInsertSql(QStringLiteral("insert into HIZMETTURGRUP (ALTTURNO, ALTTURADI) values (:ALTTURNO, :ALTTURADI)"));
     thizmetturgrup.setUpdateSql(QStringLiteral("update HIZMETTURGRUP set ALTTURADI = :ALTTURADI where ALTTURNO = :OLD_ALTTURNO"));
     thizmetturgrup.setDeleteSql(QStringLiteral("delete from HIZMETTURGRUP where ALTTURNO = :OLD_ALTTURNO"));
-    thizmetturgrup.setGenerator(QStringLiteral("HIZMETTURGRUPNO"), QStringLiteral("ALTTURNO"));
+    thizmetturgrup.setGenerator(kHizmetturgrupGenerator, fields::HIZMETTURGRUP::ALTTURNO);
 
     trandevudurum.setInsertSql(QStringLiteral("insert into RANDEVUDURUM (DURUMNO, DURUMADI, DURUMRENK) values (:DURUMNO, :DURUMADI, :DURUMRENK)"));
     trandevudurum.setUpdateSql(QStringLiteral("update RANDEVUDURUM set DURUMADI = :DURUMADI, DURUMRENK = :DURUMRENK where DURUMNO = :OLD_DURUMNO"));
     trandevudurum.setDeleteSql(QStringLiteral("delete from RANDEVUDURUM where DURUMNO = :OLD_DURUMNO"));
-    trandevudurum.setGenerator(QStringLiteral("RANDEVUDURUMNOSAY"), QStringLiteral("DURUMNO"));
+    trandevudurum.setGenerator(kRandevudurumGenerator, fields::RANDEVUDURUM::DURUMNO);
 }
 
 Fveriler::~Fveriler() = default;

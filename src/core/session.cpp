@@ -1,4 +1,5 @@
 #include "session.h"
+#include "fields.h"
 
 namespace core {
 
@@ -29,9 +30,9 @@ QVariant Session::userField(const QString& name) const
     return tkullanici.value(name);
 }
 
-QVariant Session::kulno() const { return userField(QStringLiteral("KULNO")); }
-QString Session::kuladi() const { return userField(QStringLiteral("KULADI")).toString(); }
-QString Session::kuladsoy() const { return userField(QStringLiteral("KULADSOY")).toString(); }
+QVariant Session::kulno() const { return userField(fields::TKULLANICI::KULNO); }
+QString Session::kuladi() const { return userField(fields::TKULLANICI::KULADI).toString(); }
+QString Session::kuladsoy() const { return userField(fields::TKULLANICI::KULADSOY).toString(); }
 
 bool Session::hasRight(int hakno) const
 {
@@ -39,7 +40,7 @@ bool Session::hasRight(int hakno) const
         return false;
     auto& rights = const_cast<db::Dataset&>(thaklar);
     rights.fetchAll();
-    const int col = rights.fieldIndex(QStringLiteral("HAKNO"));
+    const int col = rights.fieldIndex(fields::KULLANICIHAK::HAKNO);
     for (int row = 0; col >= 0 && row < rights.rowCount(); ++row) {
         if (rights.valueAt(row, col).toInt() == hakno)
             return true;

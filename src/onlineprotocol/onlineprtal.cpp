@@ -1,4 +1,5 @@
 #include "onlineprtal.h"
+#include "fields.h"
 #include "service1soap.h"
 #include "core/session.h"
 #include "db/database.h"
@@ -20,6 +21,8 @@ const QString kTonlineprt = QStringLiteral(
     "select hastasira,hmuatar,saat,htckimlik,htip,(select klinikkod from tservis s where s.servisno=h.servisno) klinikkod, "
     "(select onlineprt from epikriz e where e.hastasira=h.hastasira and e.hastasira in ( select hastasira from hastakabul t "
     "where t.hastasira=h.hastasira and t.doktorno=h.doktorno and t.HPROVIZYONNO=h.fizikmuayene)) bagliprtno from hastakabul h where h.hastasira=:hastasira");
+// The computed column of kTonlineprt: the linked visit's online protocol number.
+const QString kBagliPrtNo = QStringLiteral("BAGLIPRTNO");
 
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
@@ -57,8 +60,8 @@ Facility facilityFromTfirma(core::Session& session)
         t.open();
     if (t.isEmpty())
         return {};
-    return facility(t.value(QStringLiteral("SBAGLIKURUMKOD")), t.value(QStringLiteral("SAGNETKULLANICI")),
-                    t.value(QStringLiteral("SAGNETPRTSIFRE")));
+    return facility(t.value(fields::FIRMA::SBAGLIKURUMKOD), t.value(fields::FIRMA::SAGNETKULLANICI),
+                    t.value(fields::FIRMA::SAGNETPRTSIFRE));
 }
 
 Facility facilityFromFirma(db::Transaction& tr)
@@ -99,13 +102,13 @@ VisitData readVisitData(db::Transaction& tr, int visit)
     if (!tonlineprt.next())
         throw db::DbError(QStringLiteral("Geliş kaydı bulunamadı: %1").arg(visit));
     VisitData v;
-    v.hmuatar = tonlineprt.value(QStringLiteral("HMUATAR")).toDate();
-    v.saat = text(tonlineprt.value(QStringLiteral("SAAT")));
-    v.htckimlik = text(tonlineprt.value(QStringLiteral("HTCKIMLIK")));
-    v.htip = text(tonlineprt.value(QStringLiteral("HTIP")));
-    const QVariant klinikkod = tonlineprt.value(QStringLiteral("KLINIKKOD"));
+    v.hmuatar = tonlineprt.value(fields::HASTAKABUL::HMUATAR).toDate();
+    v.saat = text(tonlineprt.value(fields::HASTAKABUL::SAAT));
+    v.htckimlik = text(tonlineprt.value(fields::HASTAKABUL::HTCKIMLIK));
+    v.htip = text(tonlineprt.value(fields::HASTAKABUL::HTIP));
+    const QVariant klinikkod = tonlineprt.value(fields::TSERVIS::KLINIKKOD);
     v.klinikkod = klinikkod.isNull() ? 0 : klinikkod.toInt();
-    v.bagliprtno = text(tonlineprt.value(QStringLiteral("BAGLIPRTNO")));
+    v.bagliprtno = text(tonlineprt.value(kBagliPrtNo));
     tonlineprt.close();
     return v;
 }

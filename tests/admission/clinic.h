@@ -46,6 +46,8 @@ struct Clinic {
                 {"SERVISNO", 1},                      {"DOKTORNO", 101},
                 {"HTIP", "MUAYENE"}};
     }
+    // The visit on the screen as the parameter :s of a statement.
+    QVariantHash thisVisit() const { return {{QStringLiteral("s"), fhasta->visit(QStringLiteral("HASTASIRA"))}}; }
     QVariant scalar(const QString& sql, const QVariantHash& params = {})
     {
         return db::Query::scalar(session.ses, sql, params);

@@ -24,6 +24,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include "admission/pricing.h"
+#include "admission/servicepicker.h"
+#include "admission/visitlines.h"
+#include "builders.h"
 #include "db/dberror.h"
 #include <QElapsedTimer>
 #include <QProcess>
@@ -141,14 +144,16 @@ private slots:
         c.set(Clinic::validVisit());
         c.set(FETCHED(QVariantMap, change));
         c.focus.clear();
+        const int visits = c.scalar("select count(*) from hastakabul").toInt();
+        const int counter = c.scalar("select hastanosira from evraksira").toInt();
         QVERIFY(!c.fhasta->kaydet());
         QCOMPARE(c.msg.texts(), QStringList{FETCHED(QString, text)});
         QCOMPARE(c.msg.last().caption, FETCHED(QString, caption));
         QCOMPARE(c.msg.last().icon, ui::MessageIcon::Question);
         QCOMPARE(int(c.focus.last()), FETCHED(int, focus));
         // Nothing was numbered or stored.
-        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), 80);
-        QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), 40);
+        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), visits);
+        QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), counter);
         QVERIFY(c.fhasta->visit("HASTASIRA").isNull());
         QVERIFY(c.fhasta->visit("HASTANO").isNull());
     }
@@ -215,20 +220,24 @@ private slots:
     void aSecondSaveKeepsBothNumbers()
     {
         Clinic c(fresh());
+        const int visits = c.scalar("select count(*) from hastakabul").toInt();
+        const int highestVisit = c.scalar("select max(hastasira) from hastakabul").toInt();
+        const int counter = c.scalar("select hastanosira from evraksira").toInt();
         c.set(Clinic::validVisit());
         QVERIFY(c.fhasta->kaydet());
-        QCOMPARE(c.fhasta->visit("HASTASIRA").toInt(), 81);
-        QCOMPARE(c.fhasta->visit("HASTANO").toInt(), 41);
+        QCOMPARE(c.fhasta->visit("HASTASIRA").toInt(), highestVisit + 1);
+        QCOMPARE(c.fhasta->visit("HASTANO").toInt(), counter + 1);
         c.set({{"HAD", QStringLiteral("ÇİĞDEM")}, {"HEVTEL", "(312)4445566"}});
         QVERIFY(c.fhasta->kaydet());
-        QCOMPARE(c.fhasta->visit("HASTASIRA").toInt(), 81);
-        QCOMPARE(c.fhasta->visit("HASTANO").toInt(), 41);
-        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), 81);
-        QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), 41);
-        QCOMPARE(c.scalar("select had from hastakabul where hastasira = 81").toString(), QStringLiteral("ÇİĞDEM"));
-        QCOMPARE(c.scalar("select hevtel from hastakabul where hastasira = 81").toString(), QStringLiteral("(312)4445566"));
+        QCOMPARE(c.fhasta->visit("HASTASIRA").toInt(), highestVisit + 1);
+        QCOMPARE(c.fhasta->visit("HASTANO").toInt(), counter + 1);
+        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), visits + 1);
+        QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), counter + 1);
+        QCOMPARE(c.scalar("select had from hastakabul where hastasira = :s", c.thisVisit()).toString(), QStringLiteral("ÇİĞDEM"));
+        QCOMPARE(c.scalar("select hevtel from hastakabul where hastasira = :s", c.thisVisit()).toString(), QStringLiteral("(312)4445566"));
         // The master row is left to the synchronisation when the visit is left.
-        QCOMPARE(c.scalar("select had from lhasta where hastano = 41").toString(), QStringLiteral("ŞÜKRÜ"));
+        QCOMPARE(c.scalar("select had from lhasta where hastano = :n", {{"n", counter + 1}}).toString(),
+                 QStringLiteral("ŞÜKRÜ"));
     }
 
     void aKnownPatientKeepsItsNumber_data()
@@ -240,33 +249,39 @@ private slots:
     void aKnownPatientKeepsItsNumber()
     {
         Clinic c(fresh());
+        const qint64 known = build::patient(c.session.ses, QStringLiteral("ÇETİN"), QStringLiteral("İBRAHİM"),
+                                            {{"HTCKIMLIK", "56135 003699"}, {"HANAADI", QStringLiteral("GÜLŞEN")}});
+        const qint64 other = build::patient(c.session.ses);
+        const QString number = QString::number(known);
+        const int counter = c.scalar("select hastanosira from evraksira").toInt();
+        const int patients = c.scalar("select count(*) from lhasta").toInt();
+        c.fhasta->formShow();
         if (FETCHED(bool, byIdentity)) {
-            c.set({{"HTCKIMLIK", "56135 003676"}});
+            c.set({{"HTCKIMLIK", "56135 003699"}});
             c.fhasta->tcLeft();
-            QCOMPARE(c.fhasta->rememberedTc(), QStringLiteral("56135 003676"));
+            QCOMPARE(c.fhasta->rememberedTc(), QStringLiteral("56135 003699"));
         } else {
-            c.fhasta->setHno(" 35 ");
+            c.fhasta->setHno(" " + number + " ");
             c.fhasta->hnoLeft();
-            QCOMPARE(c.fhasta->rememberedNo(), QStringLiteral("35"));
+            QCOMPARE(c.fhasta->rememberedNo(), number);
         }
-        QCOMPARE(c.fhasta->visit("HASTANO").toInt(), 35);
-        QCOMPARE(c.fhasta->hno(), QStringLiteral("35"));
+        QCOMPARE(c.fhasta->visit("HASTANO").toLongLong(), known);
+        QCOMPARE(c.fhasta->hno(), number);
         QCOMPARE(c.fhasta->visit("HSOYAD").toString(), QStringLiteral("ÇETİN"));
         QCOMPARE(c.fhasta->visit("HAD").toString(), QStringLiteral("İBRAHİM"));
-        QCOMPARE(c.fhasta->visit("HANAADI").toString(),
-                 c.scalar("select hanaadi from lhasta where hastano = 35").toString());
+        QCOMPARE(c.fhasta->visit("HANAADI").toString(), QStringLiteral("GÜLŞEN"));
         QCOMPARE(c.focus.last(), FhastaField::Saat);
         c.set({{"SERVISNO", 1}, {"DOKTORNO", 101}, {"HTIP", "MUAYENE"}});
         if (c.fhasta->visit("HEVTEL").isNull())
             c.set({{"HEVTEL", "(212)5551234"}});
         QVERIFY(c.fhasta->kaydet());
-        QCOMPARE(c.scalar("select hastano from hastakabul where hastasira = 81").toInt(), 35);
-        QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), 40);
-        QCOMPARE(c.scalar("select count(*) from lhasta").toInt(), 40);
+        QCOMPARE(c.scalar("select hastano from hastakabul where hastasira = :s", c.thisVisit()).toLongLong(), known);
+        QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), counter);
+        QCOMPARE(c.scalar("select count(*) from lhasta").toInt(), patients);
         // A saved visit looks nobody up any more.
-        c.fhasta->setHno("3");
+        c.fhasta->setHno(QString::number(other));
         c.fhasta->hnoLeft();
-        QCOMPARE(c.fhasta->visit("HASTANO").toInt(), 35);
+        QCOMPARE(c.fhasta->visit("HASTANO").toLongLong(), known);
     }
 
     void anUnknownPatientNumberGetsANewOne_data()
@@ -278,14 +293,15 @@ private slots:
     void anUnknownPatientNumberGetsANewOne()
     {
         Clinic c(fresh());
+        const int counter = c.scalar("select hastanosira from evraksira").toInt();
         c.fhasta->setHno(FETCHED(QString, typed));
         c.fhasta->hnoLeft();
         QVERIFY(c.fhasta->visit("HASTANO").isNull());
         QVERIFY(c.msg.isEmpty());
         c.set(Clinic::validVisit());
         QVERIFY(c.fhasta->kaydet());
-        QCOMPARE(c.fhasta->hno(), QStringLiteral("41"));
-        QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), 41);
+        QCOMPARE(c.fhasta->hno(), QString::number(counter + 1));
+        QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), counter + 1);
     }
 
     // A counter behind the patients already stored must not hand out a number
@@ -293,22 +309,25 @@ private slots:
     void aCounterBehindThePatientsSkipsTheirNumbers()
     {
         Clinic c(fresh());
-        c.exec("update evraksira set hastanosira = 38");
+        const qint64 first = build::patient(c.session.ses, QStringLiteral("BİRİNCİ"));
+        const qint64 second = build::patient(c.session.ses, QStringLiteral("İKİNCİ"));
+        c.exec(QStringLiteral("update evraksira set hastanosira = %1").arg(first - 1));
         c.set(Clinic::validVisit());
         QVERIFY(c.fhasta->kaydet());
-        QCOMPARE(c.fhasta->visit("HASTANO").toInt(), 41);
-        QCOMPARE(c.scalar("select hsoyad from lhasta where hastano = 39").toString(),
-                 c.scalar("select hsoyad from hastakabul where hastano = 39").toString());
+        QCOMPARE(c.fhasta->visit("HASTANO").toLongLong(), second + 1);
+        QCOMPARE(c.scalar("select hsoyad from lhasta where hastano = :n", {{"n", first}}).toString(),
+                 QStringLiteral("BİRİNCİ"));
     }
 
     void aMissingCounterRowIsToldNotGuessed()
     {
         Clinic c(fresh());
+        const int visits = c.scalar("select count(*) from hastakabul").toInt();
         c.exec("delete from evraksira");
         c.set(Clinic::validVisit());
         QVERIFY(!c.fhasta->kaydet());
         QVERIFY(c.msg.last().text.contains("EVRAKSIRA"));
-        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), 80);
+        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), visits);
         QVERIFY(c.fhasta->visit("HASTANO").isNull());
     }
 
@@ -356,13 +375,14 @@ private slots:
     void theNoteButtonShowsWhetherThePatientHasANote()
     {
         Clinic c(fresh());
-        c.exec("update lhasta set mesaj = 'Penisilin alerjisi' where hastano = 3");
-        c.exec("update lhasta set mesaj = null where hastano = 4");
-        c.fhasta->setHno("3");
+        const qint64 withNote =
+            build::patient(c.session.ses, QStringLiteral("KAYA"), QStringLiteral("KEREM"), {{"MESAJ", "Penisilin alerjisi"}});
+        const qint64 withoutNote = build::patient(c.session.ses);
+        c.fhasta->setHno(QString::number(withNote));
         c.fhasta->hnoLeft();
         QCOMPARE(c.fhasta->noteColour(), admission::kNoteColour);
         c.fhasta->yeni();
-        c.fhasta->setHno("4");
+        c.fhasta->setHno(QString::number(withoutNote));
         c.fhasta->hnoLeft();
         QCOMPARE(c.fhasta->noteColour(), admission::kNoNoteColour);
     }
@@ -467,11 +487,12 @@ private slots:
     void deletingANeverSavedVisitStartsAgain()
     {
         Clinic c(fresh());
+        const int visits = c.scalar("select count(*) from hastakabul").toInt();
         c.set(Clinic::validVisit());
         QVERIFY(c.fhasta->tumunuSil());
         QVERIFY(c.fhasta->isFresh());
         QVERIFY(c.fhasta->visit("HSOYAD").isNull());
-        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), 80);
+        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), visits);
         c.msg.answerNext(ui::MessageAnswer::Cancel);
         c.set(Clinic::validVisit());
         QVERIFY(!c.fhasta->tumunuSil());
@@ -596,14 +617,14 @@ private slots:
         c.set(Clinic::validVisit());
         QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", "520010"));
         QVERIFY2(c.fhasta->addLine(), qPrintable(c.msg.texts().join('|')));
-        QCOMPARE(c.scalar("select count(*) from hastakabuldetay where hastasira = 81").toInt(), 1);
-        QCOMPARE(c.scalar("select hhasfiyat from hastakabuldetay where hastasira = 81").value<Decimal>(),
+        QCOMPARE(c.scalar("select count(*) from hastakabuldetay where hastasira = :s", c.thisVisit()).toInt(), 1);
+        QCOMPARE(c.scalar("select hhasfiyat from hastakabuldetay where hastasira = :s", c.thisVisit()).value<Decimal>(),
                  *Decimal::parse(price));
-        QCOMPARE(c.scalar("select hhasbirfiyat from hastakabuldetay where hastasira = 81").toInt(), FETCHED(int, unit));
-        QCOMPARE(c.scalar("select hadet from hastakabuldetay where hastasira = 81").toInt(), 1);
-        QCOMPARE(c.scalar("select kuladi from hastakabuldetay where hastasira = 81").toString(), QStringLiteral("admin"));
-        QCOMPARE(c.scalar("select doktorno from hastakabuldetay where hastasira = 81").toInt(), 101);
-        QCOMPARE(c.scalar("select hhizmetgrupkod from hastakabuldetay where hastasira = 81").toInt(), 1);
+        QCOMPARE(c.scalar("select hhasbirfiyat from hastakabuldetay where hastasira = :s", c.thisVisit()).toInt(), FETCHED(int, unit));
+        QCOMPARE(c.scalar("select hadet from hastakabuldetay where hastasira = :s", c.thisVisit()).toInt(), 1);
+        QCOMPARE(c.scalar("select kuladi from hastakabuldetay where hastasira = :s", c.thisVisit()).toString(), QStringLiteral("admin"));
+        QCOMPARE(c.scalar("select doktorno from hastakabuldetay where hastasira = :s", c.thisVisit()).toInt(), 101);
+        QCOMPARE(c.scalar("select hhizmetgrupkod from hastakabuldetay where hastasira = :s", c.thisVisit()).toInt(), 1);
         QCOMPARE(c.fhasta->toplam(), *Decimal::parse(price));
         QCOMPARE(c.fhasta->tkabuldetay.value("HHIZMETKOD").toString(), QStringLiteral("520010"));
 
@@ -614,10 +635,10 @@ private slots:
         QVERIFY(dialog.kaydet());
         QCOMPARE(c.msg.last().text, QStringLiteral("Kayıt yapıldı!"));
         QCOMPARE(c.msg.last().caption, QStringLiteral("Onay"));
-        QCOMPARE(c.scalar("select hhasfiyat from hastakabuldetay where hastasira = 81").value<Decimal>().toString(),
+        QCOMPARE(c.scalar("select hhasfiyat from hastakabuldetay where hastasira = :s", c.thisVisit()).value<Decimal>().toString(),
                  FETCHED(QString, afterDialog));
         QCOMPARE(c.fhasta->toplam().toString(), FETCHED(QString, afterDialog));
-        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = 81").value<Decimal>(),
+        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = :s", c.thisVisit()).value<Decimal>(),
                  c.fhasta->toplam().roundHalfUp(2));
     }
 
@@ -639,16 +660,19 @@ private slots:
         QVERIFY(c.fhasta->kaydet());
         for (int i = 0; i < lines.size(); ++i)
             c.exec(QString("insert into hastakabuldetay (hdetayno, hastasira, hastano, hhasfiyat) "
-                           "values (gen_id(hdetaynosay, 1), 81, 41, %1)").arg(lines[i]));
+                           "values (gen_id(hdetaynosay, 1), %1, %2, %3)")
+                       .arg(c.fhasta->visit("HASTASIRA").toLongLong())
+                       .arg(c.fhasta->visit("HASTANO").toLongLong())
+                       .arg(lines[i]));
         c.fhasta->recomputeTotals();
         QCOMPARE(c.fhasta->toplam().roundHalfUp(2).toString(), FETCHED(QString, toplam));
         QCOMPARE(c.fhasta->kdvliToplam().toString(), FETCHED(QString, kdvli));
-        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = 81").value<Decimal>().toString(),
+        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = :s", c.thisVisit()).value<Decimal>().toString(),
                  FETCHED(QString, toplam));
         // A later save of the visit keeps the stored total.
         c.set({{"HAD", QStringLiteral("NAZLI")}});
         QVERIFY(c.fhasta->kaydet());
-        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = 81").value<Decimal>().toString(),
+        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = :s", c.thisVisit()).value<Decimal>().toString(),
                  FETCHED(QString, toplam));
     }
 
@@ -677,18 +701,19 @@ private slots:
         QCOMPARE(c.msg.texts(), QStringList{"İşlem tarihi muayene tarihinden küçük olamaz!"});
         QCOMPARE(c.msg.last().caption, QStringLiteral("Uyarı"));
         // The visit was saved all the same; the line was not.
-        QCOMPARE(c.scalar("select count(*) from hastakabul where hastasira = 81").toInt(), 1);
-        QCOMPARE(c.scalar("select count(*) from hastakabuldetay where hastasira = 81").toInt(), 0);
+        QCOMPARE(c.scalar("select count(*) from hastakabul where hastasira = :s", c.thisVisit()).toInt(), 1);
+        QCOMPARE(c.scalar("select count(*) from hastakabuldetay where hastasira = :s", c.thisVisit()).toInt(), 0);
         QVERIFY(c.fhasta->tkabuldetay.isEmpty());
     }
 
     void aVisitFailingACheckGetsNoLine()
     {
         Clinic c(fresh());
+        const int visits = c.scalar("select count(*) from hastakabul").toInt();
         QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", "520010"));
         QVERIFY(!c.fhasta->addLine());
         QCOMPARE(c.msg.texts(), QStringList{"Soyad/Ad yazınız!"});
-        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), 80);
+        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), visits);
         QCOMPARE(c.scalar("select max(hdetayno) from hastakabuldetay").toInt(),
                  c.scalar("select gen_id(hdetaynosay, 0) from rdb$database").toInt());
     }
@@ -710,8 +735,58 @@ private slots:
         QCOMPARE(c.msg.last().text, QStringLiteral("Detay silmek istediğinizden eminmisiniz?"));
         QCOMPARE(c.fhasta->toplam(), dec("450"));
         QCOMPARE(c.fhasta->kdvliToplam(), dec("486.00"));
-        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = 81").value<Decimal>(), dec("450.00"));
+        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = :s", c.thisVisit()).value<Decimal>(), dec("450.00"));
         QCOMPARE(c.focus.last(), FhastaField::LinesGrid);
+    }
+
+    // The lines and totals of a visit, and the service picker, used by code that
+    // has no admission screen and no admission logic: a visit built in the database.
+    void visitLinesWorkWithoutTheAdmissionScreen()
+    {
+        ui::ScriptedMessageService msg;
+        core::Session session{msg};
+        QTemporaryDir programDir;
+        core::FgirisLogic giris{session, programDir.path()};
+        QCOMPARE(giris.login(fresh(), "admin", "admin"), core::LoginResult::LoggedIn);
+        auto disconnect = qScopeGuard([&] { session.dbase.disconnect(); });
+        const qint64 hastano = build::patient(session.ses);
+        const qint64 hastasira = build::visit(session.ses, hastano);
+        build::line(session.ses, hastasira, 40);
+        const auto stored = [&] {
+            return db::Query::scalar(session.ses, "select hhastatoplam from hastakabul where hastasira = :s",
+                                     {{"s", hastasira}})
+                .value<Decimal>();
+        };
+
+        admission::VisitLines lines(session);
+        lines.open(hastasira);
+        QCOMPARE(lines.tkabuldetay.rowCount(), 1);
+        lines.recomputeTotals(hastasira);
+        QCOMPARE(lines.toplam(), dec("40"));
+        QCOMPARE(stored(), dec("40.00"));
+
+        admission::ServicePicker picker(session);
+        picker.reload();
+        QVERIFY(picker.thizmet.locate("HIZMETKOD", "520010"));
+        admission::VisitLines::NewLine line;
+        line.hastasira = hastasira;
+        line.hastano = hastano;
+        line.hizmetkod = picker.thizmet.value("HIZMETKOD");
+        line.hizmetadi = picker.thizmet.value("HIZMETADI");
+        line.ozelfiyat = picker.thizmet.value("OZELFIYAT");
+        line.islemtar = QDate::currentDate();
+        QVERIFY(lines.add(line, "refused"));
+        QCOMPARE(lines.tkabuldetay.rowCount(), 2);
+        QCOMPARE(lines.tkabuldetay.value("HHIZMETKOD").toString(), QStringLiteral("520010"));
+        QCOMPARE(lines.toplam(), dec("490"));
+        QCOMPARE(lines.kdvliToplam(), dec("529.20"));
+        QCOMPARE(stored(), dec("490.00"));
+
+        QVERIFY(lines.removeCurrent("refused"));
+        QCOMPARE(lines.tkabuldetay.rowCount(), 1);
+        QCOMPARE(lines.toplam(), dec("40"));
+        QCOMPARE(stored(), dec("40.00"));
+        QVERIFY(msg.texts().isEmpty());
     }
 
     void lineDialogQuantityAndPrice()
@@ -740,8 +815,8 @@ private slots:
         QCOMPARE(c.msg.last().text, QStringLiteral("İşlem tarihi muayene tarihinden küçük olamaz!"));
         dialog.tdetay.setValue("HISLEMTAR", c.fhasta->visit("HMUATAR"));
         QVERIFY(dialog.kaydet());
-        QCOMPARE(c.scalar("select hhasfiyat from hastakabuldetay where hastasira = 81").value<Decimal>(), dec("360"));
-        QCOMPARE(c.scalar("select hizmetadi from hastakabuldetay where hastasira = 81").toString(),
+        QCOMPARE(c.scalar("select hhasfiyat from hastakabuldetay where hastasira = :s", c.thisVisit()).value<Decimal>(), dec("360"));
+        QCOMPARE(c.scalar("select hizmetadi from hastakabuldetay where hastasira = :s", c.thisVisit()).toString(),
                  QStringLiteral("MUAYENE (GECE)"));
         QCOMPARE(c.fhasta->toplam(), dec("360"));
         QCOMPARE(c.fhasta->tkabuldetay.value("HIZMETADI").toString(), QStringLiteral("MUAYENE (GECE)"));
@@ -768,11 +843,11 @@ private slots:
         QVERIFY(!c.fhasta->addLine());
         QVERIFY2(c.msg.last().text.startsWith(QStringLiteral("Hizmet eklenemedi")), qPrintable(c.msg.last().text));
         QVERIFY2(c.msg.last().detail.contains("total refused by the test"), qPrintable(c.msg.last().detail));
-        QCOMPARE(c.scalar("select count(*) from hastakabuldetay where hastasira = 81").toInt(), 0);
+        QCOMPARE(c.scalar("select count(*) from hastakabuldetay where hastasira = :s", c.thisVisit()).toInt(), 0);
         QVERIFY(c.fhasta->tkabuldetay.isEmpty());
         QCOMPARE(c.fhasta->toplam(), dec("0"));
         // The visit itself was saved before the line and stays.
-        QCOMPARE(c.scalar("select count(*) from hastakabul where hastasira = 81").toInt(), 1);
+        QCOMPARE(c.scalar("select count(*) from hastakabul where hastasira = :s", c.thisVisit()).toInt(), 1);
     }
 
     // The line dialog stores an edited line and the visit's total together: when
@@ -795,7 +870,7 @@ private slots:
         c.set(Clinic::validVisit());
         QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", "520010"));
         QVERIFY(c.fhasta->addLine());
-        const QVariant stored = c.scalar("select hhasfiyat from hastakabuldetay where hastasira = 81");
+        const QVariant stored = c.scalar("select hhasfiyat from hastakabuldetay where hastasira = :s", c.thisVisit());
         admission::FhizmetdetayLogic dialog(*c.fhasta);
         dialog.formShow();
         dialog.tdetay.setValue("HADET", 3);
@@ -805,17 +880,17 @@ private slots:
         QVERIFY2(c.msg.last().text.startsWith(QStringLiteral("Hizmet satırı kaydedilemedi")),
                  qPrintable(c.msg.last().text));
         QVERIFY2(c.msg.last().detail.contains("total refused by the test"), qPrintable(c.msg.last().detail));
-        QCOMPARE(c.scalar("select hhasfiyat from hastakabuldetay where hastasira = 81"), stored);
-        QCOMPARE(c.scalar("select hadet from hastakabuldetay where hastasira = 81").toInt(), 1);
-        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = 81"), stored);
+        QCOMPARE(c.scalar("select hhasfiyat from hastakabuldetay where hastasira = :s", c.thisVisit()), stored);
+        QCOMPARE(c.scalar("select hadet from hastakabuldetay where hastasira = :s", c.thisVisit()).toInt(), 1);
+        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = :s", c.thisVisit()), stored);
         QCOMPARE(dialog.tdetay.value("HADET").toInt(), 3);
         QCOMPARE(dialog.tdetay.value("HHASBIRFIYAT").toInt(), 500);
         // Within the limit the same dialog stores what it kept.
         dialog.tdetay.setValue("HHASBIRFIYAT", 300);
         dialog.birimFiyatLeft();
         QVERIFY(dialog.kaydet());
-        QCOMPARE(c.scalar("select hhasfiyat from hastakabuldetay where hastasira = 81").value<Decimal>(), dec("900"));
-        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = 81").value<Decimal>(), dec("900"));
+        QCOMPARE(c.scalar("select hhasfiyat from hastakabuldetay where hastasira = :s", c.thisVisit()).value<Decimal>(), dec("900"));
+        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = :s", c.thisVisit()).value<Decimal>(), dec("900"));
         QCOMPARE(c.fhasta->toplam(), dec("900"));
     }
 

@@ -10,6 +10,7 @@
 #include "query.h"
 #include "script.h"
 #include "testdatabase.h"
+#include "programaccount.h"
 #include "win1254.h"
 
 #include <QDir>
@@ -432,14 +433,17 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("text");
-        QTest::newRow("missing file") << "/nonexistent/klinik.fdb" << "plumtrees" << "No such file";
-        QTest::newRow("no server") << "127.0.0.1/1:/tmp/x.fdb" << "plumtrees" << "Unable to complete network request";
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing file") << "/nonexistent/klinik.fdb" << QString::fromLatin1(db::kProgramPassword) << "No such file" << "io";
+        QTest::newRow("no server") << "127.0.0.1/1:/tmp/x.fdb" << QString::fromLatin1(db::kProgramPassword) << "Unable to complete network request"
+                                   << "connection";
         if (!TestDatabase::serverName().isEmpty())
             QTest::newRow("wrong password") << TestDatabase::serverName() + ":/tmp/none.fdb" << "wrong"
-                                            << "user name and password are not defined";
+                                            << "user name and password are not defined" << "login";
     }
     void connectionFailuresCarryTheClientText() {
         QFETCH(QString, name);
+        QFETCH(QString, kind);
         db::Database other;
         db::ConnectParams p = TestDatabase::paramsFor(name);
         p.password = FETCHED(QString, password);
@@ -448,6 +452,10 @@ private slots:
             QFAIL("connected");
         } catch (const db::DbError& e) {
             QVERIFY2(e.message().contains(FETCHED(QString, text)), qPrintable(e.message()));
+            // Each failure answers its own named test and no other.
+            QCOMPARE(e.isIoError(), kind == "io");
+            QCOMPARE(e.isConnectionLost(), kind == "connection");
+            QCOMPARE(e.isLoginRefused(), kind == "login");
         }
         QVERIFY(!other.isConnected());
     }
@@ -544,6 +552,13 @@ private slots:
         });
         QVERIFY2(text.isTransliteration(), qPrintable(text.message()));
         QVERIFY(!text.isUniqueViolation() && !text.isLockTimeout() && !text.isDeadlock());
+
+        const db::DbError tooLong = refusal([&] {
+            Query::execute(ta, "update tdoktor set doktoradi = :a where doktorno = 501", {{"a", QString(500, u'A')}});
+        });
+        QVERIFY2(tooLong.isValueTooLarge(), qPrintable(tooLong.message()));
+        QVERIFY(!tooLong.isConnectionLost() && !tooLong.isLoginRefused() && !tooLong.isForeignKeyViolation());
+        QVERIFY(!dup.isValueTooLarge() && !held.isValueTooLarge());
     }
 
     void disconnectClosesDatasets() {

@@ -2,6 +2,7 @@
 // the quick surname list and the patient card, on a real clinic database.
 #include "clinic.h"
 #include "fetched.h"
+#include "builders.h"
 #include "testdatabase.h"
 #include "typing.h"
 #include "admission/hastadetaylogic.h"
@@ -281,18 +282,21 @@ private slots:
     void theNoteKeepsItsFirst255Characters()
     {
         Clinic c(fresh());
-        c.fhasta->setHno("3");
+        const qint64 hastano = build::patient(c.session.ses, QStringLiteral("KAYA"), QStringLiteral("KEREM"),
+                                              {{"MESAJ", QStringLiteral("Penisilin alerjisi var! Reçetede dikkat ediniz.")}});
+        const QVariantHash key{{"n", hastano}};
+        c.fhasta->setHno(QString::number(hastano));
         c.fhasta->hnoLeft();
         admission::HastaMesajLogic note(*c.fhasta);
         QCOMPARE(note.formShow(), QStringLiteral("Penisilin alerjisi var! Reçetede dikkat ediniz."));
         const QString text = QString(250, QLatin1Char('a')) + QStringLiteral("şğüİıÖ") + QString(50, QLatin1Char('z'));
         QVERIFY(note.kaydet(text));
-        QCOMPARE(c.scalar("select mesaj from lhasta where hastano = 3").toString(), text.left(255));
+        QCOMPARE(c.scalar("select mesaj from lhasta where hastano = :n", key).toString(), text.left(255));
         QVERIFY(c.msg.isEmpty());
         // The dialog reads it back on its next showing; an emptied note is no note.
         QCOMPARE(note.formShow(), text.left(255));
         QVERIFY(note.kaydet(QString()));
-        QVERIFY(c.scalar("select mesaj from lhasta where hastano = 3").isNull());
+        QVERIFY(c.scalar("select mesaj from lhasta where hastano = :n", key).isNull());
     }
 
     void aNoteWithoutAMasterRowIsNotStored()
@@ -488,8 +492,11 @@ private slots:
     void theCardSavesOnlyAChangeAndAsksFirst()
     {
         Clinic c(fresh());
+        const qint64 hastano =
+            build::patient(c.session.ses, QStringLiteral("KAYA"), QStringLiteral("KEREM"), {{"HIL", 34}});
+        const QVariantHash key{{"n", hastano}};
         admission::HastaDetayLogic card(c.session);
-        card.requestPatient(3);
+        card.requestPatient(hastano);
         card.activated();
         QCOMPARE(card.thasta.value("HSOYAD").toString(), QStringLiteral("KAYA"));
         QCOMPARE(c.session.fveriler.tilce.param("ilkod").toInt(), 34);
@@ -507,28 +514,30 @@ private slots:
         QCOMPARE(c.msg.last().caption, QStringLiteral("Uyarı"));
         QCOMPARE(c.msg.last().buttons, ui::MessageButtons::OkCancel);
         QCOMPARE(card.thasta.value("HAD").toString(), QStringLiteral("KEREM CAN"));
-        QCOMPARE(c.scalar("select had from lhasta where hastano = 3").toString(), QStringLiteral("KEREM"));
+        QCOMPARE(c.scalar("select had from lhasta where hastano = :n", key).toString(), QStringLiteral("KEREM"));
         QCOMPARE(card.kaydet(), R::Saved);
-        QCOMPARE(c.scalar("select had from lhasta where hastano = 3").toString(), QStringLiteral("KEREM CAN"));
+        QCOMPARE(c.scalar("select had from lhasta where hastano = :n", key).toString(), QStringLiteral("KEREM CAN"));
     }
 
     void theCardLoadsOnlyWhenAskedAndDropsUnsavedChanges()
     {
         Clinic c(fresh());
+        const qint64 hastano = build::patient(c.session.ses, QStringLiteral("KAYA"), QStringLiteral("KEREM"));
         admission::HastaDetayLogic card(c.session);
-        card.requestPatient(3);
+        card.requestPatient(hastano);
         card.activated();
         card.thasta.setValue("HAD", QStringLiteral("DEĞİŞTİ"));
         card.activated(); // no new request: the card keeps what it shows
         QCOMPARE(card.thasta.value("HAD").toString(), QStringLiteral("DEĞİŞTİ"));
-        card.requestPatient(3);
+        card.requestPatient(hastano);
         card.activated();
         QCOMPARE(card.thasta.value("HAD").toString(), QStringLiteral("KEREM"));
         QVERIFY(!card.isModified());
         card.thasta.setValue("HIL", 6);
         card.ilChosen();
         QCOMPARE(c.session.fveriler.tilce.param("ilkod").toInt(), 6);
-        QCOMPARE(c.scalar("select had from lhasta where hastano = 3").toString(), QStringLiteral("KEREM"));
+        QCOMPARE(c.scalar("select had from lhasta where hastano = :n", {{"n", hastano}}).toString(),
+                 QStringLiteral("KEREM"));
     }
 
     // ---------------------------------------------------------------- the screens

@@ -1,4 +1,5 @@
 #include "testdatabase.h"
+#include "programaccount.h"
 
 #include "dbcreate.h"
 
@@ -17,11 +18,7 @@ db::ConnectParams TestDatabase::fresh() {
 }
 
 db::ConnectParams TestDatabase::paramsFor(const QString& path) {
-    db::ConnectParams p;
-    p.databaseName = path;
-    p.user = QStringLiteral("SYSDBA");
-    p.password = QStringLiteral("plumtrees");
-    return p;
+    return db::programParams(path);
 }
 
 QString TestDatabase::serverName() { return qEnvironmentVariable("ORVELTA_TEST_SERVER"); }

@@ -1,4 +1,5 @@
 #include "benchpatients.h"
+#include "db/programaccount.h"
 
 #include "core/fgirislogic.h"
 #include "core/session.h"
@@ -14,10 +15,7 @@ namespace bench {
 
 db::ConnectParams paramsFor(const QString& path)
 {
-    db::ConnectParams p;
-    p.databaseName = path;
-    p.password = QStringLiteral("plumtrees");
-    return p;
+    return db::programParams(path);
 }
 
 QString surnameFor(const QString& i)

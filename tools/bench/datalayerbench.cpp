@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "dataset.h"
+#include "programaccount.h"
 #include "fbclient.h"
 #include "query.h"
 
@@ -37,10 +38,7 @@ const char* const kFetchSql =
 const char* const kLookupSql = "select hastasira, hsoyad, had, hmuatar, hhastatoplam from hastakabul where hastasira = ?";
 
 db::ConnectParams paramsFor(const QString& path) {
-    db::ConnectParams p;
-    p.databaseName = path;
-    p.password = QStringLiteral("plumtrees");
-    return p;
+    return db::programParams(path);
 }
 
 // The bare client: attach, one read-committed transaction, prepared statements.
@@ -52,8 +50,8 @@ struct Bare {
 
     explicit Bare(const QString& path) {
         IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
-        dpb->insertString(&st, isc_dpb_password, "plumtrees");
+        dpb->insertString(&st, isc_dpb_user_name, db::kProgramUser);
+        dpb->insertString(&st, isc_dpb_password, db::kProgramPassword);
         att = master->getDispatcher()->attachDatabase(&st, path.toLocal8Bit().constData(), dpb->getBufferLength(&st),
                                                       dpb->getBuffer(&st));
         dpb->dispose();

@@ -4,6 +4,7 @@
 // reused afterwards. Each figure is the median of several runs.
 #include "admissionbench.h"
 #include "datalayerbench.h"
+#include "db/programaccount.h"
 #include "patientbench.h"
 #include "onlineprotocolbench.h"
 #include "plannerbench.h"
@@ -81,10 +82,7 @@ int main(int argc, char** argv) {
         if (!QFileInfo::exists(dataLayerDb)) {
             out << "building " << dataLayerDb << " ...\n";
             out.flush();
-            db::ConnectParams p;
-            p.databaseName = dataLayerDb;
-            p.password = QStringLiteral("plumtrees");
-            dbcreate::createClinicDatabase(p, false);
+            dbcreate::createClinicDatabase(db::programParams(dataLayerDb), false);
         }
         fillDataLayerBenchData(dataLayerDb, lines, visits);
         out << "Data layer against the bare client API (processor time, median of " << runs << " runs)\n";

@@ -3,6 +3,7 @@
 // PATH is a local file (embedded engine) or host:/path on a Firebird server.
 #include "dbcreate.h"
 #include "dberror.h"
+#include "programaccount.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -59,10 +60,7 @@ int main(int argc, char** argv) {
     if (args.size() != 1 || args.first().startsWith(QLatin1Char('-')))
         return usage();
 
-    db::ConnectParams params;
-    params.databaseName = args.first();
-    params.user = QStringLiteral("SYSDBA");
-    params.password = QStringLiteral("plumtrees");
+    db::ConnectParams params = db::programParams(args.first());
 
     // The embedded engine aborts the whole process when a write fails at the
     // wrong moment (a full disk while it detaches), and a database it could not

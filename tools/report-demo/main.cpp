@@ -6,6 +6,7 @@
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/dberror.h"
+#include "db/programaccount.h"
 #include "db/query.h"
 #include "report/defaults.h"
 #include "report/paginator.h"
@@ -86,10 +87,7 @@ int main(int argc, char** argv)
     ConsoleMessages msg;
     try {
         db::Database database;
-        db::ConnectParams p;
-        p.databaseName = args[1];
-        p.password = QStringLiteral("plumtrees");
-        database.connect(p);
+        database.connect(db::programParams(args[1]));
         db::Transaction tr(database);
         auto firma = open(tr, QStringLiteral("select * from firma"));
         report::DatasetTable firmaTable(*firma);

@@ -26,4 +26,22 @@ bool DbError::isIoError() const { return hasGdsCode(isc_io_error); }
 
 bool DbError::isNetworkError() const { return hasGdsCode(isc_network_error); }
 
+bool DbError::isConnectionLost() const
+{
+    for (long code : {isc_net_lookup_err, isc_network_error, isc_net_connect_err, isc_unavailable, isc_conn_lost,
+                      isc_att_shutdown, isc_shutdown, isc_shutinprog}) {
+        if (hasGdsCode(code))
+            return true;
+    }
+    return false;
+}
+
+bool DbError::isBadDatabaseFormat() const { return hasGdsCode(isc_bad_db_format); }
+
+bool DbError::isLoginRefused() const { return hasGdsCode(isc_login); }
+
+bool DbError::isForeignKeyViolation() const { return hasGdsCode(isc_foreign_key); }
+
+bool DbError::isValueTooLarge() const { return hasGdsCode(isc_string_truncation) || hasGdsCode(isc_arith_except); }
+
 } // namespace db

@@ -29,6 +29,12 @@ public:
     bool isTransliteration() const;  // a text could not be converted between character sets
     bool isIoError() const;          // a file could not be opened, read or written
     bool isNetworkError() const;     // the server could not be reached
+    // The server cannot be reached or the connection ended (network, shutdown).
+    bool isConnectionLost() const;
+    bool isBadDatabaseFormat() const;   // the file is no database of this engine's format
+    bool isLoginRefused() const;        // user name and password were not accepted
+    bool isForeignKeyViolation() const; // a row refers to a row that is missing, or is referred to
+    bool isValueTooLarge() const;       // a text too long or a number out of range for its column
 
 private:
     QString m_message;

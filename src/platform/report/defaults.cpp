@@ -1,8 +1,12 @@
 #include "defaults.h"
+#include "fields.h"
 
 namespace report {
 
 namespace {
+
+// The visit list's clinic name, a column its statement renames.
+const QString kClinicName = QStringLiteral("SERVIS");
 
 Item text(double x, double y, double w, double h, const QString& t, double size = 9, bool bold = false,
           Qt::Alignment align = Qt::AlignLeft)
@@ -77,18 +81,18 @@ Layout defaultEpikrizLayout()
     title.items << text(0, 0, W, 9, QStringLiteral("EPİKRİZ"), 15, true, Qt::AlignHCenter);
     const QStringList leftLabels{QStringLiteral("Adı"), QStringLiteral("Soyadı"), QStringLiteral("Doğum Tarihi"),
                                  QStringLiteral("Cinsiyeti")};
-    const QStringList leftFields{QStringLiteral("HAD"), QStringLiteral("HSOYAD"), QStringLiteral("HDOGTAR"),
-                                 QStringLiteral("HCINSIYET")};
+    const QStringList leftFields{fields::HASTAKABUL::HAD, fields::HASTAKABUL::HSOYAD, fields::HASTAKABUL::HDOGTAR,
+                                 fields::HASTAKABUL::HCINSIYET};
     for (int i = 0; i < 4; ++i) {
         title.items << text(0, 13 + i * 5.5, 30, 5.5, leftLabels[i], 9, true)
                     << text(30, 13 + i * 5.5, 65, 5.5, QStringLiteral(": ") + f(h, leftFields[i]));
     }
     title.items << text(100, 13, 32, 5.5, QStringLiteral("Muayene Tarihi"), 9, true)
-                << text(132, 13, 58, 5.5, QStringLiteral(": ") + f(h, QStringLiteral("HMUATAR")))
+                << text(132, 13, 58, 5.5, QStringLiteral(": ") + f(h, fields::HASTAKABUL::HMUATAR))
                 << text(100, 18.5, 32, 5.5, QStringLiteral("Poliklinik"), 9, true)
-                << text(132, 18.5, 58, 5.5, QStringLiteral(": ") + f(k, QStringLiteral("SERVIS")))
+                << text(132, 18.5, 58, 5.5, QStringLiteral(": ") + f(k, kClinicName))
                 << text(100, 24, 32, 5.5, QStringLiteral("Protokol No"), 9, true)
-                << text(132, 24, 58, 5.5, QStringLiteral(": ") + f(k, QStringLiteral("PROTOKOLNO")))
+                << text(132, 24, 58, 5.5, QStringLiteral(": ") + f(k, fields::HASTAKABUL::PROTOKOLNO))
                 << text(100, 29.5, 90, 5.5, QStringLiteral("Sayfa [Page#]"), 9, false, Qt::AlignRight)
                 << rule(0, 37, W);
     l.bands << title;
@@ -110,23 +114,23 @@ Layout defaultEpikrizLayout()
         b.height = y + 6;
         return b;
     };
-    l.bands << sectionBand({{QStringLiteral("ŞİKAYETİ"), QStringLiteral("SIKAYETI")},
-                            {QStringLiteral("HİKAYESİ"), QStringLiteral("HIKAYESI")},
-                            {QStringLiteral("ÖZGEÇMİŞ"), QStringLiteral("OZGECMIS")},
-                            {QStringLiteral("SOYGEÇMİŞ"), QStringLiteral("SOYGECMIS")},
-                            {QStringLiteral("FİZİK MUAYENESİ"), QStringLiteral("FIZIKMUAYENE")}},
+    l.bands << sectionBand({{QStringLiteral("ŞİKAYETİ"), fields::HASTAKABUL::SIKAYETI},
+                            {QStringLiteral("HİKAYESİ"), fields::HASTAKABUL::HIKAYESI},
+                            {QStringLiteral("ÖZGEÇMİŞ"), fields::HASTAKABUL::OZGECMIS},
+                            {QStringLiteral("SOYGEÇMİŞ"), fields::HASTAKABUL::SOYGECMIS},
+                            {QStringLiteral("FİZİK MUAYENESİ"), fields::HASTAKABUL::FIZIKMUAYENE}},
                            QStringLiteral("Ön Tanı veya Ayırıcı Tanılar"));
 
     Band pre = band(BandKind::DetailData, 5.5, QStringLiteral("ontanii"));
     pre.stretch = true;
-    pre.items << topText(4, 0.25, 24, f(QStringLiteral("ontanii"), QStringLiteral("ICDKOD")))
-              << stretchText(28, 0.25, 120, f(QStringLiteral("ontanii"), QStringLiteral("ICDACIKLAMA")))
-              << topText(150, 0.25, 40, f(QStringLiteral("ontanii"), QStringLiteral("TIP")));
+    pre.items << topText(4, 0.25, 24, f(QStringLiteral("ontanii"), fields::POLIKLINIKTANI::ICDKOD))
+              << stretchText(28, 0.25, 120, f(QStringLiteral("ontanii"), fields::POLIKLINIKTANI::ICDACIKLAMA))
+              << topText(150, 0.25, 40, f(QStringLiteral("ontanii"), fields::POLIKLINIKTANI::TIP));
     l.bands << pre;
 
-    Band second = sectionBand({{QStringLiteral("LABORATUVAR İSTEM"), QStringLiteral("LABACIKLAMA")},
-                               {QStringLiteral("RADYOLOJİ İSTEM"), QStringLiteral("RADACIKLAMA")},
-                               {QStringLiteral("EKG İSTEM"), QStringLiteral("EKGACIKLAMA")}},
+    Band second = sectionBand({{QStringLiteral("LABORATUVAR İSTEM"), fields::HASTAKABUL::LABACIKLAMA},
+                               {QStringLiteral("RADYOLOJİ İSTEM"), fields::EPIKRIZ::RADACIKLAMA},
+                               {QStringLiteral("EKG İSTEM"), fields::HASTAKABUL::EKGACIKLAMA}},
                               QStringLiteral("Kesin Tanılar"));
     second.items.first().y = 3;      // a little air after the diagnosis list
     second.items[1].y = 8.5;
@@ -137,15 +141,15 @@ Layout defaultEpikrizLayout()
 
     Band fin = band(BandKind::MasterData, 5.5, QStringLiteral("kesintanii"));
     fin.stretch = true;
-    fin.items << topText(4, 0.25, 24, f(QStringLiteral("kesintanii"), QStringLiteral("ICDKOD")))
-              << stretchText(28, 0.25, 160, f(QStringLiteral("kesintanii"), QStringLiteral("ICDACIKLAMA")));
+    fin.items << topText(4, 0.25, 24, f(QStringLiteral("kesintanii"), fields::POLIKLINIKTANI::ICDKOD))
+              << stretchText(28, 0.25, 160, f(QStringLiteral("kesintanii"), fields::POLIKLINIKTANI::ICDACIKLAMA));
     l.bands << fin;
 
     Band sum = band(BandKind::Summary, 30);
     sum.stretch = true;
     sum.keepTogether = true;
     sum.items << text(0, 4, W, 6, QStringLiteral("EPİKRİZ ÖZETİ & TAKİP SONUCU"), 10, true)
-              << stretchText(0, 10, W, f(k, QStringLiteral("YNOT")))
+              << stretchText(0, 10, W, f(k, fields::HASTAKABUL::YNOT))
               << text(120, 20, 70, 6, QStringLiteral("Muayene Eden Hekim"), 10, true, Qt::AlignHCenter);
     l.bands << sum;
     return l;
@@ -160,21 +164,21 @@ Layout defaultPrescriptionLayout()
     const QString h = QStringLiteral("hastakimlik");
 
     Band title = band(BandKind::ReportTitle, 42);
-    title.items << text(W - 60, 0, 60, 5, QStringLiteral("TESİS KOD=") + f(QStringLiteral("firma"), QStringLiteral("TESISKOD")),
+    title.items << text(W - 60, 0, 60, 5, QStringLiteral("TESİS KOD=") + f(QStringLiteral("firma"), fields::FIRMA::TESISKOD),
                         8, false, Qt::AlignRight);
     const QList<std::pair<QString, QString>> rows{
-        {QStringLiteral("Ad Soyad"), f(h, QStringLiteral("HAD")) + QLatin1Char(' ') + f(h, QStringLiteral("HSOYAD"))},
-        {QStringLiteral("Muayene Tarihi"), f(h, QStringLiteral("HMUATAR"))},
-        {QStringLiteral("TCkimlik No"), f(h, QStringLiteral("HTCKIMLIK"))},
-        {QStringLiteral("Doğum Tarihi"), f(h, QStringLiteral("HDOGTAR"))},
-        {QStringLiteral("Cinsiyeti"), f(h, QStringLiteral("HCINSIYET"))},
-        {QStringLiteral("Provizyon No"), f(h, QStringLiteral("HPROVIZYONNO"))}};
+        {QStringLiteral("Ad Soyad"), f(h, fields::HASTAKABUL::HAD) + QLatin1Char(' ') + f(h, fields::HASTAKABUL::HSOYAD)},
+        {QStringLiteral("Muayene Tarihi"), f(h, fields::HASTAKABUL::HMUATAR)},
+        {QStringLiteral("TCkimlik No"), f(h, fields::HASTAKABUL::HTCKIMLIK)},
+        {QStringLiteral("Doğum Tarihi"), f(h, fields::HASTAKABUL::HDOGTAR)},
+        {QStringLiteral("Cinsiyeti"), f(h, fields::HASTAKABUL::HCINSIYET)},
+        {QStringLiteral("Provizyon No"), f(h, fields::HASTAKABUL::HPROVIZYONNO)}};
     double y = 7;
     for (const auto& [label, value] : rows) {
         title.items << text(0, y, 30, 5, label, 9, true) << text(30, y, 70, 5, QStringLiteral(": ") + value);
         y += 5;
     }
-    title.items << text(W - 40, 7, 40, 5, f(QStringLiteral("kabulliste"), QStringLiteral("PROTOKOLNO")), 9, true,
+    title.items << text(W - 40, 7, 40, 5, f(QStringLiteral("kabulliste"), fields::HASTAKABUL::PROTOKOLNO), 9, true,
                         Qt::AlignRight);
     l.bands << title;
 
@@ -183,8 +187,8 @@ Layout defaultPrescriptionLayout()
     l.bands << diagHeader;
     Band diag = band(BandKind::MasterData, 5, QStringLiteral("kesintanii"));
     diag.stretch = true;
-    diag.items << topText(0, 0, 22, f(QStringLiteral("kesintanii"), QStringLiteral("ICDKOD")))
-               << stretchText(22, 0, W - 22, f(QStringLiteral("kesintanii"), QStringLiteral("ICDACIKLAMA")));
+    diag.items << topText(0, 0, 22, f(QStringLiteral("kesintanii"), fields::POLIKLINIKTANI::ICDKOD))
+               << stretchText(22, 0, W - 22, f(QStringLiteral("kesintanii"), fields::POLIKLINIKTANI::ICDACIKLAMA));
     l.bands << diag;
 
     Band drugHeader = band(BandKind::ColumnHeader, 5);
@@ -195,12 +199,12 @@ Layout defaultPrescriptionLayout()
     drug.stretch = true;
     const QString r = QStringLiteral("recetee");
     drug.items << text(0, 0, 10, 5, QStringLiteral("[ROMAN(Line#)]"), 10, true)
-               << text(10, 0, 12, 5, f(r, QStringLiteral("SIRA")) + QLatin1Char('.'), 10)
-               << stretchText(22, 0, 78, f(r, QStringLiteral("ILACAD")))
-               << text(100, 0, W - 100, 5, f(r, QStringLiteral("ROMAGOSTRIM")), 10, false, Qt::AlignRight)
-               << text(22, 5.5, 40, 5, QStringLiteral("S: ") + f(r, QStringLiteral("ARALIK")) + QStringLiteral(" X ")
-                                       + f(r, QStringLiteral("DOZ")))
-               << stretchText(62, 5.5, W - 62, f(r, QStringLiteral("ACIKLAMA")));
+               << text(10, 0, 12, 5, f(r, fields::ERECETE::SIRA) + QLatin1Char('.'), 10)
+               << stretchText(22, 0, 78, f(r, fields::ERECETE::ILACAD))
+               << text(100, 0, W - 100, 5, f(r, fields::ERECETE::ROMAGOSTRIM), 10, false, Qt::AlignRight)
+               << text(22, 5.5, 40, 5, QStringLiteral("S: ") + f(r, fields::ERECETE::ARALIK) + QStringLiteral(" X ")
+                                       + f(r, fields::ERECETE::DOZ))
+               << stretchText(62, 5.5, W - 62, f(r, fields::ERECETE::ACIKLAMA));
     drug.items[2].fontSize = 10;
     l.bands << drug;
     return l;

@@ -1,0 +1,21 @@
+#pragma once
+// The database account the program, its tools and its tests sign in with. The
+// password is kept here only; scripts/testserver.sh reads it from this file.
+#include "database.h"
+
+namespace db {
+
+inline constexpr const char* kProgramUser = "SYSDBA";
+inline constexpr const char* kProgramPassword = "plumtrees";
+
+// Connection parameters of the program's account for a database.
+inline ConnectParams programParams(const QString& databaseName)
+{
+    ConnectParams p;
+    p.databaseName = databaseName;
+    p.user = QString::fromLatin1(kProgramUser);
+    p.password = QString::fromLatin1(kProgramPassword);
+    return p;
+}
+
+} // namespace db
