@@ -1,5 +1,6 @@
 #include "fhastamesaj.h"
 #include "ui/buttonrow.h"
+#include "ui/screennames.h"
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -7,9 +8,9 @@
 
 namespace admission {
 
-Fhastamesaj::Fhastamesaj(FhastaLogic& fhasta, QWidget* parent) : ui::Screen(parent), m_logic(fhasta)
+Fhastamesaj::Fhastamesaj(FhastaLogic& fhasta, QWidget* parent) : ui::Screen(parent), m_logic(own<HastaMesajLogic>(fhasta))
 {
-    setObjectName(QStringLiteral("fhastamesaj"));
+    setObjectName(screenname::fhastamesaj);
     setWindowTitle(QStringLiteral("Mesaj"));
     resize(420, 220);
     m_text = new QPlainTextEdit(this);
@@ -17,10 +18,9 @@ Fhastamesaj::Fhastamesaj(FhastaLogic& fhasta, QWidget* parent) : ui::Screen(pare
     m_text->setTabChangesFocus(true);
     m_kaydet = new QPushButton(QStringLiteral("Kaydet"), this);
     m_cikis = new QPushButton(QStringLiteral("Çıkış"), this);
-    auto* buttons = ui::buttonRow({m_kaydet, m_cikis});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_text, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::buttonRow({m_kaydet, m_cikis}));
 
     connect(m_kaydet, &QPushButton::clicked, this, [this] {
         m_logic.kaydet(m_text->toPlainText());
