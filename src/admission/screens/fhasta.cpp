@@ -72,14 +72,11 @@ const ui::NumberFormat kTotalFormat = ui::NumberFormat::parse(QStringLiteral(",0
 } // namespace
 
 Fhasta::Fhasta(core::Session& session, ui::ScreenRegistry& screens, QWidget* parent)
-    : ui::Screen(parent), m_s(session), m_screens(screens), m_logic(own<FhastaLogic>(session))
+    : ui::Screen({screenname::fhasta, QStringLiteral("Hasta Kayıt / Kabul"), {1180, 760}, true}, parent),
+      m_s(session), m_screens(screens), m_logic(own<FhastaLogic>(session))
 {
     namespace V = fields::HASTAKABUL;
     using ui::Editor;
-    setObjectName(screenname::fhasta);
-    setWindowTitle(QStringLiteral("Hasta Kayıt / Kabul"));
-    setEnterAsTab(true);
-    resize(1180, 760);
     ui::Form& form = makeForm(&m_logic.thastakabul, m_s.messages);
 
     // ---- patient block; Tab and Enter go through the fields as they stand
@@ -144,7 +141,43 @@ Fhasta::Fhasta(core::Session& session, ui::ScreenRegistry& screens, QWidget* par
 
     buildGrids();
 
-    // ---- buttons and totals
+    // ---- layout
+    auto* left = new QVBoxLayout;
+    auto* top = new QHBoxLayout;
+    auto* visitColumn = new QVBoxLayout;
+    visitColumn->addWidget(visitBox);
+    visitColumn->addStretch();
+    top->addWidget(patient, 3);
+    top->addLayout(visitColumn, 2);
+    left->addLayout(top);
+    left->addWidget(m_lines, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(info);
+    right->addWidget(m_hara);
+    right->addWidget(m_secim);
+    right->addWidget(m_picker, 1);
+    right->addLayout(buildButtonsAndTotals(form));
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 3);
+    layout->addLayout(right, 2);
+
+    connectEvents();
+    buildArrowOrder();
+
+    // The quick surname list drops down under "Soyadı" and goes away when
+    // another field of the patient block or the services takes the focus.
+    m_soyadliste = new Soyadliste(m_logic, editor(V::HSOYAD), this);
+    m_soyadliste->hideOnFocus({m_hno, editor(V::HTCKIMLIK), editor(V::HAD), editor(V::HBABAADI), editor(V::HDOGTAR),
+                               editor(V::HDOGYER), editor(V::HADRES), editor(V::HIL), m_picker->view(),
+                               m_lines->view()});
+    setQuickSurnameList(m_soyadliste->grid()->view());
+    showState();
+}
+
+// The command buttons and the totals under the service picker.
+QHBoxLayout* Fhasta::buildButtonsAndTotals(ui::Form& form)
+{
+    using ui::Editor;
     auto* buttons = new QGridLayout;
     m_kayit = new QPushButton(QStringLiteral("Kayıt (F1)"), this);
     m_yeni = new QPushButton(QStringLiteral("Yeni (F2)"), this);
@@ -174,42 +207,11 @@ Fhasta::Fhasta(core::Session& session, ui::ScreenRegistry& screens, QWidget* par
     auto* tg = new QGridLayout(totals);
     form.addRows(tg, {{.caption = QStringLiteral("Toplam"), .kind = Editor::Widget, .widget = m_toplam},
                       {.caption = QStringLiteral("Kdv'li Toplam"), .kind = Editor::Widget, .widget = m_kdvToplam},
-                      {.field = V::KULADI, .shownOnly = true}});
-
-    // ---- layout
-    auto* left = new QVBoxLayout;
-    auto* top = new QHBoxLayout;
-    auto* visitColumn = new QVBoxLayout;
-    visitColumn->addWidget(visitBox);
-    visitColumn->addStretch();
-    top->addWidget(patient, 3);
-    top->addLayout(visitColumn, 2);
-    left->addLayout(top);
-    left->addWidget(m_lines, 1);
-    auto* right = new QVBoxLayout;
-    right->addWidget(info);
-    right->addWidget(m_hara);
-    right->addWidget(m_secim);
-    right->addWidget(m_picker, 1);
+                      {.field = fields::HASTAKABUL::KULADI, .shownOnly = true}});
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(buttons);
     bottom->addWidget(totals);
-    right->addLayout(bottom);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left, 3);
-    layout->addLayout(right, 2);
-
-    connectEvents();
-    buildArrowOrder();
-
-    // The quick surname list drops down under "Soyadı" and goes away when
-    // another field of the patient block or the services takes the focus.
-    m_soyadliste = new Soyadliste(m_logic, editor(V::HSOYAD), this);
-    m_soyadliste->hideOnFocus({m_hno, editor(V::HTCKIMLIK), editor(V::HAD), editor(V::HBABAADI), editor(V::HDOGTAR),
-                               editor(V::HDOGYER), editor(V::HADRES), editor(V::HIL), m_picker->view(),
-                               m_lines->view()});
-    setQuickSurnameList(m_soyadliste->grid()->view());
-    showState();
+    return bottom;
 }
 
 // The service picker and the service lines.
@@ -235,13 +237,7 @@ void Fhasta::buildGrids()
     pickerAdi.stretch = true;
     m_picker->setColumns({ui::GridColumn::text(fields::LHIZMET::HIZMETKOD, QStringLiteral("Kod"), 70), pickerAdi,
                           fiyat});
-    m_picker->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_picker->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_picker->view()->horizontalHeader()->setStretchLastSection(true);
-    m_picker->model()->setRowColor([this](const db::Dataset& ds, int r) {
-        const auto c = m_logic.serviceTypeColour(ds.valueAt(r, ds.fieldIndex(fields::LHIZMET::HIZMETGRUPKOD)));
-        return c ? ui::colorFromStored(qlonglong(*c)) : QColor();
-    });
+    showServiceRows(m_picker, fields::LHIZMET::HIZMETGRUPKOD);
 
     // ---- service lines
     m_lines = new ui::DatasetGrid(m_logic.tkabuldetay, this);
@@ -261,13 +257,7 @@ void Fhasta::buildGrids()
                          linesAdi, hadet, hfiyat,
                          ui::GridColumn::text(fields::HASTAKABULDETAY::HISLEMTAR, QStringLiteral("İşlem Tarih"), 85), dr,
                          ui::GridColumn::text(fields::HASTAKABULDETAY::KULADI, QStringLiteral("Kullanıcı"), 80)});
-    m_lines->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lines->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lines->view()->horizontalHeader()->setStretchLastSection(true);
-    m_lines->model()->setRowColor([this](const db::Dataset& ds, int r) {
-        const auto c = m_logic.serviceTypeColour(ds.valueAt(r, ds.fieldIndex(fields::HASTAKABULDETAY::HHIZMETGRUPKOD)));
-        return c ? ui::colorFromStored(qlonglong(*c)) : QColor();
-    });
+    showServiceRows(m_lines, fields::HASTAKABULDETAY::HHIZMETGRUPKOD);
     m_lines->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_lines->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         QMenu menu(this);
@@ -275,6 +265,18 @@ void Fhasta::buildGrids()
         plan->setEnabled(m_screens.has(screenname::frandevuplan));
         if (menu.exec(m_lines->view()->viewport()->mapToGlobal(pos)) == plan)
             openScreen(screenname::frandevuplan);
+    });
+}
+
+// Whole rows, read only, coloured by the service type in `groupField`.
+void Fhasta::showServiceRows(ui::DatasetGrid* grid, const QString& groupField)
+{
+    grid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->view()->horizontalHeader()->setStretchLastSection(true);
+    grid->model()->setRowColor([this, groupField](const db::Dataset& ds, int r) {
+        const auto c = m_logic.serviceTypeColour(ds.valueAt(r, ds.fieldIndex(groupField)));
+        return c ? ui::colorFromStored(qlonglong(*c)) : QColor();
     });
 }
 

@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,6 +22,7 @@ class Session;
 namespace ui {
 class DataBinder;
 class DatasetGrid;
+class Form;
 class ScreenRegistry;
 }
 
@@ -62,6 +64,8 @@ protected:
 
 private:
     void buildGrids();
+    QHBoxLayout* buildButtonsAndTotals(ui::Form& form);
+    void showServiceRows(ui::DatasetGrid* grid, const QString& groupField);
     void connectEvents();
     void buildArrowOrder();
     void showState();

@@ -16,14 +16,11 @@
 namespace admission {
 
 Fhastadetay::Fhastadetay(core::Session& session, QWidget* parent)
-    : ui::Screen(parent), m_logic(own<HastaDetayLogic>(session))
+    : ui::Screen({screenname::fhastadetay, QStringLiteral("Hasta Bilgileri"), {520, 640}, true}, parent),
+      m_logic(own<HastaDetayLogic>(session))
 {
     namespace P = fields::LHASTA;
     using ui::Editor;
-    setObjectName(screenname::fhastadetay);
-    setWindowTitle(QStringLiteral("Hasta Bilgileri"));
-    setEnterAsTab(true);
-    resize(520, 640);
 
     const ui::Lookup provinces{&session.fveriler.til, fields::TIL::ILKOD, fields::TIL::ILAD};
     auto* adres = new ui::DbMemo(this);

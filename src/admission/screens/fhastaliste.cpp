@@ -18,11 +18,9 @@
 namespace admission {
 
 Fhastaliste::Fhastaliste(FhastaLogic& fhasta, QWidget* parent)
-    : ui::Screen(parent), m_logic(own<HastaListeLogic>(fhasta)), m_fhasta(fhasta)
+    : ui::Screen({screenname::fhastaliste, QStringLiteral("Hasta Listesi"), {980, 520}}, parent),
+      m_logic(own<HastaListeLogic>(fhasta)), m_fhasta(fhasta)
 {
-    setObjectName(screenname::fhastaliste);
-    setWindowTitle(QStringLiteral("Hasta Listesi"));
-    resize(980, 520);
 
     auto* searchFields = new QGridLayout;
     ui::Form& form = makeForm(nullptr, m_fhasta.session().messages);

@@ -8,11 +8,10 @@
 
 namespace admission {
 
-Fhastamesaj::Fhastamesaj(FhastaLogic& fhasta, QWidget* parent) : ui::Screen(parent), m_logic(own<HastaMesajLogic>(fhasta))
+Fhastamesaj::Fhastamesaj(FhastaLogic& fhasta, QWidget* parent)
+    : ui::Screen({screenname::fhastamesaj, QStringLiteral("Mesaj"), {420, 220}}, parent),
+      m_logic(own<HastaMesajLogic>(fhasta))
 {
-    setObjectName(screenname::fhastamesaj);
-    setWindowTitle(QStringLiteral("Mesaj"));
-    resize(420, 220);
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("mesaj"));
     m_text->setTabChangesFocus(true);

@@ -18,14 +18,11 @@
 namespace admission {
 
 Fhizmetdetay::Fhizmetdetay(FhastaLogic& fhasta, QWidget* parent)
-    : ui::Screen(parent), m_logic(own<FhizmetdetayLogic>(fhasta))
+    : ui::Screen({screenname::fhizmetdetay, QStringLiteral("Hizmet Detayı"), {460, 260}, true}, parent),
+      m_logic(own<FhizmetdetayLogic>(fhasta))
 {
     namespace D = fields::HASTAKABULDETAY;
     using ui::Editor;
-    setObjectName(screenname::fhizmetdetay);
-    setWindowTitle(QStringLiteral("Hizmet Detayı"));
-    setEnterAsTab(true);
-    resize(460, 260);
     auto* rows = new QFormLayout;
     // Whole numbers: a decimal point, a sign or a letter is refused with a word,
     // never dropped so that another number is left standing.

@@ -16,14 +16,11 @@
 namespace core {
 
 Ffirma::Ffirma(Session& session, QWidget* parent)
-    : ui::Screen(parent), m_s(session), m_logic(own<FfirmaLogic>(session))
+    : ui::Screen({screenname::ffirma, QStringLiteral("İşletme Tanımı"), {560, 560}, true}, parent),
+      m_s(session), m_logic(own<FfirmaLogic>(session))
 {
     namespace F = fields::FIRMA;
     using ui::Editor;
-    setObjectName(screenname::ffirma);
-    setWindowTitle(QStringLiteral("İşletme Tanımı"));
-    setEnterAsTab(true);
-    resize(560, 560);
 
     auto* form = new QGridLayout;
     form->setColumnStretch(1, 1);

@@ -18,13 +18,10 @@
 namespace core {
 
 Fkullanicitanim::Fkullanicitanim(Session& session, QWidget* parent)
-    : ui::Screen(parent), m_s(session), m_logic(own<FkullanicitanimLogic>(session))
+    : ui::Screen({screenname::fkullanicitanim, QStringLiteral("Kullanıcı Tanımları"), {640, 620}, true}, parent),
+      m_s(session), m_logic(own<FkullanicitanimLogic>(session))
 {
     namespace K = fields::TKULLANICI;
-    setObjectName(screenname::fkullanicitanim);
-    setWindowTitle(QStringLiteral("Kullanıcı Tanımları"));
-    setEnterAsTab(true);
-    resize(640, 620);
 
     m_grid = new ui::DatasetGrid(m_logic.tkullanici, this);
     ui::GridColumn sifre = ui::GridColumn::text(K::KULSIFRE, QStringLiteral("Şifre"), 90);

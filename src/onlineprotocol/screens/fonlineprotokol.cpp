@@ -17,11 +17,9 @@ namespace onlineprotocol {
 using Col = OnlineProtokolListModel::Column;
 
 Fonlineprotokol::Fonlineprotokol(core::Session& session, QWidget* parent)
-    : ui::Screen(parent), m_logic(own<FonlineprotokolLogic>(session))
+    : ui::Screen({screenname::fonlineprotokol, QStringLiteral("Online Protokol No'lar"), {1020, 520}}, parent),
+      m_logic(own<FonlineprotokolLogic>(session))
 {
-    setObjectName(screenname::fonlineprotokol);
-    setWindowTitle(QStringLiteral("Online Protokol No'lar"));
-    resize(1020, 520);
 
     m_tarih = new QDateEdit(this);
     m_tarih->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));

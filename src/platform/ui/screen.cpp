@@ -70,6 +70,15 @@ bool Screen::arrowKey(QWidget* target, QKeyEvent* e)
     return true;
 }
 
+Screen::Screen(const ScreenSetup& setup, QWidget* parent) : Screen(parent)
+{
+    setObjectName(setup.name);
+    setWindowTitle(setup.title);
+    setEnterAsTab(setup.enterAsTab);
+    if (setup.size.isValid())
+        resize(setup.size);
+}
+
 void Screen::setEnterAsTab(bool on) { m_keys->setEnterAsTab(on); }
 
 void Screen::showEvent(QShowEvent* e)

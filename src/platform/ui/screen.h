@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QHash>
 #include <QPair>
+#include <QSize>
+#include <QString>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -24,10 +26,20 @@ class Form;
 class KeyPreview;
 class MessageService;
 
+// What every screen states first: its name (see screennames.h), title and size,
+// and whether Enter moves to the next field as Tab does.
+struct ScreenSetup {
+    QString name = {};
+    QString title = {};
+    QSize size = {};
+    bool enterAsTab = false;
+};
+
 class Screen : public QDialog {
     Q_OBJECT
 public:
     explicit Screen(QWidget* parent = nullptr);
+    Screen(const ScreenSetup& setup, QWidget* parent);
     ~Screen() override;
     KeyPreview* keyPreview() const { return m_keys; }
     // The editor bound to a field of the screen's form; null when there is none.
