@@ -35,6 +35,8 @@ extern const char* const pickerSearch;    // :w1, :w2
 
 extern const char* const serverClock;
 extern const char* const doctorsOfClinic; // :servisno
+// The column of doctorsOfClinic with the doctor's title and name.
+inline constexpr char doctorTitleAndName[] = "DOKTOR";
 extern const char* const visitTotals;     // :hastasira
 extern const char* const lineSum;         // :P_hastasira
 extern const char* const storeVisitTotal; // :htoplam, :p_hastasira

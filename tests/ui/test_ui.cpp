@@ -8,6 +8,7 @@
 #include "ui/databinder.h"
 #include "ui/datasetgrid.h"
 #include "ui/dbeditors.h"
+#include "ui/form.h"
 #include "ui/keypreview.h"
 #include "ui/messageservice.h"
 #include "ui/numberformat.h"
@@ -15,6 +16,10 @@
 #include "ui/screenregistry.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QGridLayout>
 #include <QClipboard>
 #include <QPushButton>
 #include <QTimer>
@@ -35,6 +40,36 @@ public:
 
 protected:
     void formShow() override { ++shows; }
+};
+
+// A screen built with the kit: a form over UITEST whose "AD" field reports
+// leaving it to a logic object the screen owns.
+struct KitLogic {
+    explicit KitLogic(QStringList* l) : log(l) {}
+    QStringList* log;
+    void left() { *log << QStringLiteral("left"); }
+    ~KitLogic() { *log << QStringLiteral("logic gone"); }
+};
+
+class KitScreen : public ui::Screen {
+public:
+    KitScreen(db::Dataset& ds, ui::MessageService& messages, QStringList& log)
+        : m_logic(own<KitLogic>(&log))
+    {
+        using ui::Editor;
+        auto* grid = new QGridLayout(this);
+        makeForm(&ds, messages).addRows(grid, {
+            {.caption = QStringLiteral("Sıra"), .field = QStringLiteral("SIRA"), .shownOnly = true},
+            {.caption = QStringLiteral("Ad"), .field = QStringLiteral("AD"), .upper = true},
+            {.caption = QStringLiteral("T.C."), .field = QStringLiteral("TCK"), .pattern = QStringLiteral("[0-9]*"),
+             .patternMessage = QStringLiteral("T.C. alanına \u201c%1\u201d yazılamaz!")},
+            {.caption = QStringLiteral("Tarih"), .kind = Editor::Date, .field = QStringLiteral("TAR")},
+            {.kind = Editor::Check, .field = QStringLiteral("FLAG"), .boxText = QStringLiteral("Bayrak")},
+            {.caption = QStringLiteral("Arama"), .name = QStringLiteral("arama")},
+        });
+        ui::onFocusOut(editor(QStringLiteral("AD")), [this] { m_logic.left(); });
+    }
+    KitLogic& m_logic;
 };
 
 } // namespace
@@ -78,6 +113,70 @@ class TestUi : public QObject {
     }
 
 private slots:
+    // The rows make the editors, bind and name them, and chain Tab through
+    // them in row order; a shown-only field is never focused.
+    void kitFormBuildsBindsAndOrdersRows()
+    {
+        fill(1);
+        auto ds = uitest();
+        ds->open();
+        QStringList log;
+        auto screen = std::make_unique<KitScreen>(*ds, m_msg, log);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+        QCOMPARE(screen->editor("SIRA")->objectName(), QStringLiteral("SIRA"));
+        QCOMPARE(screen->editor("SIRA")->focusPolicy(), Qt::NoFocus);
+        QVERIFY(qobject_cast<QLineEdit*>(screen->editor("SIRA"))->isReadOnly());
+        QCOMPARE(qobject_cast<QLineEdit*>(screen->editor("SIRA"))->text(), QStringLiteral("1"));
+        QCOMPARE(qobject_cast<QCheckBox*>(screen->editor("FLAG"))->text(), QStringLiteral("Bayrak"));
+        QCOMPARE(screen->editor("arama")->objectName(), QStringLiteral("arama"));
+        QVERIFY(!screen->editor("NOTLAR"));
+
+        QWidget* ad = screen->editor("AD");
+        ad->setFocus();
+        QStringList order;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(order, (QStringList{"TCK", "TAR", "FLAG", "arama"}));
+
+        // Typed text goes into the row, upper-cased the Turkish way.
+        ad->setFocus();
+        auto* adEdit = qobject_cast<QLineEdit*>(ad);
+        adEdit->selectAll();
+        QTest::keyClicks(adEdit, "sirin");
+        QCOMPARE(ds->value("AD").toString(), QStringLiteral("SİRİN"));
+        // Text the pattern refuses is refused with the row's message.
+        typeInto(qobject_cast<QLineEdit*>(screen->editor("TCK")), "x");
+        QCoreApplication::processEvents();
+        QCOMPARE(m_msg.texts(), QStringList{QStringLiteral("T.C. alanına \u201cx\u201d yazılamaz!")});
+        ds->cancel();
+    }
+
+    // A screen is destroyed without a destructor of its own: no focus-out
+    // handler runs once teardown starts, and the logic goes after the widgets.
+    void kitScreenTearsDownInOrder()
+    {
+        fill(1);
+        auto ds = uitest();
+        ds->open();
+        QStringList log;
+        auto* screen = new KitScreen(*ds, m_msg, log);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        QWidget* ad = screen->editor("AD");
+        ad->setFocus();
+        screen->activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), ad);
+        QPointer<QWidget> watched = ad;
+        QObject::connect(ad, &QObject::destroyed, [&log] { log << QStringLiteral("editor gone"); });
+        delete screen;
+        QVERIFY(watched.isNull());
+        QCOMPARE(log, (QStringList{"editor gone", "logic gone"}));
+    }
+
+
     void initTestCase()
     {
         m_fixture = std::make_unique<TestDatabase>();

@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,6 +22,7 @@ class Session;
 namespace ui {
 class DataBinder;
 class DatasetGrid;
+class Form;
 class ScreenRegistry;
 }
 
@@ -32,7 +34,6 @@ class Fhasta : public ui::Screen {
     Q_OBJECT
 public:
     Fhasta(core::Session& session, ui::ScreenRegistry& screens, QWidget* parent = nullptr);
-    ~Fhasta() override;
 
     FhastaLogic& logic() { return m_logic; }
     // Opens the screen on a stored visit (the visit list).
@@ -40,15 +41,13 @@ public:
 
     // Widgets, for the screens that plug in here and for tests.
     QLineEdit* hnoEdit() const { return m_hno; }
-    // The editor bound to a visit column ("HSOYAD", "HEVTEL", ...).
-    QWidget* editor(const QString& field) const { return m_editors.value(field); }
     ui::DatasetGrid* picker() const { return m_picker; }
     ui::DatasetGrid* lines() const { return m_lines; }
     QComboBox* secim() const { return m_secim; }
     QLabel* hara() const { return m_hara; }
     QLineEdit* toplamEdit() const { return m_toplam; }
     QLineEdit* kdvToplamEdit() const { return m_kdvToplam; }
-    QPushButton* button(const QString& caption) const;
+    QPushButton* kayitButton() const { return m_kayit; }
     QToolButton* noteButton() const { return m_btnmesaj; }
     QWidget* focusTarget(FhastaField f) const;
     // The quick surname list, once the patient search adds it: Down from "Soyadı" goes there while it is shown.
@@ -64,9 +63,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildPatientBlock(QGridLayout* g);
+    void buildGrids();
+    QHBoxLayout* buildButtonsAndTotals(ui::Form& form);
+    void showServiceRows(ui::DatasetGrid* grid, const QString& groupField);
+    void connectEvents();
     void buildArrowOrder();
-    void buildTabOrder();
     void showState();
     void fillGroupFilter();
     void openScreen(const QString& name, const QPoint* at = nullptr);
@@ -75,9 +76,7 @@ private:
 
     core::Session& m_s;
     ui::ScreenRegistry& m_screens;
-    FhastaLogic m_logic;
-    ui::DataBinder* m_binder;
-    QHash<QString, QWidget*> m_editors;
+    FhastaLogic& m_logic;
     QLineEdit* m_hno;
     QToolButton* m_btnmesaj;
     ui::DatasetGrid* m_picker;
@@ -86,10 +85,14 @@ private:
     QLabel* m_hara;
     QLineEdit* m_toplam;
     QLineEdit* m_kdvToplam;
-    QList<QPushButton*> m_buttons;
+    QPushButton* m_kayit;
+    QPushButton* m_yeni;
+    QPushButton* m_detaySil;
+    QPushButton* m_tumunuSil;
+    QPushButton* m_gelisler;
+    QPushButton* m_epikriz;
     QHash<QPushButton*, QString> m_screenButtons;
     QList<QToolButton*> m_searchButtons;
-    QHash<QWidget*, QPair<QWidget*, QWidget*>> m_arrows; // Up, Down
     QPointer<QWidget> m_quickList;
     Soyadliste* m_soyadliste;
 };

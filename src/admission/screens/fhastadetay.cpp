@@ -3,8 +3,10 @@
 #include "ui/buttonrow.h"
 #include "ui/databinder.h"
 #include "ui/dbeditors.h"
+#include "ui/form.h"
+#include "ui/screennames.h"
+#include "fields.h"
 #include "ui/screenregistry.h"
-#include <QApplication>
 #include <QCompleter>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -13,119 +15,79 @@
 
 namespace admission {
 
-Fhastadetay::Fhastadetay(core::Session& session, QWidget* parent) : ui::Screen(parent), m_logic(session)
+Fhastadetay::Fhastadetay(core::Session& session, QWidget* parent)
+    : ui::Screen({screenname::fhastadetay, QStringLiteral("Hasta Bilgileri"), {520, 640}, true}, parent),
+      m_logic(own<HastaDetayLogic>(session))
 {
-    setObjectName(QStringLiteral("fhastadetay"));
-    setWindowTitle(QStringLiteral("Hasta Bilgileri"));
-    setEnterAsTab(true);
-    resize(520, 640);
-    m_binder = new ui::DataBinder(m_logic.thasta, session.messages, this);
+    namespace P = fields::LHASTA;
+    using ui::Editor;
 
-    auto text = [this](bool upper = false) {
-        auto* e = new ui::DbEdit(this);
-        e->setUpperCase(upper);
-        return e;
-    };
-    auto province = [&] {
-        auto* c = new ui::DbLookupCombo(this);
-        c->setLookup(&session.fveriler.til, QStringLiteral("ILKOD"), QStringLiteral("ILAD"));
-        return c;
-    };
-    auto phone = [this] {
-        auto* e = new ui::DbMaskEdit(this);
-        e->setTelephoneMask();
-        return e;
-    };
-    auto* hastano = text();
-    hastano->setReadOnly(true);
-    hastano->setFocusPolicy(Qt::NoFocus);
-    auto* tc = text();
-    tc->setPattern(QStringLiteral("[0-9]{5} [0-9]{6}"));
-    auto* yakinlik = text(true);
-    auto* suggestions = new QCompleter(QStringList{"EŞİ", "KENDİ", "KIZI", "OĞLU"}, yakinlik);
-    suggestions->setCaseSensitivity(Qt::CaseInsensitive);
-    yakinlik->setCompleter(suggestions);
-    auto* sigorta = new ui::DbComboBox(this);
-    sigorta->setItems({"", "ÇALIŞAN", "EMEKLİ", "SSK KURUM PERSONELİ", "DİĞER"});
-    auto* cinsiyet = new ui::DbComboBox(this);
-    cinsiyet->setItems({"E", "B"});
-    auto* kurum = new ui::DbLookupCombo(this);
-    kurum->setLookup(&m_logic.tkurum, QStringLiteral("KURUMNO"), QStringLiteral("KURUMADI"));
-    auto* il = province();
-    auto* ilce = new ui::DbLookupCombo(this);
-    ilce->setLookup(&session.fveriler.tilce, QStringLiteral("ILCEKOD"), QStringLiteral("ILCEAD"));
-
-    auto* form = new QFormLayout;
-    auto add = [&](const QString& label, QWidget* w, const QString& field) {
-        form->addRow(label, w);
-        m_binder->bind(dynamic_cast<ui::FieldEditor*>(w), field);
-        m_editors.insert(field, w);
-        w->setObjectName(field);
-    };
-    add(QStringLiteral("Hasta No"), hastano, "HASTANO");
-    add(QStringLiteral("Soyad"), text(true), "HSOYAD");
-    add(QStringLiteral("Ad"), text(true), "HAD");
-    add(QStringLiteral("Geliş Tarihi"), new ui::DbDateEdit(this), "HGELISTAR");
-    add(QStringLiteral("T.C. Kimlik No"), tc, "HTCKIMLIK");
-    add(QStringLiteral("Baba Adı"), text(true), "HBABAADI");
-    add(QStringLiteral("Doğum Tarihi"), new ui::DbDateEdit(this), "HDOGTAR");
-    add(QStringLiteral("Doğum Yeri"), province(), "HDOGYER");
-    add(QStringLiteral("Sicil No"), text(true), "HSICILNO");
-    add(QStringLiteral("Seri No"), text(true), "HSERINO");
-    add(QStringLiteral("Yakınlık"), yakinlik, "HYAKINLIK");
-    add(QStringLiteral("Sigortalı Durumu"), sigorta, "HSIGORTADURUM");
-    add(QStringLiteral("Bağ. Yakınlık"), text(true), "BAGKURYAKINLIK");
-    add(QStringLiteral("Cinsiyet"), cinsiyet, "HCINSIYET");
-    add(QStringLiteral("Kurum"), kurum, "KURUMNO");
-    add(QStringLiteral("Ev Tel"), phone(), "HEVTEL");
-    add(QStringLiteral("İş Tel"), phone(), "HISTEL");
-    add(QStringLiteral("Cep Tel"), phone(), "HCEPTEL");
-    add(QStringLiteral("Email"), text(), "HEMAIL");
+    const ui::Lookup provinces{&session.fveriler.til, fields::TIL::ILKOD, fields::TIL::ILAD};
     auto* adres = new ui::DbMemo(this);
     adres->setTabChangesFocus(true);
     adres->setMaximumHeight(70);
-    add(QStringLiteral("Adres"), adres, "HADRES");
-    add(QStringLiteral("İl"), il, "HIL");
-    add(QStringLiteral("İlçe"), ilce, "HILCE");
+    auto* rows = new QFormLayout;
+    ui::Form& form = makeForm(&m_logic.thasta, session.messages);
+    form.addRows(rows, {
+        {.caption = QStringLiteral("Hasta No"), .field = P::HASTANO, .shownOnly = true},
+        {.caption = QStringLiteral("Soyad"), .field = P::HSOYAD, .upper = true},
+        {.caption = QStringLiteral("Ad"), .field = P::HAD, .upper = true},
+        {.caption = QStringLiteral("Geliş Tarihi"), .kind = Editor::Date, .field = P::HGELISTAR},
+        {.caption = QStringLiteral("T.C. Kimlik No"), .field = P::HTCKIMLIK, .pattern = QStringLiteral("[0-9]{5} [0-9]{6}")},
+        {.caption = QStringLiteral("Baba Adı"), .field = P::HBABAADI, .upper = true},
+        {.caption = QStringLiteral("Doğum Tarihi"), .kind = Editor::Date, .field = P::HDOGTAR},
+        {.caption = QStringLiteral("Doğum Yeri"), .kind = Editor::Lookup, .field = P::HDOGYER, .lookup = provinces},
+        {.caption = QStringLiteral("Sicil No"), .field = P::HSICILNO, .upper = true},
+        {.caption = QStringLiteral("Seri No"), .field = P::HSERINO, .upper = true},
+        {.caption = QStringLiteral("Yakınlık"), .field = P::HYAKINLIK, .upper = true},
+        {.caption = QStringLiteral("Sigortalı Durumu"), .kind = Editor::Combo, .field = P::HSIGORTADURUM,
+         .items = {"", "ÇALIŞAN", "EMEKLİ", "SSK KURUM PERSONELİ", "DİĞER"}},
+        {.caption = QStringLiteral("Bağ. Yakınlık"), .field = P::BAGKURYAKINLIK, .upper = true},
+        {.caption = QStringLiteral("Cinsiyet"), .kind = Editor::Combo, .field = P::HCINSIYET, .items = {"E", "B"}},
+        {.caption = QStringLiteral("Kurum"), .kind = Editor::Lookup, .field = P::KURUMNO,
+         .lookup = {&m_logic.tkurum, fields::TKURUM::KURUMNO, fields::TKURUM::KURUMADI}},
+        {.caption = QStringLiteral("Ev Tel"), .kind = Editor::Phone, .field = P::HEVTEL},
+        {.caption = QStringLiteral("İş Tel"), .kind = Editor::Phone, .field = P::HISTEL},
+        {.caption = QStringLiteral("Cep Tel"), .kind = Editor::Phone, .field = P::HCEPTEL},
+        {.caption = QStringLiteral("Email"), .field = P::HEMAIL},
+        {.caption = QStringLiteral("Adres"), .kind = Editor::Widget, .field = P::HADRES, .widget = adres},
+        {.caption = QStringLiteral("İl"), .kind = Editor::Lookup, .field = P::HIL, .lookup = provinces},
+        {.caption = QStringLiteral("İlçe"), .kind = Editor::Lookup, .field = P::HILCE,
+         .lookup = {&session.fveriler.tilce, fields::TILCE::ILCEKOD, fields::TILCE::ILCEAD}},
+    });
+    adres->setObjectName(P::HADRES);
+    auto* yakinlik = form.editorAs<ui::DbEdit>(P::HYAKINLIK);
+    auto* suggestions = new QCompleter(QStringList{"EŞİ", "KENDİ", "KIZI", "OĞLU"}, yakinlik);
+    suggestions->setCaseSensitivity(Qt::CaseInsensitive);
+    yakinlik->setCompleter(suggestions);
 
     m_kaydet = new QPushButton(QStringLiteral("Kaydet"), this);
     m_kapat = new QPushButton(QStringLiteral("Kapat"), this);
-    auto* buttons = ui::buttonRow({m_kaydet, m_kapat});
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(rows);
+    layout->addLayout(ui::buttonRow({m_kaydet, m_kapat}));
 
-    connect(il, &QComboBox::activated, &m_logic, &HastaDetayLogic::ilChosen);
+    connect(form.editorAs<QComboBox>(P::HIL), &QComboBox::activated, &m_logic, &HastaDetayLogic::ilChosen);
     connect(m_kaydet, &QPushButton::clicked, this, [this] {
-        if (m_binder->checkComplete() && m_logic.kaydet() == HastaDetayLogic::SaveResult::Saved)
+        if (binder()->checkComplete() && m_logic.kaydet() == HastaDetayLogic::SaveResult::Saved)
             close();
     });
     connect(m_kapat, &QPushButton::clicked, this, &QDialog::close);
 }
 
-// The widgets go first: while they are destroyed they still report leaving
-// fields, and the binder they report to must still be there.
-Fhastadetay::~Fhastadetay()
-{
-    if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f))
-        f->clearFocus();
-    delete m_binder;
-    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
-}
-
 void Fhastadetay::formShow()
 {
     m_logic.activated();
-    editor(QStringLiteral("HSOYAD"))->setFocus();
+    editor(fields::LHASTA::HSOYAD)->setFocus();
 }
 
 void showPatientCard(ui::ScreenRegistry& screens, qint64 hastano)
 {
-    auto* card = screens.screenAs<Fhastadetay>(QStringLiteral("fhastadetay"));
+    auto* card = screens.screenAs<Fhastadetay>(screenname::fhastadetay);
     if (!card)
         return;
     card->requestPatient(hastano);
-    screens.showModal(QStringLiteral("fhastadetay"));
+    screens.showModal(screenname::fhastadetay);
 }
 
 } // namespace admission

@@ -22,13 +22,10 @@ class Fhastadetay : public ui::Screen {
     Q_OBJECT
 public:
     Fhastadetay(core::Session& session, QWidget* parent = nullptr);
-    ~Fhastadetay() override;
 
     HastaDetayLogic& logic() { return m_logic; }
     // The patient to show at the card's next showing.
     void requestPatient(qint64 hastano) { m_logic.requestPatient(hastano); }
-    // The editor bound to an LHASTA column.
-    QWidget* editor(const QString& field) const { return m_editors.value(field); }
     QPushButton* kaydetButton() const { return m_kaydet; }
     QPushButton* kapatButton() const { return m_kapat; }
 
@@ -36,9 +33,7 @@ protected:
     void formShow() override;
 
 private:
-    HastaDetayLogic m_logic;
-    ui::DataBinder* m_binder;
-    QHash<QString, QWidget*> m_editors;
+    HastaDetayLogic& m_logic;
     QPushButton* m_kaydet;
     QPushButton* m_kapat;
 };

@@ -4,6 +4,9 @@
 #include "ui/messageservice.h"
 #include "ui/datasetgrid.h"
 #include "ui/dbeditors.h"
+#include "ui/form.h"
+#include "ui/screennames.h"
+#include "fields.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,67 +18,58 @@
 namespace admission {
 
 Fhastaliste::Fhastaliste(FhastaLogic& fhasta, QWidget* parent)
-    : ui::Screen(parent), m_logic(fhasta), m_fhasta(fhasta)
+    : ui::Screen({screenname::fhastaliste, QStringLiteral("Hasta Listesi"), {980, 520}}, parent),
+      m_logic(own<HastaListeLogic>(fhasta)), m_fhasta(fhasta)
 {
-    setObjectName(QStringLiteral("fhastaliste"));
-    setWindowTitle(QStringLiteral("Hasta Listesi"));
-    resize(980, 520);
 
-    const char* const labels[kHastaListeFields] = {"Hasta Kay. No", "T.C. Kimlik No", "Soyadı", "Sicil No",
-                                                   "Seri No"};
-    const char* const names[kHastaListeFields] = {"hkayno", "tcno", "soyad", "sicil", "seri"};
-    auto* fields = new QGridLayout;
-    for (int i = 0; i < kHastaListeFields; ++i) {
-        auto* e = new ui::DbEdit(this);
-        e->setUpperCase(true);
-        e->setObjectName(QString::fromLatin1(names[i]));
-        fields->addWidget(new QLabel(QString::fromUtf8(labels[i]), this), i / 3, (i % 3) * 2);
-        fields->addWidget(e, i / 3, (i % 3) * 2 + 1);
-        m_fields[size_t(i)] = e;
-    }
-    m_fields[size_t(HastaListeField::TcNo)]->setPattern(QStringLiteral("[0-9]{5} [0-9]{6}"));
+    auto* searchFields = new QGridLayout;
+    ui::Form& form = makeForm(nullptr, m_fhasta.session().messages);
     // The patient number is a whole number; a letter there could only fail the search.
-    ui::DbEdit* kayNo = m_fields[size_t(HastaListeField::KayNo)];
-    kayNo->setPattern(QStringLiteral("[0-9]*"),
-                      QStringLiteral("Hasta Kay. No alanına \u201c%1\u201d yazılamaz: yalnız rakam yazınız!"));
-    kayNo->setMaxLength(9);
-    for (ui::DbEdit* e : m_fields) {
-        e->refused = [this](const QString& message) {
-            m_fhasta.session().messages.warning(QStringLiteral("Uyarı"), message);
-        };
-    }
+    form.addRows(searchFields, {
+        {.caption = QStringLiteral("Hasta Kay. No"), .upper = true, .pattern = QStringLiteral("[0-9]*"),
+         .patternMessage = QStringLiteral("Hasta Kay. No alanına \u201c%1\u201d yazılamaz: yalnız rakam yazınız!"),
+         .maxLength = 9, .name = QStringLiteral("hkayno")},
+        {.caption = QStringLiteral("T.C. Kimlik No"), .upper = true, .pattern = QStringLiteral("[0-9]{5} [0-9]{6}"),
+         .name = QStringLiteral("tcno")},
+        {.caption = QStringLiteral("Soyadı"), .upper = true, .name = QStringLiteral("soyad")},
+        {.caption = QStringLiteral("Sicil No"), .upper = true, .name = QStringLiteral("sicil")},
+        {.caption = QStringLiteral("Seri No"), .upper = true, .name = QStringLiteral("seri")},
+    }, 3);
+    const char* const names[kHastaListeFields] = {"hkayno", "tcno", "soyad", "sicil", "seri"};
+    for (int i = 0; i < kHastaListeFields; ++i)
+        m_fields[size_t(i)] = form.editorAs<ui::DbEdit>(QString::fromLatin1(names[i]));
     m_ara = new QPushButton(QStringLiteral("Ara (F12)"), this);
     m_temizle = new QPushButton(QStringLiteral("Temizle"), this);
     for (QPushButton* b : {m_ara, m_temizle}) {
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
     }
-    fields->addWidget(m_ara, 1, 4);
-    fields->addWidget(m_temizle, 1, 5);
+    searchFields->addWidget(m_ara, 1, 4);
+    searchFields->addWidget(m_temizle, 1, 5);
 
     m_grid = new ui::DatasetGrid(m_logic.tliste, this);
     m_grid->setObjectName(QStringLiteral("gliste"));
-    ui::GridColumn kurum = ui::GridColumn::text(QStringLiteral("KURUMNO"), QStringLiteral("Kurum"), 120);
+    ui::GridColumn kurum = ui::GridColumn::text(fields::LHASTA::KURUMNO, QStringLiteral("Kurum"), 120);
     kurum.kind = ui::ColumnKind::Lookup;
     kurum.lookup = &m_logic.tkurum;
-    kurum.keyField = QStringLiteral("KURUMNO");
-    kurum.displayField = QStringLiteral("KURUMADI");
-    m_grid->setColumns({ui::GridColumn::text(QStringLiteral("HASTANO"), QStringLiteral("Hasta Kay. No"), 80),
-                        ui::GridColumn::text(QStringLiteral("HSOYAD"), QStringLiteral("Soyad"), 110),
-                        ui::GridColumn::text(QStringLiteral("HAD"), QStringLiteral("Ad"), 100),
-                        ui::GridColumn::text(QStringLiteral("HTCKIMLIK"), QStringLiteral("T.C. Kimlik No"), 100),
-                        ui::GridColumn::text(QStringLiteral("HBABAADI"), QStringLiteral("Baba Adı"), 90),
-                        ui::GridColumn::text(QStringLiteral("HDOGTAR"), QStringLiteral("Doğum Tar."), 80),
-                        ui::GridColumn::text(QStringLiteral("HSICILNO"), QStringLiteral("Sicil No"), 80),
-                        ui::GridColumn::text(QStringLiteral("HSERINO"), QStringLiteral("Seri No"), 70), kurum,
-                        ui::GridColumn::text(QStringLiteral("HEVTEL"), QStringLiteral("Ev Tel"), 90),
-                        ui::GridColumn::text(QStringLiteral("HCEPTEL"), QStringLiteral("Cep Tel"), 90)});
+    kurum.keyField = fields::TKURUM::KURUMNO;
+    kurum.displayField = fields::TKURUM::KURUMADI;
+    m_grid->setColumns({ui::GridColumn::text(fields::LHASTA::HASTANO, QStringLiteral("Hasta Kay. No"), 80),
+                        ui::GridColumn::text(fields::LHASTA::HSOYAD, QStringLiteral("Soyad"), 110),
+                        ui::GridColumn::text(fields::LHASTA::HAD, QStringLiteral("Ad"), 100),
+                        ui::GridColumn::text(fields::LHASTA::HTCKIMLIK, QStringLiteral("T.C. Kimlik No"), 100),
+                        ui::GridColumn::text(fields::LHASTA::HBABAADI, QStringLiteral("Baba Adı"), 90),
+                        ui::GridColumn::text(fields::LHASTA::HDOGTAR, QStringLiteral("Doğum Tar."), 80),
+                        ui::GridColumn::text(fields::LHASTA::HSICILNO, QStringLiteral("Sicil No"), 80),
+                        ui::GridColumn::text(fields::LHASTA::HSERINO, QStringLiteral("Seri No"), 70), kurum,
+                        ui::GridColumn::text(fields::LHASTA::HEVTEL, QStringLiteral("Ev Tel"), 90),
+                        ui::GridColumn::text(fields::LHASTA::HCEPTEL, QStringLiteral("Cep Tel"), 90)});
     m_grid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->view()->horizontalHeader()->setStretchLastSection(true);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
+    layout->addLayout(searchFields);
     layout->addWidget(m_grid, 1);
 
     connect(m_ara, &QPushButton::clicked, this, &Fhastaliste::ara);
@@ -96,10 +90,10 @@ void Fhastaliste::formShow()
     m_logic.formShow();
     // A search field takes no more than the searched column holds (the empty
     // list that the dialog opens with carries the column widths).
-    const char* const columns[kHastaListeFields] = {nullptr, "HTCKIMLIK", "HSOYAD", "HSICILNO", "HSERINO"};
+    namespace P = fields::LHASTA;
+    const QString columns[kHastaListeFields] = {QString(), P::HTCKIMLIK, P::HSOYAD, P::HSICILNO, P::HSERINO};
     for (int i = 0; i < kHastaListeFields; ++i) {
-        const int col = columns[i] && m_logic.tliste.isOpen()
-                            ? m_logic.tliste.fieldIndex(QString::fromLatin1(columns[i])) : -1;
+        const int col = !columns[i].isEmpty() && m_logic.tliste.isOpen() ? m_logic.tliste.fieldIndex(columns[i]) : -1;
         if (col >= 0)
             m_fields[size_t(i)]->fieldOpened(m_logic.tliste.field(col));
     }

@@ -33,7 +33,7 @@ protected:
 private:
     void ara();
     void pick();
-    HastaListeLogic m_logic;
+    HastaListeLogic& m_logic;
     FhastaLogic& m_fhasta;
     std::array<ui::DbEdit*, kHastaListeFields> m_fields{};
     ui::DatasetGrid* m_grid;

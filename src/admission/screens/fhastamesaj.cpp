@@ -1,5 +1,6 @@
 #include "fhastamesaj.h"
 #include "ui/buttonrow.h"
+#include "ui/screennames.h"
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -7,20 +8,18 @@
 
 namespace admission {
 
-Fhastamesaj::Fhastamesaj(FhastaLogic& fhasta, QWidget* parent) : ui::Screen(parent), m_logic(fhasta)
+Fhastamesaj::Fhastamesaj(FhastaLogic& fhasta, QWidget* parent)
+    : ui::Screen({screenname::fhastamesaj, QStringLiteral("Mesaj"), {420, 220}}, parent),
+      m_logic(own<HastaMesajLogic>(fhasta))
 {
-    setObjectName(QStringLiteral("fhastamesaj"));
-    setWindowTitle(QStringLiteral("Mesaj"));
-    resize(420, 220);
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("mesaj"));
     m_text->setTabChangesFocus(true);
     m_kaydet = new QPushButton(QStringLiteral("Kaydet"), this);
     m_cikis = new QPushButton(QStringLiteral("Çıkış"), this);
-    auto* buttons = ui::buttonRow({m_kaydet, m_cikis});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_text, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::buttonRow({m_kaydet, m_cikis}));
 
     connect(m_kaydet, &QPushButton::clicked, this, [this] {
         m_logic.kaydet(m_text->toPlainText());

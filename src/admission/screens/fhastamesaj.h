@@ -22,7 +22,7 @@ protected:
     void formShow() override;
 
 private:
-    HastaMesajLogic m_logic;
+    HastaMesajLogic& m_logic;
     QPlainTextEdit* m_text;
     QPushButton* m_kaydet;
     QPushButton* m_cikis;

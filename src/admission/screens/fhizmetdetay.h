@@ -17,7 +17,6 @@ class Fhizmetdetay : public ui::Screen {
     Q_OBJECT
 public:
     Fhizmetdetay(FhastaLogic& fhasta, QWidget* parent = nullptr);
-    ~Fhizmetdetay() override;
 
     FhizmetdetayLogic& logic() { return m_logic; }
     ui::DbDateEdit* islemTarihi() const { return m_islemTarihi; }
@@ -37,9 +36,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    FhizmetdetayLogic m_logic;
-    ui::DataBinder* m_binder;
-    ui::DbEdit* m_kod;
+    FhizmetdetayLogic& m_logic;
     ui::DbEdit* m_adi;
     ui::DbDateEdit* m_islemTarihi;
     ui::DbEdit* m_adet;

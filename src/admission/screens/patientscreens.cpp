@@ -1,4 +1,5 @@
 #include "patientscreens.h"
+#include "ui/screennames.h"
 #include "fhasta.h"
 #include "fhastadetay.h"
 #include "fhastaliste.h"
@@ -9,13 +10,13 @@ namespace admission {
 
 void registerPatientScreens(ui::ScreenRegistry& screens, core::Session& session)
 {
-    screens.add(QStringLiteral("fhastamesaj"), [&screens](QWidget* parent) -> QDialog* {
-        return new Fhastamesaj(screens.screenAs<Fhasta>(QStringLiteral("fhasta"))->logic(), parent);
+    screens.add(screenname::fhastamesaj, [&screens](QWidget* parent) -> QDialog* {
+        return new Fhastamesaj(screens.screenAs<Fhasta>(screenname::fhasta)->logic(), parent);
     });
-    screens.add(QStringLiteral("fhastaliste"), [&screens](QWidget* parent) -> QDialog* {
-        return new Fhastaliste(screens.screenAs<Fhasta>(QStringLiteral("fhasta"))->logic(), parent);
+    screens.add(screenname::fhastaliste, [&screens](QWidget* parent) -> QDialog* {
+        return new Fhastaliste(screens.screenAs<Fhasta>(screenname::fhasta)->logic(), parent);
     });
-    screens.add(QStringLiteral("fhastadetay"),
+    screens.add(screenname::fhastadetay,
                 [&session](QWidget* parent) -> QDialog* { return new Fhastadetay(session, parent); });
 }
 

@@ -1,6 +1,7 @@
 #include "soyadliste.h"
 #include "admission/fhastalogic.h"
 #include "ui/datasetgrid.h"
+#include "fields.h"
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,9 +19,9 @@ Soyadliste::Soyadliste(FhastaLogic& fhasta, QWidget* surname, QWidget* screen)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);
     QTableView* view = m_grid->view();
-    m_grid->setColumns({ui::GridColumn::text(QStringLiteral("HSOYAD"), QStringLiteral("Soyad"), 120),
-                ui::GridColumn::text(QStringLiteral("HAD"), QStringLiteral("Ad"), 110),
-                ui::GridColumn::text(QStringLiteral("HBABAADI"), QStringLiteral("Baba Adı"), 100)});
+    m_grid->setColumns({ui::GridColumn::text(fields::LHASTA::HSOYAD, QStringLiteral("Soyad"), 120),
+                ui::GridColumn::text(fields::LHASTA::HAD, QStringLiteral("Ad"), 110),
+                ui::GridColumn::text(fields::LHASTA::HBABAADI, QStringLiteral("Baba Adı"), 100)});
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->horizontalHeader()->setStretchLastSection(true);

@@ -3,6 +3,9 @@
 #include "ui/buttonrow.h"
 #include "ui/databinder.h"
 #include "ui/dbeditors.h"
+#include "ui/form.h"
+#include "ui/screennames.h"
+#include "fields.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -12,72 +15,43 @@
 
 namespace core {
 
-Ffirma::Ffirma(Session& session, QWidget* parent) : ui::Screen(parent), m_s(session), m_logic(session)
+Ffirma::Ffirma(Session& session, QWidget* parent)
+    : ui::Screen({screenname::ffirma, QStringLiteral("İşletme Tanımı"), {560, 560}, true}, parent),
+      m_s(session), m_logic(own<FfirmaLogic>(session))
 {
-    setObjectName(QStringLiteral("ffirma"));
-    setWindowTitle(QStringLiteral("İşletme Tanımı"));
-    setEnterAsTab(true);
-    resize(560, 560);
-
-    m_binder = new ui::DataBinder(m_logic.tfirma, m_s.messages, this);
-    enum Kind { Text, Memo, Secret };
-    struct Field {
-        const char* label;
-        const char* column;
-        Kind kind;
-    };
-    static const Field fields[] = {
-        {"İşletme Ünvanı", "UNVAN", Text},
-        {"Vergi Dairesi", "VERGIDAR", Text},
-        {"Vergi No", "VERGINO", Text},
-        {"Adres", "ADRES", Memo},
-        {"Tel-1", "TEL1", Text},
-        {"Tel-2", "TEL2", Text},
-        {"Fax", "FAX", Text},
-        {"Email", "EMAIL", Text},
-        {"İşletme Sahibi", "ISIM", Text},
-        {"Sağlık Kurum  Kodu", "TESISKOD", Text},
-        {"Sağlık Net Kullanıcı Adı", "SAGNETKULLANICI", Text},
-        {"Sağlık Net Şifre", "SAGNETSIFRE", Secret},
-        {"Gün Sonu Kullanıcı Adı", "SAGBAKKUL", Text},
-        {"Gün Sonu Şifre", "SAGBAKSIFRE", Secret},
-        {"Sağlık Net Protokol Şifre", "SAGNETPRTSIFRE", Secret},
-    };
+    namespace F = fields::FIRMA;
+    using ui::Editor;
 
     auto* form = new QGridLayout;
     form->setColumnStretch(1, 1);
-    int row = 0;
-    for (const Field& f : fields) {
-        const QString column = QString::fromLatin1(f.column);
-        ui::FieldEditor* editor = nullptr;
-        if (f.kind == Memo) {
-            auto* memo = new ui::DbMemo(this);
-            memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 3 + 12);
-            editor = memo;
-        } else {
-            auto* edit = new ui::DbEdit(this);
-            if (f.kind == Secret)
-                edit->setPasswordHash();
-            editor = edit;
-        }
-        m_binder->bind(editor, column);
-        m_editors.insert(column, editor->widget());
-        form->addWidget(new QLabel(QString::fromUtf8(f.label), this), row, 0,
-                        f.kind == Memo ? Qt::AlignTop : Qt::Alignment());
-        form->addWidget(editor->widget(), row++, 1);
-    }
+    makeForm(&m_logic.tfirma, m_s.messages).addRows(form, {
+        {.caption = QStringLiteral("İşletme Ünvanı"), .field = F::UNVAN},
+        {.caption = QStringLiteral("Vergi Dairesi"), .field = F::VERGIDAR},
+        {.caption = QStringLiteral("Vergi No"), .field = F::VERGINO},
+        {.caption = QStringLiteral("Adres"), .kind = Editor::Memo, .field = F::ADRES, .lines = 3},
+        {.caption = QStringLiteral("Tel-1"), .field = F::TEL1},
+        {.caption = QStringLiteral("Tel-2"), .field = F::TEL2},
+        {.caption = QStringLiteral("Fax"), .field = F::FAX},
+        {.caption = QStringLiteral("Email"), .field = F::EMAIL},
+        {.caption = QStringLiteral("İşletme Sahibi"), .field = F::ISIM},
+        {.caption = QStringLiteral("Sağlık Kurum  Kodu"), .field = F::TESISKOD},
+        {.caption = QStringLiteral("Sağlık Net Kullanıcı Adı"), .field = F::SAGNETKULLANICI},
+        {.caption = QStringLiteral("Sağlık Net Şifre"), .field = F::SAGNETSIFRE, .password = true},
+        {.caption = QStringLiteral("Gün Sonu Kullanıcı Adı"), .field = F::SAGBAKKUL},
+        {.caption = QStringLiteral("Gün Sonu Şifre"), .field = F::SAGBAKSIFRE, .password = true},
+        {.caption = QStringLiteral("Sağlık Net Protokol Şifre"), .field = F::SAGNETPRTSIFRE, .password = true},
+    });
 
     m_kaydet = new QPushButton(QStringLiteral("Kaydet"), this);
     m_vazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
     m_kapat = new QPushButton(QStringLiteral("Kapat"), this);
-    auto* buttons = ui::buttonRow({m_kaydet, m_vazgec, m_kapat});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(ui::buttonRow({m_kaydet, m_vazgec, m_kapat}));
 
     connect(m_kaydet, &QPushButton::clicked, this, [this] {
-        if (m_binder->checkComplete())
+        if (binder()->checkComplete())
             m_logic.kaydet();
     });
     connect(m_vazgec, &QPushButton::clicked, &m_logic, &FfirmaLogic::vazgec);
@@ -87,7 +61,7 @@ Ffirma::Ffirma(Session& session, QWidget* parent) : ui::Screen(parent), m_s(sess
 void Ffirma::formShow()
 {
     m_logic.formShow();
-    if (QWidget* first = m_editors.value(QStringLiteral("UNVAN")))
+    if (QWidget* first = editor(fields::FIRMA::UNVAN))
         first->setFocus();
 }
 

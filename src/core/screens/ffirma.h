@@ -19,8 +19,6 @@ public:
     explicit Ffirma(Session& session, QWidget* parent = nullptr);
 
     FfirmaLogic& logic() { return m_logic; }
-    // The editor of a FIRMA column shown on the screen.
-    QWidget* editor(const QString& column) const { return m_editors.value(column); }
     QPushButton* kaydetButton() const { return m_kaydet; }
     QPushButton* vazgecButton() const { return m_vazgec; }
     QPushButton* kapatButton() const { return m_kapat; }
@@ -31,9 +29,7 @@ protected:
 
 private:
     Session& m_s;
-    FfirmaLogic m_logic;
-    ui::DataBinder* m_binder;
-    QHash<QString, QWidget*> m_editors;
+    FfirmaLogic& m_logic;
     QPushButton* m_kaydet;
     QPushButton* m_vazgec;
     QPushButton* m_kapat;

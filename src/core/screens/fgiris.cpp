@@ -3,6 +3,7 @@
 #include "core/mainmenu.h"
 #include "core/session.h"
 #include "ui/dbeditors.h"
+#include "ui/form.h"
 #include "ui/keypreview.h"
 #include "ui/messageservice.h"
 #include "ui/screenregistry.h"
@@ -77,23 +78,18 @@ Fgiris::Fgiris(Session& session, ui::ScreenRegistry& screens, const QString& pro
     m_srvButton->setText(QStringLiteral("..."));
     m_srvButton->setToolTip(QStringLiteral("Server kaydet (F2)"));
     m_srvButton->setFocusPolicy(Qt::NoFocus);
-    auto* srvRow = new QHBoxLayout;
-    srvRow->setSpacing(2);
-    srvRow->addWidget(m_srvedit);
-    srvRow->addWidget(m_srvButton);
-
     m_kullanici = new QLineEdit(m_panel);
     m_kullanici->setObjectName(QStringLiteral("kullaniciadi"));
     m_sifre = new QLineEdit(m_panel);
     m_sifre->setObjectName(QStringLiteral("sifre"));
     ui::setHashEcho(m_sifre);
-
-    form->addWidget(new QLabel(QStringLiteral("Hedef Makina"), m_panel), 0, 0);
-    form->addLayout(srvRow, 0, 1);
-    form->addWidget(new QLabel(QStringLiteral("Kullanıcı Adı"), m_panel), 1, 0);
-    form->addWidget(m_kullanici, 1, 1);
-    form->addWidget(new QLabel(QStringLiteral("Şifre"), m_panel), 2, 0);
-    form->addWidget(m_sifre, 2, 1);
+    using ui::Editor;
+    auto* login = new ui::Form(m_panel, nullptr, m_s.messages);
+    login->addRows(form, {
+        {.caption = QStringLiteral("Hedef Makina"), .kind = Editor::Widget, .trailing = m_srvButton, .widget = m_srvedit},
+        {.caption = QStringLiteral("Kullanıcı Adı"), .kind = Editor::Widget, .widget = m_kullanici},
+        {.caption = QStringLiteral("Şifre"), .kind = Editor::Widget, .widget = m_sifre},
+    });
 
     m_iptal = new QPushButton(QStringLiteral("İ&ptal"), m_panel);
     m_tamam = new QPushButton(QStringLiteral("Tamam"), m_panel);
@@ -112,8 +108,6 @@ Fgiris::Fgiris(Session& session, ui::ScreenRegistry& screens, const QString& pro
     center->setColumnStretch(0, 1);
     center->setColumnStretch(2, 1);
 
-    setTabOrder(m_srvedit, m_kullanici);
-    setTabOrder(m_kullanici, m_sifre);
     setTabOrder(m_sifre, m_iptal);
     setTabOrder(m_iptal, m_tamam);
 

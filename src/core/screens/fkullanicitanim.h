@@ -2,6 +2,7 @@
 // The users screen "Kullanıcı Tanımları".
 #include "core/fkullanicitanimlogic.h"
 #include "ui/screen.h"
+#include "fields.h"
 
 class QLabel;
 class QLineEdit;
@@ -24,14 +25,14 @@ public:
 
     FkullanicitanimLogic& logic() { return m_logic; }
     ui::DatasetGrid* grid() const { return m_grid; }
-    ui::DbEdit* kulnoEdit() const { return m_kulno; }
-    ui::DbEdit* kuladsoyEdit() const { return m_kuladsoy; }
-    ui::DbEdit* kuladiEdit() const { return m_kuladi; }
-    ui::DbEdit* sifreEdit() const { return m_sifre; }
+    ui::DbEdit* kulnoEdit() const { return edit(fields::TKULLANICI::KULNO); }
+    ui::DbEdit* kuladsoyEdit() const { return edit(fields::TKULLANICI::KULADSOY); }
+    ui::DbEdit* kuladiEdit() const { return edit(fields::TKULLANICI::KULADI); }
+    ui::DbEdit* sifreEdit() const { return edit(fields::TKULLANICI::KULSIFRE); }
     QLineEdit* yenidenSifreEdit() const { return m_yenidenSifre; }
-    ui::DbCheckBox* aktifCheck() const { return m_aktif; }
-    ui::DbLookupCombo* servisCombo() const { return m_servis; }
-    ui::DbLookupCombo* doktorCombo() const { return m_doktor; }
+    ui::DbCheckBox* aktifCheck() const;
+    ui::DbLookupCombo* servisCombo() const;
+    ui::DbLookupCombo* doktorCombo() const;
     QPushButton* yeniButton() const { return m_yeni; }
     QPushButton* silButton() const { return m_sil; }
     QPushButton* kaydetButton() const { return m_kaydet; }
@@ -42,19 +43,12 @@ protected:
 
 private:
     void showState();
+    ui::DbEdit* edit(const QString& field) const;
 
     Session& m_s;
-    FkullanicitanimLogic m_logic;
-    ui::DataBinder* m_binder;
+    FkullanicitanimLogic& m_logic;
     ui::DatasetGrid* m_grid;
-    ui::DbEdit* m_kulno;
-    ui::DbEdit* m_kuladsoy;
-    ui::DbEdit* m_kuladi;
-    ui::DbEdit* m_sifre;
     QLineEdit* m_yenidenSifre;
-    ui::DbCheckBox* m_aktif;
-    ui::DbLookupCombo* m_servis;
-    ui::DbLookupCombo* m_doktor;
     QPushButton* m_yeni;
     QPushButton* m_sil;
     QPushButton* m_kaydet;

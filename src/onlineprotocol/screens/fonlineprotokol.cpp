@@ -1,6 +1,7 @@
 #include "fonlineprotokol.h"
 #include "servicewaitdialog.h"
 #include "ui/buttonrow.h"
+#include "ui/screennames.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -16,11 +17,9 @@ namespace onlineprotocol {
 using Col = OnlineProtokolListModel::Column;
 
 Fonlineprotokol::Fonlineprotokol(core::Session& session, QWidget* parent)
-    : ui::Screen(parent), m_logic(session)
+    : ui::Screen({screenname::fonlineprotokol, QStringLiteral("Online Protokol No'lar"), {1020, 520}}, parent),
+      m_logic(own<FonlineprotokolLogic>(session))
 {
-    setObjectName(QStringLiteral("fonlineprotokol"));
-    setWindowTitle(QStringLiteral("Online Protokol No'lar"));
-    resize(1020, 520);
 
     m_tarih = new QDateEdit(this);
     m_tarih->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));

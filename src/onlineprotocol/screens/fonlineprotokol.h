@@ -35,7 +35,7 @@ protected:
 private:
     void addRowWidgets();
 
-    FonlineprotokolLogic m_logic;
+    FonlineprotokolLogic& m_logic;
     QDateEdit* m_tarih;
     QPushButton* m_bul;
     QPushButton* m_kapat;

@@ -1,4 +1,5 @@
 #include "onlineprotocolscreens.h"
+#include "ui/screennames.h"
 #include "fonlineprotokol.h"
 #include "ui/screenregistry.h"
 
@@ -6,7 +7,7 @@ namespace onlineprotocol {
 
 void registerOnlineProtocolScreens(ui::ScreenRegistry& screens, core::Session& session)
 {
-    screens.add(QStringLiteral("fonlineprotokol"),
+    screens.add(screenname::fonlineprotokol,
                 [&session](QWidget* parent) { return new Fonlineprotokol(session, parent); });
 }
 

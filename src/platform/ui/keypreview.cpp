@@ -75,10 +75,13 @@ void focusNextField(QWidget* window, QWidget* from, bool forward)
 }
 
 namespace {
+const QString kName = QStringLiteral("ui_focusOutWatcher");
+
 class FocusOutWatcher : public QObject {
 public:
     FocusOutWatcher(QWidget* w, std::function<void()> f) : QObject(w), m_f(std::move(f))
     {
+        setObjectName(kName);
         w->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* e) override
@@ -96,6 +99,11 @@ private:
 void onFocusOut(QWidget* widget, std::function<void()> leave)
 {
     new FocusOutWatcher(widget, std::move(leave));
+}
+
+void dropFocusOutHandlers(QWidget* window)
+{
+    qDeleteAll(window->findChildren<QObject*>(kName));
 }
 
 } // namespace ui

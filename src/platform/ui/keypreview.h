@@ -39,5 +39,7 @@ void focusNextField(QWidget* window, QWidget* from, bool forward = true);
 
 // Calls `leave` whenever `widget` loses the focus ("on exit" logic of a field).
 void onFocusOut(QWidget* widget, std::function<void()> leave);
+// Drops every onFocusOut handler below `window` (a screen being destroyed).
+void dropFocusOutHandlers(QWidget* window);
 
 } // namespace ui

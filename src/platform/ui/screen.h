@@ -1,17 +1,49 @@
 #pragma once
 // A modal screen: created once and kept for the life of the program; its show
 // logic (formShow) runs every time it is shown. Esc closes it.
+//
+// The screen owns its teardown: its logic objects (made with own()) outlive
+// every widget, the focus-out handlers are dropped before any widget goes and
+// the form's binder goes before the editors it watches. No screen needs a
+// destructor of its own.
 #include <QDialog>
+#include <QHash>
+#include <QPair>
+#include <QSize>
+#include <QString>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+namespace db {
+class Dataset;
+}
 
 namespace ui {
 
+class DataBinder;
+class Form;
 class KeyPreview;
+class MessageService;
+
+// What every screen states first: its name (see screennames.h), title and size,
+// and whether Enter moves to the next field as Tab does.
+struct ScreenSetup {
+    QString name = {};
+    QString title = {};
+    QSize size = {};
+    bool enterAsTab = false;
+};
 
 class Screen : public QDialog {
     Q_OBJECT
 public:
     explicit Screen(QWidget* parent = nullptr);
+    Screen(const ScreenSetup& setup, QWidget* parent);
+    ~Screen() override;
     KeyPreview* keyPreview() const { return m_keys; }
+    // The editor bound to a field of the screen's form; null when there is none.
+    QWidget* editor(const QString& field) const;
 
 protected:
     // Runs on every showing; reloads what the screen shows.
@@ -27,8 +59,30 @@ protected:
     void showEvent(QShowEvent* e) override;
     void setEnterAsTab(bool on);
 
+    // An object the screen keeps until its widgets are gone (its logic):
+    // declare the member as a reference and initialise it with own<T>(...).
+    template <class T, class... Args> T& own(Args&&... args)
+    {
+        auto p = std::make_shared<T>(std::forward<Args>(args)...);
+        T& ref = *p;
+        m_owned.push_back(std::move(p));
+        return ref;
+    }
+    // The screen's form over `dataset` (null: unbound editors), made on the first call.
+    Form& makeForm(db::Dataset* dataset, MessageService& messages);
+    Form& form() const { return *m_form; }
+    DataBinder* binder() const;
+    // Up and Down between fields: each widget with the field above and below
+    // it (null: the key stays with the widget). Keys formKeyDown did not take.
+    void setArrowOrder(std::initializer_list<std::pair<QWidget*, QPair<QWidget*, QWidget*>>> order);
+
 private:
+    bool arrowKey(QWidget* target, QKeyEvent* e);
+
     KeyPreview* m_keys;
+    Form* m_form = nullptr;
+    QHash<QWidget*, QPair<QWidget*, QWidget*>> m_arrows; // Up, Down
+    std::vector<std::shared_ptr<void>> m_owned;
 };
 
 } // namespace ui

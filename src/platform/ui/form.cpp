@@ -1,0 +1,148 @@
+#include "form.h"
+#include "databinder.h"
+#include "dbeditors.h"
+#include "messageservice.h"
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace ui {
+
+Form::Form(QWidget* owner, db::Dataset* dataset, MessageService& messages)
+    : QObject(owner), m_owner(owner), m_messages(messages)
+{
+    if (dataset)
+        m_binder = new DataBinder(*dataset, messages, this);
+}
+
+QWidget* Form::create(const FormRow& row)
+{
+    QWidget* w = nullptr;
+    switch (row.kind) {
+    case Editor::Text: {
+        auto* e = new DbEdit(m_owner);
+        e->setUpperCase(row.upper);
+        if (!row.pattern.isEmpty())
+            e->setPattern(row.pattern, row.patternMessage);
+        if (row.password)
+            e->setPasswordHash();
+        if (row.maxLength > 0)
+            e->setMaxLength(row.maxLength);
+        e->setReadOnly(row.readOnly || row.shownOnly);
+        w = e;
+        break;
+    }
+    case Editor::Memo: {
+        auto* e = new DbMemo(m_owner);
+        if (row.lines > 0)
+            e->setFixedHeight(e->fontMetrics().lineSpacing() * row.lines + 12);
+        w = e;
+        break;
+    }
+    case Editor::Date: w = new DbDateEdit(m_owner); break;
+    case Editor::Time: w = new DbTimeEdit(m_owner); break;
+    case Editor::Phone: {
+        auto* e = new DbMaskEdit(m_owner);
+        e->setTelephoneMask();
+        w = e;
+        break;
+    }
+    case Editor::Combo: {
+        auto* e = new DbComboBox(m_owner);
+        e->setItems(row.items);
+        w = e;
+        break;
+    }
+    case Editor::Lookup: {
+        auto* e = new DbLookupCombo(m_owner);
+        e->setLookup(row.lookup.list, row.lookup.key, row.lookup.display);
+        w = e;
+        break;
+    }
+    case Editor::Check: w = new DbCheckBox(row.boxText, m_owner); break;
+    case Editor::Widget: w = row.widget; break;
+    }
+    if (row.shownOnly)
+        w->setFocusPolicy(Qt::NoFocus);
+    if (row.maxWidth > 0)
+        w->setMaximumWidth(row.maxWidth);
+    auto* editor = dynamic_cast<FieldEditor*>(w);
+    if (!row.field.isEmpty()) {
+        if (editor && m_binder)
+            m_binder->bind(editor, row.field);
+        m_editors.insert(row.field, w);
+        if (row.kind != Editor::Widget)
+            w->setObjectName(row.field);
+    } else if (!row.name.isEmpty()) {
+        m_editors.insert(row.name, w);
+        w->setObjectName(row.name);
+    }
+    if (editor && !editor->refused)
+        editor->refused = [this](const QString& message) { m_messages.warning(QStringLiteral("Uyarı"), message); };
+    chain(w);
+    return w;
+}
+
+// A "…" button or a trailing widget sits tight against its editor; a trailing
+// widget after a "…" button keeps the normal spacing.
+QWidget* Form::placed(const FormRow& row, QWidget* editor)
+{
+    auto box = [this](QWidget* first, QWidget* second, int spacing) {
+        auto* w = new QWidget(m_owner);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        if (spacing >= 0)
+            h->setSpacing(spacing);
+        h->addWidget(first, 1);
+        h->addWidget(second);
+        return w;
+    };
+    QWidget* shown = editor;
+    if (row.search) {
+        auto* b = new QToolButton(m_owner);
+        b->setText(QStringLiteral("…"));
+        b->setFocusPolicy(Qt::NoFocus);
+        m_searchButtons << b;
+        shown = box(editor, b, 2);
+    }
+    if (row.trailing)
+        shown = box(shown, row.trailing, row.search ? -1 : 2);
+    return shown;
+}
+
+// Tab and Enter follow the rows as they stand, across every addRows call.
+void Form::chain(QWidget* editor)
+{
+    if (editor->focusPolicy() == Qt::NoFocus)
+        return;
+    if (m_lastInOrder)
+        QWidget::setTabOrder(m_lastInOrder, editor);
+    m_lastInOrder = editor;
+}
+
+void Form::addRows(QGridLayout* grid, std::initializer_list<FormRow> rows, int perLine)
+{
+    const int first = grid->count() == 0 ? 0 : grid->rowCount();
+    int i = 0;
+    for (const FormRow& row : rows) {
+        QWidget* editor = create(row);
+        const int line = first + i / perLine;
+        const int column = (i % perLine) * 2;
+        grid->addWidget(new QLabel(row.caption, m_owner), line, column,
+                        row.kind == Editor::Memo ? Qt::AlignTop : Qt::Alignment());
+        grid->addWidget(placed(row, editor), line, column + 1);
+        ++i;
+    }
+}
+
+void Form::addRows(QFormLayout* layout, std::initializer_list<FormRow> rows)
+{
+    for (const FormRow& row : rows) {
+        QWidget* editor = create(row);
+        layout->addRow(row.caption, placed(row, editor));
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,101 @@
+#pragma once
+// A form described by a table of rows: each row names its caption, the kind of
+// editor, the bound field and a few options. The form creates the editors,
+// binds them to one dataset, names them after their field, lays them out as
+// "caption | editor" lines and chains them in the Tab/Enter order of the rows.
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+
+class QFormLayout;
+class QGridLayout;
+class QToolButton;
+class QWidget;
+
+namespace db {
+class Dataset;
+}
+
+namespace ui {
+
+class DataBinder;
+class MessageService;
+
+enum class Editor {
+    Text,   // one line of text
+    Memo,   // several lines
+    Date,   // dd.mm.yyyy with a calendar button
+    Time,   // hh:mm
+    Phone,  // a telephone number mask
+    Combo,  // a fixed list of texts (`items`)
+    Lookup, // a key chosen by its name from a list dataset (`lookup`)
+    Check,  // a check box (`boxText` beside it)
+    Widget, // a widget the screen made itself (`widget`); bound when it is a field editor
+};
+
+// Where a lookup combo takes its choices from.
+struct Lookup {
+    db::Dataset* list = nullptr;
+    QString key = {};
+    QString display = {};
+};
+
+struct FormRow {
+    QString caption = {};
+    Editor kind = Editor::Text;
+    QString field = {};         // the bound column; empty leaves the editor unbound
+    QStringList items = {};     // Combo
+    Lookup lookup = {};         // Lookup
+    bool upper = false;         // typed letters become capitals (Turkish rules)
+    bool readOnly = false;      // not editable, still reached by Tab
+    bool shownOnly = false;     // not editable and never focused
+    QString pattern = {};       // what typed text must match (a regular expression)
+    QString patternMessage = {}; // why text that does not match is refused
+    int maxLength = 0;
+    int maxWidth = 0;
+    bool password = false;      // shown as #####
+    int lines = 0;              // Memo: as high as this many lines
+    QString boxText = {};       // Check: the text beside the box
+    bool search = false;        // a "…" button after the editor (see searchButtons())
+    QWidget* trailing = nullptr; // a widget after the editor (and its "…" button)
+    QWidget* widget = nullptr;  // Widget: the editor itself
+    QString name = {};          // the object name of an unbound editor (a bound one is named after its field)
+};
+
+class Form : public QObject {
+    Q_OBJECT
+public:
+    // `owner` parents every widget the form makes. Without a dataset the
+    // editors stay unbound (search fields); `messages` shows why typed text was refused.
+    Form(QWidget* owner, db::Dataset* dataset, MessageService& messages);
+
+    DataBinder* binder() const { return m_binder; }
+    // Creates, binds and names the editors of `rows` and lays them out one row
+    // a line, from the grid's next free line, `perLine` caption/editor pairs a line.
+    void addRows(QGridLayout* grid, std::initializer_list<FormRow> rows, int perLine = 1);
+    void addRows(QFormLayout* layout, std::initializer_list<FormRow> rows);
+
+    // The editor of a field, or of an unbound row by its name; null when there is none.
+    QWidget* editor(const QString& field) const { return m_editors.value(field); }
+    template <class T> T* editorAs(const QString& field) const { return dynamic_cast<T*>(editor(field)); }
+    // The "…" buttons of the rows that asked for one, in row order.
+    const QList<QToolButton*>& searchButtons() const { return m_searchButtons; }
+
+private:
+    QWidget* create(const FormRow& row);
+    // The editor as placed: with its "…" button and trailing widget when it has them.
+    QWidget* placed(const FormRow& row, QWidget* editor);
+    void chain(QWidget* editor);
+
+    QWidget* m_owner;
+    MessageService& m_messages;
+    DataBinder* m_binder = nullptr;
+    QHash<QString, QWidget*> m_editors;
+    QList<QToolButton*> m_searchButtons;
+    QWidget* m_lastInOrder = nullptr;
+};
+
+} // namespace ui
