@@ -54,23 +54,23 @@ QString statementFor(const char* text) { return QString::fromLatin1(text).arg(QS
 
 } // namespace
 
-SoyadListeLogic::SoyadListeLogic(FhastaLogic& fhasta, QObject* parent)
+SoyadlisteLogic::SoyadlisteLogic(FhastaLogic& fhasta, QObject* parent)
     : QObject(parent), thliste(fhasta.session().ses), m_fhasta(fhasta)
 {
     thliste.setObjectName(QStringLiteral("thliste"));
     thliste.setSelectSql(statementFor(kSearchFrom));
-    connect(&fhasta, &FhastaLogic::hideQuickList, this, &SoyadListeLogic::hide);
+    connect(&fhasta, &FhastaLogic::hideQuickList, this, &SoyadlisteLogic::hide);
     // The next login may open another database: ask its surname order again.
     connect(&fhasta.session().dbase, &db::Database::connected, this, [this] { m_turkishIndex = -1; });
 }
 
-bool SoyadListeLogic::isListLetter(QChar c)
+bool SoyadlisteLogic::isListLetter(QChar c)
 {
     const char16_t u = c.unicode();
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || kTurkishLetters.contains(c);
 }
 
-QString SoyadListeLogic::asciiUpper(const QString& s)
+QString SoyadlisteLogic::asciiUpper(const QString& s)
 {
     QString out = s;
     for (QChar& c : out) {
@@ -80,7 +80,7 @@ QString SoyadListeLogic::asciiUpper(const QString& s)
     return out;
 }
 
-QString SoyadListeLogic::asciiLower(const QString& s)
+QString SoyadlisteLogic::asciiLower(const QString& s)
 {
     QString out = s;
     for (QChar& c : out) {
@@ -90,7 +90,7 @@ QString SoyadListeLogic::asciiLower(const QString& s)
     return out;
 }
 
-void SoyadListeLogic::setShown(bool on)
+void SoyadlisteLogic::setShown(bool on)
 {
     if (m_shown == on)
         return;
@@ -98,9 +98,9 @@ void SoyadListeLogic::setShown(bool on)
     emit shownChanged(on);
 }
 
-void SoyadListeLogic::hide() { setShown(false); }
+void SoyadlisteLogic::hide() { setShown(false); }
 
-void SoyadListeLogic::keyTyped(const QString& text, bool backspace)
+void SoyadlisteLogic::keyTyped(const QString& text, bool backspace)
 {
     bool changed = false;
     if (backspace) {
@@ -121,7 +121,7 @@ void SoyadListeLogic::keyTyped(const QString& text, bool backspace)
         search();
 }
 
-SoyadListeLogic::SeekRange SoyadListeLogic::seekRange(const QString& buffer)
+SoyadlisteLogic::SeekRange SoyadlisteLogic::seekRange(const QString& buffer)
 {
     // Only the leading letters bound the range: what follows them (a blank, an
     // apostrophe) may be ignored by the collation's first level.
@@ -146,12 +146,12 @@ SoyadListeLogic::SeekRange SoyadListeLogic::seekRange(const QString& buffer)
     return r;
 }
 
-QString SoyadListeLogic::alphabet() { return kAlphabet; }
+QString SoyadlisteLogic::alphabet() { return kAlphabet; }
 
-QString SoyadListeLogic::trUpper(const QString& s) { return QLocale(QLocale::Turkish).toUpper(s); }
-QString SoyadListeLogic::trLower(const QString& s) { return QLocale(QLocale::Turkish).toLower(s); }
+QString SoyadlisteLogic::trUpper(const QString& s) { return QLocale(QLocale::Turkish).toUpper(s); }
+QString SoyadlisteLogic::trLower(const QString& s) { return QLocale(QLocale::Turkish).toLower(s); }
 
-void SoyadListeLogic::search()
+void SoyadlisteLogic::search()
 {
     const SeekRange range = seekRange(m_buffer);
     try {
@@ -176,7 +176,7 @@ void SoyadListeLogic::search()
     }
 }
 
-bool SoyadListeLogic::pick()
+bool SoyadlisteLogic::pick()
 {
     if (!thliste.isOpen() || thliste.currentRow() < 0)
         return false;

@@ -11,10 +11,10 @@ namespace admission {
 
 class FhastaLogic;
 
-class SoyadListeLogic : public QObject {
+class SoyadlisteLogic : public QObject {
     Q_OBJECT
 public:
-    explicit SoyadListeLogic(FhastaLogic& fhasta, QObject* parent = nullptr);
+    explicit SoyadlisteLogic(FhastaLogic& fhasta, QObject* parent = nullptr);
 
     db::Dataset thliste;   // the patients listed
 

@@ -8,7 +8,7 @@
 #include "typing.h"
 #include "admission/admissionsql.h"
 #include "admission/fhizmetdetaylogic.h"
-#include "admission/hastalistelogic.h"
+#include "admission/fhastalistelogic.h"
 #include "admission/soyadlistelogic.h"
 #include "admission/screens/admissionscreens.h"
 #include "admission/screens/fhasta.h"
@@ -920,8 +920,8 @@ private slots:
         c.exec(QStringLiteral("insert into lhasta (hastano, hsoyad, had, hsicilno) values (900, '%1', 'ALİ', '%2')")
                    .arg(letters.left(std::min(length, 30)), digits.left(std::min(length, 20))));
         db::Dataset* rows = nullptr;
-        admission::SoyadListeLogic quick(*c.fhasta);
-        admission::HastaListeLogic dialog(*c.fhasta);
+        admission::SoyadlisteLogic quick(*c.fhasta);
+        admission::FhastalisteLogic dialog(*c.fhasta);
         if (where == "quick") {
             quick.setBuffer({});
             for (QChar ch : typed)
@@ -929,7 +929,7 @@ private slots:
             rows = &quick.thliste;
         } else {
             dialog.formShow();
-            dialog.setField(where == "sicil" ? admission::HastaListeField::Sicil : admission::HastaListeField::Soyad,
+            dialog.setField(where == "sicil" ? admission::FhastalisteField::Sicil : admission::FhastalisteField::Soyad,
                             typed);
             QVERIFY(dialog.ara());
             rows = &dialog.tliste;

@@ -5,9 +5,9 @@
 #include "builders.h"
 #include "testdatabase.h"
 #include "typing.h"
-#include "admission/hastadetaylogic.h"
-#include "admission/hastalistelogic.h"
-#include "admission/hastamesajlogic.h"
+#include "admission/fhastadetaylogic.h"
+#include "admission/fhastalistelogic.h"
+#include "admission/fhastamesajlogic.h"
 #include "admission/patientsync.h"
 #include "admission/soyadlistelogic.h"
 #include "admission/screens/admissionscreens.h"
@@ -28,7 +28,7 @@
 #include <QToolButton>
 
 using admission::FhastaField;
-using admission::HastaListeField;
+using admission::FhastalisteField;
 using admission::PatientSync;
 
 Q_DECLARE_METATYPE(QVariantMap)
@@ -287,7 +287,7 @@ private slots:
         const QVariantHash key{{"n", hastano}};
         c.fhasta->setHno(QString::number(hastano));
         c.fhasta->hnoLeft();
-        admission::HastaMesajLogic note(*c.fhasta);
+        admission::FhastamesajLogic note(*c.fhasta);
         QCOMPARE(note.formShow(), QStringLiteral("Penisilin alerjisi var! Reçetede dikkat ediniz."));
         const QString text = QString(250, QLatin1Char('a')) + QStringLiteral("şğüİıÖ") + QString(50, QLatin1Char('z'));
         QVERIFY(note.kaydet(text));
@@ -302,7 +302,7 @@ private slots:
     void aNoteWithoutAMasterRowIsNotStored()
     {
         Clinic c(fresh());
-        admission::HastaMesajLogic note(*c.fhasta);
+        admission::FhastamesajLogic note(*c.fhasta);
         // A new patient: no number yet.
         c.set(Clinic::validVisit());
         QVERIFY(note.formShow().isEmpty());
@@ -345,18 +345,18 @@ private slots:
         c.exec("insert into lhasta (hastano, hsoyad, had) values (42, 'O''CONNOR', 'SEAN')");
         c.exec("insert into lhasta (hastano, hsoyad, had) values (43, 'YILANCI', 'ECE')");
         c.exec("insert into lhasta (hastano, hsoyad, had) values (44, 'AYILDIZ', 'CAN')");
-        admission::HastaListeLogic liste(*c.fhasta);
+        admission::FhastalisteLogic liste(*c.fhasta);
         liste.formShow();
         QVERIFY(numbers(liste.tliste).isEmpty());
         const QStringList fields = FETCHED(QStringList, fields);
-        for (int i = 0; i < admission::kHastaListeFields; ++i)
-            liste.setField(HastaListeField(i), fields[i]);
+        for (int i = 0; i < admission::kFhastalisteFields; ++i)
+            liste.setField(FhastalisteField(i), fields[i]);
         QVERIFY(liste.ara());
         QCOMPARE(numbers(liste.tliste), FETCHED(QList<int>, found));
         QVERIFY2(c.msg.isEmpty(), qPrintable(c.msg.texts().join('|')));
         // The next showing starts with empty fields and no rows.
         liste.formShow();
-        QVERIFY(liste.field(HastaListeField::Soyad).isEmpty());
+        QVERIFY(liste.field(FhastalisteField::Soyad).isEmpty());
         QVERIFY(numbers(liste.tliste).isEmpty());
         QVERIFY(!liste.ara());
     }
@@ -364,11 +364,11 @@ private slots:
     void aSearchPickFillsTheVisitAndItsDistricts()
     {
         Clinic c(fresh());
-        admission::HastaListeLogic liste(*c.fhasta);
+        admission::FhastalisteLogic liste(*c.fhasta);
         liste.formShow();
         QVERIFY(!liste.pick()); // an empty list picks nothing
         QVERIFY(c.fhasta->visit("HASTANO").isNull());
-        liste.setField(HastaListeField::Soyad, QStringLiteral("KAYA"));
+        liste.setField(FhastalisteField::Soyad, QStringLiteral("KAYA"));
         QVERIFY(liste.ara());
         QVERIFY(liste.tliste.locate("HASTANO", 3));
         QVERIFY(liste.pick());
@@ -402,14 +402,14 @@ private slots:
     }
     void quickListPatterns()
     {
-        QCOMPARE(admission::SoyadListeLogic::asciiUpper(FETCHED(QString, buffer)), FETCHED(QString, upper));
-        QCOMPARE(admission::SoyadListeLogic::asciiLower(FETCHED(QString, buffer)), FETCHED(QString, lower));
+        QCOMPARE(admission::SoyadlisteLogic::asciiUpper(FETCHED(QString, buffer)), FETCHED(QString, upper));
+        QCOMPARE(admission::SoyadlisteLogic::asciiLower(FETCHED(QString, buffer)), FETCHED(QString, lower));
     }
 
     void quickListSearchesFromTheSecondLetter()
     {
         Clinic c(fresh());
-        admission::SoyadListeLogic liste(*c.fhasta);
+        admission::SoyadlisteLogic liste(*c.fhasta);
         c.exec("insert into lhasta (hastano, hsoyad, had) values (41, 'Yavaş', 'AY')");
         liste.setBuffer(QString());
         liste.keyTyped("1"); // not a letter: no list, nothing in the buffer
@@ -449,7 +449,7 @@ private slots:
     {
         Clinic c(fresh());
         c.exec("update lhasta set nufuskayitil = 55, uyrukkod = 'TR' where hastano = 3");
-        admission::SoyadListeLogic liste(*c.fhasta);
+        admission::SoyadlisteLogic liste(*c.fhasta);
         liste.keyTyped("k");
         liste.keyTyped("a");
         QVERIFY(liste.thliste.locate("HASTANO", 3));
@@ -475,7 +475,7 @@ private slots:
         c.fhasta->hnoLeft(); // patient 4 has no note; "4" is remembered
         QCOMPARE(c.fhasta->noteColour(), admission::kNoNoteColour);
         c.exec("update lhasta set mesaj = 'Yeni not' where hastano in (4, 18)");
-        admission::SoyadListeLogic liste(*c.fhasta);
+        admission::SoyadlisteLogic liste(*c.fhasta);
         liste.keyTyped(QStringLiteral("Ç"));
         liste.keyTyped(QStringLiteral("A"));
         QVERIFY(liste.thliste.locate("HASTANO", 4));
@@ -495,12 +495,12 @@ private slots:
         const qint64 hastano =
             build::patient(c.session.ses, QStringLiteral("KAYA"), QStringLiteral("KEREM"), {{"HIL", 34}});
         const QVariantHash key{{"n", hastano}};
-        admission::HastaDetayLogic card(c.session);
+        admission::FhastadetayLogic card(c.session);
         card.requestPatient(hastano);
         card.activated();
         QCOMPARE(card.thasta.value("HSOYAD").toString(), QStringLiteral("KAYA"));
         QCOMPARE(c.session.fveriler.tilce.param("ilkod").toInt(), 34);
-        using R = admission::HastaDetayLogic::SaveResult;
+        using R = admission::FhastadetayLogic::SaveResult;
         QCOMPARE(card.kaydet(), R::NothingChanged);
         // Typing the same text again is no change either.
         card.thasta.setValue("HAD", QStringLiteral("KEREM"));
@@ -523,7 +523,7 @@ private slots:
     {
         Clinic c(fresh());
         const qint64 hastano = build::patient(c.session.ses, QStringLiteral("KAYA"), QStringLiteral("KEREM"));
-        admission::HastaDetayLogic card(c.session);
+        admission::FhastadetayLogic card(c.session);
         card.requestPatient(hastano);
         card.activated();
         card.thasta.setValue("HAD", QStringLiteral("DEĞİŞTİ"));
@@ -574,31 +574,31 @@ private slots:
         auto* searchButton = r.fhasta->findChildren<QToolButton*>().first();
         r.whileShown<admission::Fhastaliste>("fhastaliste", [&](admission::Fhastaliste* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Hasta Listesi"));
-            QCOMPARE(focused(), d->field(HastaListeField::KayNo));
+            QCOMPARE(focused(), d->field(FhastalisteField::KayNo));
             // Enter and Down go round the five fields, Up goes back.
             key(Qt::Key_Return);
-            QCOMPARE(focused(), d->field(HastaListeField::TcNo));
+            QCOMPARE(focused(), d->field(FhastalisteField::TcNo));
             key(Qt::Key_Down);
-            QCOMPARE(focused(), d->field(HastaListeField::Soyad));
+            QCOMPARE(focused(), d->field(FhastalisteField::Soyad));
             type(QStringLiteral("yıl"));
-            QCOMPARE(d->field(HastaListeField::Soyad)->text(), QStringLiteral("YIL"));
+            QCOMPARE(d->field(FhastalisteField::Soyad)->text(), QStringLiteral("YIL"));
             key(Qt::Key_Down);
             key(Qt::Key_Down);
-            QCOMPARE(focused(), d->field(HastaListeField::Seri));
+            QCOMPARE(focused(), d->field(FhastalisteField::Seri));
             key(Qt::Key_Down);
-            QCOMPARE(focused(), d->field(HastaListeField::KayNo));
+            QCOMPARE(focused(), d->field(FhastalisteField::KayNo));
             key(Qt::Key_Up);
-            QCOMPARE(focused(), d->field(HastaListeField::Seri));
+            QCOMPARE(focused(), d->field(FhastalisteField::Seri));
             key(Qt::Key_F12);
             QCOMPARE(d->grid()->model()->rowCount(), 1);
             QCOMPARE(d->grid()->model()->displayText(0, 1), QStringLiteral("YILMAZ"));
             QCOMPARE(d->grid()->model()->displayText(0, 8), QStringLiteral("SGK - BAĞ-KUR"));
             // "Temizle" empties the fields; F12 on empty fields keeps the list.
             d->temizleButton()->click();
-            QVERIFY(d->field(HastaListeField::Soyad)->text().isEmpty());
+            QVERIFY(d->field(FhastalisteField::Soyad)->text().isEmpty());
             key(Qt::Key_F12);
             QCOMPARE(d->grid()->model()->rowCount(), 1);
-            d->field(HastaListeField::Soyad)->setFocus();
+            d->field(FhastalisteField::Soyad)->setFocus();
             type(QStringLiteral("kaya"));
             key(Qt::Key_F12);
             QCOMPARE(d->grid()->model()->rowCount(), 2);
@@ -692,12 +692,12 @@ private slots:
         Reception r(fresh());
         auto* searchButton = r.fhasta->findChildren<QToolButton*>().first();
         r.whileShown<admission::Fhastaliste>("fhastaliste", [&](admission::Fhastaliste* d) {
-            d->field(HastaListeField::Soyad)->setFocus();
+            d->field(FhastalisteField::Soyad)->setFocus();
             type(surname);
-            QCOMPARE(d->field(HastaListeField::Soyad)->text(), surname.left(30));
-            d->field(HastaListeField::Sicil)->setFocus();
+            QCOMPARE(d->field(FhastalisteField::Soyad)->text(), surname.left(30));
+            d->field(FhastalisteField::Sicil)->setFocus();
             type(sicil);
-            QCOMPARE(d->field(HastaListeField::Sicil)->text(), sicil.left(20));
+            QCOMPARE(d->field(FhastalisteField::Sicil)->text(), sicil.left(20));
         }, [&] { searchButton->click(); });
         // The admission screen's surname takes 30 letters, the quick list's buffer no more.
         QApplication::setActiveWindow(r.fhasta);
@@ -717,7 +717,7 @@ private slots:
         r.exec(QStringLiteral("update lhasta set hsoyad = '%1' where hastano = 3").arg(surname));
         auto* searchButton = r.fhasta->findChildren<QToolButton*>().first();
         r.whileShown<admission::Fhastaliste>("fhastaliste", [&](admission::Fhastaliste* d) {
-            d->field(HastaListeField::Soyad)->setFocus();
+            d->field(FhastalisteField::Soyad)->setFocus();
             type(surname);
             key(Qt::Key_F12);
             QCOMPARE(numbers(d->logic().tliste), QList<int>{3});
@@ -738,10 +738,10 @@ private slots:
     void theQuickListsAlphabetIsTheEngines()
     {
         Clinic c(fresh());
-        const QString alphabet = admission::SoyadListeLogic::alphabet();
+        const QString alphabet = admission::SoyadlisteLogic::alphabet();
         int no = 100;
         for (QChar capital : alphabet) {
-            const QString small = admission::SoyadListeLogic::trLower(QString(capital));
+            const QString small = admission::SoyadlisteLogic::trLower(QString(capital));
             for (const QString& s : {QString(capital) + "Z", small, small + "a", QString(capital)})
                 c.exec(QString("insert into lhasta (hastano, hsoyad) values (%1, '%2')").arg(no++).arg(s));
         }
@@ -752,10 +752,10 @@ private slots:
         QString letters;
         for (int r = 0; r < ds.rowCount(); r += 4)
             letters += ds.valueAt(r, 0).toString().at(0);
-        QCOMPARE(admission::SoyadListeLogic::trUpper(letters), alphabet);
+        QCOMPARE(admission::SoyadlisteLogic::trUpper(letters), alphabet);
         // Each letter's four rows are together: case comes after the letter.
         for (int r = 0; r < ds.rowCount(); ++r)
-            QCOMPARE(admission::SoyadListeLogic::trUpper(ds.valueAt(r, 0).toString().left(1)),
+            QCOMPARE(admission::SoyadlisteLogic::trUpper(ds.valueAt(r, 0).toString().left(1)),
                      QString(alphabet.at(r / 4)));
     }
 
@@ -788,7 +788,7 @@ private slots:
         c.session.ses.commitRetaining();
 
         const QString buffer = FETCHED(QString, buffer);
-        using L = admission::SoyadListeLogic;
+        using L = admission::SoyadlisteLogic;
         auto turkish = [&](const QString& h) {
             return L::trUpper(h).startsWith(L::asciiUpper(buffer)) || L::trLower(h).startsWith(L::asciiLower(buffer));
         };
@@ -809,7 +809,7 @@ private slots:
                 expected << all.valueAt(r, 0).toInt();
         }
 
-        admission::SoyadListeLogic liste(*c.fhasta);
+        admission::SoyadlisteLogic liste(*c.fhasta);
         liste.setBuffer(buffer.left(buffer.size() - 1));
         liste.keyTyped(buffer.right(1));
         QCOMPARE(numbers(liste.thliste), expected);
@@ -824,7 +824,7 @@ private slots:
         c.exec("insert into lhasta (hastano, hsoyad, had) values (42, 'KILIÇ', 'ALİ')");
         c.exec("insert into lhasta (hastano, hsoyad, had) values (43, 'KİRAZ', 'ALİ')");
         c.exec("insert into lhasta (hastano, hsoyad, had) values (44, 'KIZ', 'ALİ')");
-        admission::SoyadListeLogic liste(*c.fhasta);
+        admission::SoyadlisteLogic liste(*c.fhasta);
         auto typed = [&](const QString& text) {
             liste.setBuffer(QString());
             for (QChar ch : text)
@@ -862,7 +862,7 @@ private slots:
         }
         Clinic c(path);
         c.exec("insert into lhasta (hastano, hsoyad, had) values (41, 'şahinoğlu', 'ALİ')");
-        admission::SoyadListeLogic liste(*c.fhasta);
+        admission::SoyadlisteLogic liste(*c.fhasta);
         liste.keyTyped(QStringLiteral("ş"));
         liste.keyTyped(QStringLiteral("a"));
         QCOMPARE(numbers(liste.thliste), (QList<int>{5, 31, 41}));
@@ -879,23 +879,23 @@ private slots:
                    .arg(kThirty, QString(20, '7')));
         c.exec("insert into lhasta (hastano, hsoyad, had) values (42, 'ŞENOL', 'ALİ')");
         c.exec("insert into lhasta (hastano, hsoyad, had) values (43, 'SÖNMEZ', 'ALİ')");
-        admission::HastaListeLogic liste(*c.fhasta);
+        admission::FhastalisteLogic liste(*c.fhasta);
         liste.formShow();
-        auto search = [&](HastaListeField f, const QString& text) {
+        auto search = [&](FhastalisteField f, const QString& text) {
             liste.temizle();
             liste.setField(f, text);
             liste.ara();
             return numbers(liste.tliste);
         };
-        QCOMPARE(search(HastaListeField::Soyad, kThirty), QList<int>{41});
-        QCOMPARE(search(HastaListeField::Soyad, kThirty + "A"), QList<int>{});
-        QCOMPARE(search(HastaListeField::Sicil, QString(20, '7')), QList<int>{41});
-        QCOMPARE(search(HastaListeField::Sicil, QString(21, '7')), QList<int>{});
-        QCOMPARE(search(HastaListeField::Seri, QString(300, '7')), QList<int>{});
-        QCOMPARE(search(HastaListeField::TcNo, QString(16, '7')), QList<int>{});
+        QCOMPARE(search(FhastalisteField::Soyad, kThirty), QList<int>{41});
+        QCOMPARE(search(FhastalisteField::Soyad, kThirty + "A"), QList<int>{});
+        QCOMPARE(search(FhastalisteField::Sicil, QString(20, '7')), QList<int>{41});
+        QCOMPARE(search(FhastalisteField::Sicil, QString(21, '7')), QList<int>{});
+        QCOMPARE(search(FhastalisteField::Seri, QString(300, '7')), QList<int>{});
+        QCOMPARE(search(FhastalisteField::TcNo, QString(16, '7')), QList<int>{});
         // Every surname ("_" is LIKE's one character): S, then Ş.
         QList<int> order;
-        for (int no : search(HastaListeField::Soyad, "_"))
+        for (int no : search(FhastalisteField::Soyad, "_"))
             if (QList<int>{5, 31, 42, 43}.contains(no))
                 order << no;
         QCOMPARE(order, (QList<int>{43, 5, 31, 42}));

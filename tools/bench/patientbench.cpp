@@ -4,8 +4,8 @@
 #include "benchtiming.h"
 
 #include "admission/fhastalogic.h"
-#include "admission/hastadetaylogic.h"
-#include "admission/hastalistelogic.h"
+#include "admission/fhastadetaylogic.h"
+#include "admission/fhastalistelogic.h"
 #include "admission/soyadlistelogic.h"
 #include "core/session.h"
 #include "database.h"
@@ -84,10 +84,10 @@ void runPatientBench(QTextStream& out, const QString& dir, int runs)
     // Each surname is carried by 30,000 patients; YIL starts two of them.
     const QStringList prefixes = {QStringLiteral("YIL"), QStringLiteral("KAY"), QStringLiteral("DEM"),
                                   QStringLiteral("ÖZT"), QStringLiteral("ŞAH"), QStringLiteral("AR")};
-    admission::HastaListeLogic liste(fhasta);
+    admission::FhastalisteLogic liste(fhasta);
     liste.formShow();
     report(out, QStringLiteral("search dialog, surname prefix (first screenful)"), timeIt(samples, [&] {
-        liste.setField(admission::HastaListeField::Soyad, prefixes[rnd.bounded(int(prefixes.size()))]);
+        liste.setField(admission::FhastalisteField::Soyad, prefixes[rnd.bounded(int(prefixes.size()))]);
     }, [&] {
         liste.ara();
         firstScreenful(liste.tliste);
@@ -96,7 +96,7 @@ void runPatientBench(QTextStream& out, const QString& dir, int runs)
 
     // A prefix no surname has: the search must stop where the prefix's stretch ends.
     report(out, QStringLiteral("search dialog, a surname prefix nobody has"), timeIt(samples, [&] {
-        liste.setField(admission::HastaListeField::Soyad, QStringLiteral("KZ"));
+        liste.setField(admission::FhastalisteField::Soyad, QStringLiteral("KZ"));
     }, [&] {
         liste.ara();
         firstScreenful(liste.tliste);
@@ -104,7 +104,7 @@ void runPatientBench(QTextStream& out, const QString& dir, int runs)
 
     const QStringList pairs = {QStringLiteral("yi"), QStringLiteral("ka"), QStringLiteral("de"),
                                QStringLiteral("ay"), QStringLiteral("ar"), QStringLiteral("öz")};
-    admission::SoyadListeLogic quick(fhasta);
+    admission::SoyadlisteLogic quick(fhasta);
     QString second;
     report(out, QStringLiteral("quick surname list, second letter (first screenful)"), timeIt(samples, [&] {
         const QString pair = pairs[rnd.bounded(int(pairs.size()))];
@@ -129,7 +129,7 @@ void runPatientBench(QTextStream& out, const QString& dir, int runs)
         }));
     }
 
-    admission::HastaDetayLogic card(session);
+    admission::FhastadetayLogic card(session);
     report(out, QStringLiteral("open the patient card"), timeIt(samples, [&] {
         card.requestPatient(rnd.bounded(1, kPatients));
     }, [&] {

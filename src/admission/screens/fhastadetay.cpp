@@ -17,7 +17,7 @@ namespace admission {
 
 Fhastadetay::Fhastadetay(core::Session& session, QWidget* parent)
     : ui::Screen({screenname::fhastadetay, QStringLiteral("Hasta Bilgileri"), {520, 640}, true}, parent),
-      m_logic(own<HastaDetayLogic>(session))
+      m_logic(own<FhastadetayLogic>(session))
 {
     namespace P = fields::LHASTA;
     using ui::Editor;
@@ -67,9 +67,9 @@ Fhastadetay::Fhastadetay(core::Session& session, QWidget* parent)
     layout->addLayout(rows);
     layout->addLayout(ui::buttonRow({m_kaydet, m_kapat}));
 
-    connect(form.editorAs<QComboBox>(P::HIL), &QComboBox::activated, &m_logic, &HastaDetayLogic::ilChosen);
+    connect(form.editorAs<QComboBox>(P::HIL), &QComboBox::activated, &m_logic, &FhastadetayLogic::ilChosen);
     connect(m_kaydet, &QPushButton::clicked, this, [this] {
-        if (binder()->checkComplete() && m_logic.kaydet() == HastaDetayLogic::SaveResult::Saved)
+        if (binder()->checkComplete() && m_logic.kaydet() == FhastadetayLogic::SaveResult::Saved)
             close();
     });
     connect(m_kapat, &QPushButton::clicked, this, &QDialog::close);

@@ -2,7 +2,7 @@
 // The patient card fhastadetay ("Hasta Bilgileri"): one LHASTA row as an
 // editable card with province, district and institution pickers, "Kaydet" and
 // "Kapat". The opener names the patient with showPatient() or requestPatient().
-#include "admission/hastadetaylogic.h"
+#include "admission/fhastadetaylogic.h"
 #include "ui/screen.h"
 #include <QHash>
 
@@ -23,7 +23,7 @@ class Fhastadetay : public ui::Screen {
 public:
     Fhastadetay(core::Session& session, QWidget* parent = nullptr);
 
-    HastaDetayLogic& logic() { return m_logic; }
+    FhastadetayLogic& logic() { return m_logic; }
     // The patient to show at the card's next showing.
     void requestPatient(qint64 hastano) { m_logic.requestPatient(hastano); }
     QPushButton* kaydetButton() const { return m_kaydet; }
@@ -33,7 +33,7 @@ protected:
     void formShow() override;
 
 private:
-    HastaDetayLogic& m_logic;
+    FhastadetayLogic& m_logic;
     QPushButton* m_kaydet;
     QPushButton* m_kapat;
 };

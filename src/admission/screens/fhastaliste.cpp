@@ -19,7 +19,7 @@ namespace admission {
 
 Fhastaliste::Fhastaliste(FhastaLogic& fhasta, QWidget* parent)
     : ui::Screen({screenname::fhastaliste, QStringLiteral("Hasta Listesi"), {980, 520}}, parent),
-      m_logic(own<HastaListeLogic>(fhasta)), m_fhasta(fhasta)
+      m_logic(own<FhastalisteLogic>(fhasta)), m_fhasta(fhasta)
 {
 
     auto* searchFields = new QGridLayout;
@@ -35,8 +35,8 @@ Fhastaliste::Fhastaliste(FhastaLogic& fhasta, QWidget* parent)
         {.caption = QStringLiteral("Sicil No"), .upper = true, .name = QStringLiteral("sicil")},
         {.caption = QStringLiteral("Seri No"), .upper = true, .name = QStringLiteral("seri")},
     }, 3);
-    const char* const names[kHastaListeFields] = {"hkayno", "tcno", "soyad", "sicil", "seri"};
-    for (int i = 0; i < kHastaListeFields; ++i)
+    const char* const names[kFhastalisteFields] = {"hkayno", "tcno", "soyad", "sicil", "seri"};
+    for (int i = 0; i < kFhastalisteFields; ++i)
         m_fields[size_t(i)] = form.editorAs<ui::DbEdit>(QString::fromLatin1(names[i]));
     m_ara = new QPushButton(QStringLiteral("Ara (F12)"), this);
     m_temizle = new QPushButton(QStringLiteral("Temizle"), this);
@@ -73,17 +73,17 @@ Fhastaliste::Fhastaliste(FhastaLogic& fhasta, QWidget* parent)
     layout->addWidget(m_grid, 1);
 
     connect(m_ara, &QPushButton::clicked, this, &Fhastaliste::ara);
-    connect(m_temizle, &QPushButton::clicked, &m_logic, &HastaListeLogic::temizle);
-    connect(&m_logic, &HastaListeLogic::fieldsChanged, this, [this] {
-        for (int i = 0; i < kHastaListeFields; ++i) {
-            if (m_fields[size_t(i)]->text() != m_logic.field(HastaListeField(i)))
-                m_fields[size_t(i)]->setText(m_logic.field(HastaListeField(i)));
+    connect(m_temizle, &QPushButton::clicked, &m_logic, &FhastalisteLogic::temizle);
+    connect(&m_logic, &FhastalisteLogic::fieldsChanged, this, [this] {
+        for (int i = 0; i < kFhastalisteFields; ++i) {
+            if (m_fields[size_t(i)]->text() != m_logic.field(FhastalisteField(i)))
+                m_fields[size_t(i)]->setText(m_logic.field(FhastalisteField(i)));
         }
     });
     connect(m_grid, &ui::DatasetGrid::rowDoubleClicked, this, &Fhastaliste::pick);
 }
 
-QLineEdit* Fhastaliste::field(HastaListeField f) const { return m_fields[size_t(f)]; }
+QLineEdit* Fhastaliste::field(FhastalisteField f) const { return m_fields[size_t(f)]; }
 
 void Fhastaliste::formShow()
 {
@@ -91,21 +91,21 @@ void Fhastaliste::formShow()
     // A search field takes no more than the searched column holds (the empty
     // list that the dialog opens with carries the column widths).
     namespace P = fields::LHASTA;
-    const QString columns[kHastaListeFields] = {QString(), P::HTCKIMLIK, P::HSOYAD, P::HSICILNO, P::HSERINO};
-    for (int i = 0; i < kHastaListeFields; ++i) {
+    const QString columns[kFhastalisteFields] = {QString(), P::HTCKIMLIK, P::HSOYAD, P::HSICILNO, P::HSERINO};
+    for (int i = 0; i < kFhastalisteFields; ++i) {
         const int col = !columns[i].isEmpty() && m_logic.tliste.isOpen() ? m_logic.tliste.fieldIndex(columns[i]) : -1;
         if (col >= 0)
             m_fields[size_t(i)]->fieldOpened(m_logic.tliste.field(col));
     }
-    field(HastaListeField::KayNo)->setFocus();
+    field(FhastalisteField::KayNo)->setFocus();
 }
 
 void Fhastaliste::ara()
 {
     // The fields are read as they stand (an upper-casing editor changes its
     // text after every key).
-    for (int i = 0; i < kHastaListeFields; ++i)
-        m_logic.setField(HastaListeField(i), m_fields[size_t(i)]->text());
+    for (int i = 0; i < kFhastalisteFields; ++i)
+        m_logic.setField(FhastalisteField(i), m_fields[size_t(i)]->text());
     m_logic.ara();
 }
 
@@ -129,11 +129,11 @@ bool Fhastaliste::formKeyDown(QWidget* target, QKeyEvent* e)
         pick();
         return true;
     }
-    for (int i = 0; i < kHastaListeFields; ++i) {
+    for (int i = 0; i < kFhastalisteFields; ++i) {
         if (target != m_fields[size_t(i)])
             continue;
         if (enter || key == Qt::Key_Down || key == Qt::Key_Up) {
-            field(HastaListeLogic::neighbour(HastaListeField(i), key != Qt::Key_Up))->setFocus(Qt::OtherFocusReason);
+            field(FhastalisteLogic::neighbour(FhastalisteField(i), key != Qt::Key_Up))->setFocus(Qt::OtherFocusReason);
             return true;
         }
     }

@@ -2,7 +2,7 @@
 // The patient search dialog fhastaliste ("Hasta Listesi"): five search fields,
 // "Ara (F12)", "Temizle" and the list of patients found; a double click or
 // Enter in the list puts the patient into the visit on the admission screen.
-#include "admission/hastalistelogic.h"
+#include "admission/fhastalistelogic.h"
 #include "ui/screen.h"
 
 class QLineEdit;
@@ -20,8 +20,8 @@ class Fhastaliste : public ui::Screen {
 public:
     explicit Fhastaliste(FhastaLogic& fhasta, QWidget* parent = nullptr);
 
-    HastaListeLogic& logic() { return m_logic; }
-    QLineEdit* field(HastaListeField f) const;
+    FhastalisteLogic& logic() { return m_logic; }
+    QLineEdit* field(FhastalisteField f) const;
     ui::DatasetGrid* grid() const { return m_grid; }
     QPushButton* araButton() const { return m_ara; }
     QPushButton* temizleButton() const { return m_temizle; }
@@ -33,9 +33,9 @@ protected:
 private:
     void ara();
     void pick();
-    HastaListeLogic& m_logic;
+    FhastalisteLogic& m_logic;
     FhastaLogic& m_fhasta;
-    std::array<ui::DbEdit*, kHastaListeFields> m_fields{};
+    std::array<ui::DbEdit*, kFhastalisteFields> m_fields{};
     ui::DatasetGrid* m_grid;
     QPushButton* m_ara;
     QPushButton* m_temizle;

@@ -10,7 +10,7 @@ namespace admission {
 
 Fhastamesaj::Fhastamesaj(FhastaLogic& fhasta, QWidget* parent)
     : ui::Screen({screenname::fhastamesaj, QStringLiteral("Mesaj"), {420, 220}}, parent),
-      m_logic(own<HastaMesajLogic>(fhasta))
+      m_logic(own<FhastamesajLogic>(fhasta))
 {
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("mesaj"));

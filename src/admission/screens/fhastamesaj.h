@@ -1,7 +1,7 @@
 #pragma once
 // The patient note dialog fhastamesaj ("Mesaj"): a multi-line note of the
-// visit's patient, "Kaydet" and "Çıkış". Everything it decides is in HastaMesajLogic.
-#include "admission/hastamesajlogic.h"
+// visit's patient, "Kaydet" and "Çıkış". Everything it decides is in FhastamesajLogic.
+#include "admission/fhastamesajlogic.h"
 #include "ui/screen.h"
 
 class QPlainTextEdit;
@@ -22,7 +22,7 @@ protected:
     void formShow() override;
 
 private:
-    HastaMesajLogic& m_logic;
+    FhastamesajLogic& m_logic;
     QPlainTextEdit* m_text;
     QPushButton* m_kaydet;
     QPushButton* m_cikis;

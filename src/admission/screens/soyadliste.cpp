@@ -29,8 +29,8 @@ Soyadliste::Soyadliste(FhastaLogic& fhasta, QWidget* surname, QWidget* screen)
     hide();
     m_surname->installEventFilter(this);
     view->installEventFilter(this);
-    connect(&m_logic, &SoyadListeLogic::shownChanged, this, &Soyadliste::setShown);
-    connect(m_grid, &ui::DatasetGrid::rowDoubleClicked, &m_logic, &SoyadListeLogic::pick);
+    connect(&m_logic, &SoyadlisteLogic::shownChanged, this, &Soyadliste::setShown);
+    connect(m_grid, &ui::DatasetGrid::rowDoubleClicked, &m_logic, &SoyadlisteLogic::pick);
 }
 
 void Soyadliste::hideOnFocus(const QList<QWidget*>& fields)

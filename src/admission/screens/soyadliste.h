@@ -19,7 +19,7 @@ public:
     // `screen`, placed under that field.
     Soyadliste(FhastaLogic& fhasta, QWidget* surname, QWidget* screen);
 
-    SoyadListeLogic& logic() { return m_logic; }
+    SoyadlisteLogic& logic() { return m_logic; }
     ui::DatasetGrid* grid() const { return m_grid; }
     // The list is hidden whenever the focus enters one of these fields.
     void hideOnFocus(const QList<QWidget*>& fields);
@@ -30,7 +30,7 @@ protected:
 private:
     bool fieldIsFull() const;
     void setShown(bool on);
-    SoyadListeLogic m_logic;
+    SoyadlisteLogic m_logic;
     QWidget* m_surname;
     ui::DatasetGrid* m_grid;
     QList<QWidget*> m_hiders;

@@ -1,4 +1,4 @@
-#include "hastalistelogic.h"
+#include "fhastalistelogic.h"
 #include "fields.h"
 #include "ui/dbfailure.h"
 #include "fhastalogic.h"
@@ -17,7 +17,7 @@ const char* const kEmpty = "select * from lhasta where hastano<0";
 // holds, with its %, or a longer typed text is compared rather than refused by
 // the server. The comparisons take the column's collation; an explicit COLLATE
 // on the parameter would keep the server from seeking in the surname index.
-const char* const kSearches[kHastaListeFields] = {
+const char* const kSearches[kFhastalisteFields] = {
     "select * from lhasta y where hastano=:deger order by hsoyad",
     "select * from lhasta y where htckimlik=cast(:deger as varchar(250) character set win1254) order by hsoyad",
     "select * from lhasta y where "
@@ -47,7 +47,7 @@ QString likePrefix(const QString& pattern)
     return pattern.left(cut);
 }
 
-HastaListeLogic::HastaListeLogic(FhastaLogic& fhasta, QObject* parent)
+FhastalisteLogic::FhastalisteLogic(FhastaLogic& fhasta, QObject* parent)
     : QObject(parent), tliste(fhasta.session().ses), tkurum(fhasta.session().ses), m_fhasta(fhasta)
 {
     tliste.setObjectName(QStringLiteral("tliste"));
@@ -56,7 +56,7 @@ HastaListeLogic::HastaListeLogic(FhastaLogic& fhasta, QObject* parent)
     tkurum.setSelectSql(QStringLiteral("select kurumno, kurumadi from tkurum order by kurumadi"));
 }
 
-void HastaListeLogic::formShow()
+void FhastalisteLogic::formShow()
 {
     temizle();
     try {
@@ -72,32 +72,32 @@ void HastaListeLogic::formShow()
     }
 }
 
-void HastaListeLogic::temizle()
+void FhastalisteLogic::temizle()
 {
     for (QString& f : m_fields)
         f.clear();
     emit fieldsChanged();
 }
 
-bool HastaListeLogic::ara()
+bool FhastalisteLogic::ara()
 {
     int key = 0;
-    while (key < kHastaListeFields && m_fields[size_t(key)].isEmpty())
+    while (key < kFhastalisteFields && m_fields[size_t(key)].isEmpty())
         ++key;
-    if (key == kHastaListeFields)
+    if (key == kFhastalisteFields)
         return false;
     const QString text = m_fields[size_t(key)].left(kFieldWidth);
     QVariant deger = text;
     QVariant bas;
-    switch (HastaListeField(key)) {
-    case HastaListeField::KayNo: {
+    switch (FhastalisteField(key)) {
+    case FhastalisteField::KayNo: {
         // Text that is no patient number matches nobody.
         bool ok = false;
         const qlonglong n = text.trimmed().toLongLong(&ok);
         deger = ok ? QVariant(n) : QVariant();
         break;
     }
-    case HastaListeField::Soyad:
+    case FhastalisteField::Soyad:
         deger = text + QLatin1Char('%');
         bas = likePrefix(text);
         break;
@@ -117,13 +117,13 @@ bool HastaListeLogic::ara()
     return true;
 }
 
-HastaListeField HastaListeLogic::neighbour(HastaListeField f, bool forward)
+FhastalisteField FhastalisteLogic::neighbour(FhastalisteField f, bool forward)
 {
-    const int step = forward ? 1 : kHastaListeFields - 1;
-    return HastaListeField((int(f) + step) % kHastaListeFields);
+    const int step = forward ? 1 : kFhastalisteFields - 1;
+    return FhastalisteField((int(f) + step) % kFhastalisteFields);
 }
 
-bool HastaListeLogic::pick()
+bool FhastalisteLogic::pick()
 {
     if (!tliste.isOpen() || tliste.currentRow() < 0)
         return false;

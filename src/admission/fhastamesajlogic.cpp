@@ -1,4 +1,4 @@
-#include "hastamesajlogic.h"
+#include "fhastamesajlogic.h"
 #include "fields.h"
 #include "ui/dbfailure.h"
 #include "fhastalogic.h"
@@ -8,7 +8,7 @@
 
 namespace admission {
 
-QString HastaMesajLogic::formShow()
+QString FhastamesajLogic::formShow()
 {
     db::Dataset& thasta = m_fhasta.thasta;
     try {
@@ -27,7 +27,7 @@ QString HastaMesajLogic::formShow()
     }
 }
 
-bool HastaMesajLogic::kaydet(const QString& text)
+bool FhastamesajLogic::kaydet(const QString& text)
 {
     db::Dataset& thasta = m_fhasta.thasta;
     if (!thasta.isOpen() || thasta.currentRow() < 0)

@@ -1,4 +1,4 @@
-#include "hastadetaylogic.h"
+#include "fhastadetaylogic.h"
 #include "fields.h"
 #include "ui/dbfailure.h"
 #include "admissionsql.h"
@@ -8,7 +8,7 @@
 
 namespace admission {
 
-HastaDetayLogic::HastaDetayLogic(core::Session& session, QObject* parent)
+FhastadetayLogic::FhastadetayLogic(core::Session& session, QObject* parent)
     : QObject(parent), thasta(session.ses), tkurum(session.ses), m_s(session)
 {
     thasta.setObjectName(QStringLiteral("thasta"));
@@ -20,7 +20,7 @@ HastaDetayLogic::HastaDetayLogic(core::Session& session, QObject* parent)
     tkurum.setSelectSql(QStringLiteral("select kurumno, kurumadi from tkurum order by kurumadi"));
 }
 
-void HastaDetayLogic::openDistricts(const QVariant& ilkod)
+void FhastadetayLogic::openDistricts(const QVariant& ilkod)
 {
     db::Dataset& tilce = m_s.fveriler.tilce;
     tilce.close();
@@ -28,7 +28,7 @@ void HastaDetayLogic::openDistricts(const QVariant& ilkod)
     tilce.open();
 }
 
-void HastaDetayLogic::activated()
+void FhastadetayLogic::activated()
 {
     if (!m_request)
         return;
@@ -51,7 +51,7 @@ void HastaDetayLogic::activated()
     }
 }
 
-void HastaDetayLogic::ilChosen()
+void FhastadetayLogic::ilChosen()
 {
     if (!thasta.isOpen() || thasta.currentRow() < 0)
         return;
@@ -62,7 +62,7 @@ void HastaDetayLogic::ilChosen()
     }
 }
 
-bool HastaDetayLogic::isModified() const
+bool FhastadetayLogic::isModified() const
 {
     if (thasta.state() != db::Dataset::Edit)
         return false;
@@ -74,7 +74,7 @@ bool HastaDetayLogic::isModified() const
     return false;
 }
 
-HastaDetayLogic::SaveResult HastaDetayLogic::kaydet()
+FhastadetayLogic::SaveResult FhastadetayLogic::kaydet()
 {
     if (!isModified())
         return SaveResult::NothingChanged;

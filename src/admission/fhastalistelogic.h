@@ -12,13 +12,13 @@ namespace admission {
 class FhastaLogic;
 
 // The search fields, in their order on the dialog and in the Enter/Up/Down cycle.
-enum class HastaListeField { KayNo, TcNo, Soyad, Sicil, Seri };
-inline constexpr int kHastaListeFields = 5;
+enum class FhastalisteField { KayNo, TcNo, Soyad, Sicil, Seri };
+inline constexpr int kFhastalisteFields = 5;
 
-class HastaListeLogic : public QObject {
+class FhastalisteLogic : public QObject {
     Q_OBJECT
 public:
-    explicit HastaListeLogic(FhastaLogic& fhasta, QObject* parent = nullptr);
+    explicit FhastalisteLogic(FhastaLogic& fhasta, QObject* parent = nullptr);
 
     db::Dataset tliste;   // the rows found
     db::Dataset tkurum;   // institutions, for the "Kurum" column
@@ -27,12 +27,12 @@ public:
     void formShow();
     // "Temizle".
     void temizle();
-    void setField(HastaListeField f, const QString& text) { m_fields[size_t(f)] = text; }
-    QString field(HastaListeField f) const { return m_fields[size_t(f)]; }
+    void setField(FhastalisteField f, const QString& text) { m_fields[size_t(f)] = text; }
+    QString field(FhastalisteField f) const { return m_fields[size_t(f)]; }
     // "Ara (F12)": false (and nothing happens) when every field is empty.
     bool ara();
     // The field Enter/Down (forward) or Up leads to from `f`.
-    static HastaListeField neighbour(HastaListeField f, bool forward);
+    static FhastalisteField neighbour(FhastalisteField f, bool forward);
     // Copies the current row into the visit; false when the list is empty.
     bool pick();
 
@@ -41,7 +41,7 @@ signals:
 
 private:
     FhastaLogic& m_fhasta;
-    std::array<QString, kHastaListeFields> m_fields;
+    std::array<QString, kFhastalisteFields> m_fields;
 };
 
 // The part of a LIKE pattern before its first wildcard: `col starting with` it

@@ -7,11 +7,11 @@ namespace admission {
 
 class FhastaLogic;
 
-class HastaMesajLogic {
+class FhastamesajLogic {
 public:
     static constexpr int kMaxLength = 255;
 
-    explicit HastaMesajLogic(FhastaLogic& fhasta) : m_fhasta(fhasta) {}
+    explicit FhastamesajLogic(FhastaLogic& fhasta) : m_fhasta(fhasta) {}
 
     // Reloads the patient's row; returns the note (empty without a master row).
     QString formShow();

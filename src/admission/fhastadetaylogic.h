@@ -12,12 +12,12 @@ class Session;
 
 namespace admission {
 
-class HastaDetayLogic : public QObject {
+class FhastadetayLogic : public QObject {
     Q_OBJECT
 public:
     enum class SaveResult { NothingChanged, Cancelled, Saved, Failed };
 
-    explicit HastaDetayLogic(core::Session& session, QObject* parent = nullptr);
+    explicit FhastadetayLogic(core::Session& session, QObject* parent = nullptr);
 
     db::Dataset thasta;   // the patient on the card
     db::Dataset tkurum;   // institutions for the "Kurum" picker
