@@ -1,4 +1,4 @@
-#include "admissionsql.h"
+#include "src/admission/admissionsql.h"
 #include "fields.h"
 
 namespace admission::sql {

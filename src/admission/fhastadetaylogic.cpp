@@ -1,10 +1,10 @@
-#include "fhastadetaylogic.h"
+#include "src/admission/fhastadetaylogic.h"
 #include "fields.h"
-#include "ui/dbfailure.h"
-#include "admissionsql.h"
-#include "core/session.h"
-#include "db/dberror.h"
-#include "ui/messageservice.h"
+#include "src/platform/ui/dbfailure.h"
+#include "src/admission/admissionsql.h"
+#include "src/core/session.h"
+#include "src/platform/db/dberror.h"
+#include "src/platform/ui/messageservice.h"
 
 namespace admission {
 

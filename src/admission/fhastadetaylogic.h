@@ -2,7 +2,7 @@
 // The patient card fhastadetay ("Hasta Bilgileri"): one LHASTA row as an
 // editable card. The opener (visit list, patient lists) names the patient
 // before showing the card; "Kaydet" asks before storing a changed row.
-#include "db/dataset.h"
+#include "src/platform/db/dataset.h"
 #include <QObject>
 #include <optional>
 

@@ -2,7 +2,7 @@
 // The patient search dialog fhastaliste ("Hasta Listesi"): LHASTA searched by
 // one of five keys, the first filled one in their order, and the chosen
 // patient handed to the visit on the admission screen.
-#include "db/dataset.h"
+#include "src/platform/db/dataset.h"
 #include <QObject>
 #include <QString>
 #include <array>

@@ -7,9 +7,9 @@
 // work without it too.
 // It owns no widgets: the screen binds its editors to the datasets below and
 // forwards its events here; focus moves come back as focusRequested().
-#include "servicepicker.h"
-#include "visitlines.h"
-#include "db/dataset.h"
+#include "src/admission/servicepicker.h"
+#include "src/admission/visitlines.h"
+#include "src/platform/db/dataset.h"
 #include <QDate>
 #include <QObject>
 #include <optional>

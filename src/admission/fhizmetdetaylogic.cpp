@@ -1,12 +1,12 @@
-#include "fhizmetdetaylogic.h"
-#include "ui/dbfailure.h"
-#include "admissionsql.h"
+#include "src/admission/fhizmetdetaylogic.h"
+#include "src/platform/ui/dbfailure.h"
+#include "src/admission/admissionsql.h"
 #include "fields.h"
-#include "fhastalogic.h"
-#include "pricing.h"
-#include "core/session.h"
-#include "db/dberror.h"
-#include "ui/messageservice.h"
+#include "src/admission/fhastalogic.h"
+#include "src/admission/pricing.h"
+#include "src/core/session.h"
+#include "src/platform/db/dberror.h"
+#include "src/platform/ui/messageservice.h"
 
 namespace admission {
 

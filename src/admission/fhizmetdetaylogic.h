@@ -1,7 +1,7 @@
 #pragma once
 // The logic of the service line dialog fhizmetdetay ("Hizmet Detayı"): one line
 // of the admission screen's visit, its date, name, quantity and unit price.
-#include "db/dataset.h"
+#include "src/platform/db/dataset.h"
 #include <QObject>
 #include <QVariant>
 #include <QVector>

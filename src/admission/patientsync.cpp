@@ -1,10 +1,10 @@
-#include "patientsync.h"
+#include "src/admission/patientsync.h"
 #include "fields.h"
-#include "ui/dbfailure.h"
-#include "fhastalogic.h"
-#include "core/session.h"
-#include "db/dberror.h"
-#include "ui/messageservice.h"
+#include "src/platform/ui/dbfailure.h"
+#include "src/admission/fhastalogic.h"
+#include "src/core/session.h"
+#include "src/platform/db/dberror.h"
+#include "src/platform/ui/messageservice.h"
 #include <QDate>
 #include <QDateTime>
 

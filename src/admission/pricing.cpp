@@ -1,4 +1,4 @@
-#include "pricing.h"
+#include "src/admission/pricing.h"
 
 namespace admission {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The arithmetic of service lines and visit totals, in exact decimals, and the
 // words the service picker searches for. Nothing here touches the database.
-#include "db/decimal.h"
+#include "src/platform/db/decimal.h"
 #include <QString>
 #include <optional>
 

@@ -1,10 +1,10 @@
-#include "servicepicker.h"
-#include "admissionsql.h"
+#include "src/admission/servicepicker.h"
+#include "src/admission/admissionsql.h"
 #include "fields.h"
-#include "core/session.h"
-#include "db/dberror.h"
-#include "ui/dbfailure.h"
-#include "ui/messageservice.h"
+#include "src/core/session.h"
+#include "src/platform/db/dberror.h"
+#include "src/platform/ui/dbfailure.h"
+#include "src/platform/ui/messageservice.h"
 
 namespace admission {
 

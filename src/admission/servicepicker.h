@@ -2,8 +2,8 @@
 // The service picker of a visit: the catalogue of services, its group filter
 // (active services, one service type, all services) and the type-ahead search.
 // It owns no widgets; the admission screen binds its grid to `thizmet`.
-#include "pricing.h"
-#include "db/dataset.h"
+#include "src/admission/pricing.h"
+#include "src/platform/db/dataset.h"
 #include <QObject>
 #include <QVector>
 #include <optional>

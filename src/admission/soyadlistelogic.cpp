@@ -1,12 +1,12 @@
-#include "soyadlistelogic.h"
+#include "src/admission/soyadlistelogic.h"
 #include "fields.h"
-#include "ui/dbfailure.h"
-#include "admissionsql.h"
-#include "fhastalogic.h"
-#include "core/session.h"
-#include "db/dberror.h"
-#include "db/query.h"
-#include "ui/messageservice.h"
+#include "src/platform/ui/dbfailure.h"
+#include "src/admission/admissionsql.h"
+#include "src/admission/fhastalogic.h"
+#include "src/core/session.h"
+#include "src/platform/db/dberror.h"
+#include "src/platform/db/query.h"
+#include "src/platform/ui/messageservice.h"
 #include <QLocale>
 
 namespace admission {

@@ -3,7 +3,7 @@
 // field: the letters typed there are collected in a buffer, and from the second
 // letter on the patients whose surname starts with them are listed; a pick
 // copies the patient into the visit.
-#include "db/dataset.h"
+#include "src/platform/db/dataset.h"
 #include <QObject>
 #include <QString>
 

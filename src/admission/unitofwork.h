@@ -1,9 +1,9 @@
 #pragma once
 // Small helpers the admission logic shares for writes done as one unit of work.
-#include "db/dataset.h"
-#include "db/database.h"
-#include "db/dberror.h"
-#include "db/decimal.h"
+#include "src/platform/db/dataset.h"
+#include "src/platform/db/database.h"
+#include "src/platform/db/dberror.h"
+#include "src/platform/db/decimal.h"
 #include <QVariant>
 #include <QVector>
 #include <initializer_list>

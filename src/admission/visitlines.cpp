@@ -1,12 +1,12 @@
-#include "visitlines.h"
-#include "admissionsql.h"
+#include "src/admission/visitlines.h"
+#include "src/admission/admissionsql.h"
 #include "fields.h"
-#include "pricing.h"
-#include "unitofwork.h"
-#include "core/session.h"
-#include "db/query.h"
-#include "ui/dbfailure.h"
-#include "ui/messageservice.h"
+#include "src/admission/pricing.h"
+#include "src/admission/unitofwork.h"
+#include "src/core/session.h"
+#include "src/platform/db/query.h"
+#include "src/platform/ui/dbfailure.h"
+#include "src/platform/ui/messageservice.h"
 #include <QElapsedTimer>
 
 namespace admission {

@@ -3,8 +3,8 @@
 // A line change and the visit's stored total are written in one unit of work.
 // Needs no screen: the admission screen, the line dialog and anything else that
 // changes a visit's lines use it alike.
-#include "db/dataset.h"
-#include "db/decimal.h"
+#include "src/platform/db/dataset.h"
+#include "src/platform/db/decimal.h"
 #include <QDate>
 #include <QObject>
 #include <QVariant>

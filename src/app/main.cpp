@@ -1,14 +1,14 @@
 // Orvelta: start-up. Creates the main window and the screens in their order,
 // then runs until the main window closes.
-#include "admission/screens/admissionscreens.h"
-#include "core/mainmenu.h"
-#include "core/screens/corescreens.h"
-#include "core/screens/fgiris.h"
-#include "core/session.h"
-#include "db/database.h"
-#include "onlineprotocol/screens/onlineprotocolscreens.h"
-#include "ui/qtmessageservice.h"
-#include "ui/screenregistry.h"
+#include "src/admission/screens/admissionscreens.h"
+#include "src/core/mainmenu.h"
+#include "src/core/screens/corescreens.h"
+#include "src/core/screens/fgiris.h"
+#include "src/core/session.h"
+#include "src/platform/db/database.h"
+#include "src/onlineprotocol/screens/onlineprotocolscreens.h"
+#include "src/platform/ui/qtmessageservice.h"
+#include "src/platform/ui/screenregistry.h"
 #include <QApplication>
 #include <QScreen>
 

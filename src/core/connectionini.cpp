@@ -1,5 +1,5 @@
-#include "connectionini.h"
-#include "db/win1254.h"
+#include "src/core/connectionini.h"
+#include "src/platform/db/win1254.h"
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>

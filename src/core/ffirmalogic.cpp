@@ -1,10 +1,10 @@
-#include "ffirmalogic.h"
+#include "src/core/ffirmalogic.h"
 #include "fields.h"
-#include "ui/dbfailure.h"
-#include "firmasql.h"
-#include "session.h"
-#include "db/dberror.h"
-#include "ui/messageservice.h"
+#include "src/platform/ui/dbfailure.h"
+#include "src/core/firmasql.h"
+#include "src/core/session.h"
+#include "src/platform/db/dberror.h"
+#include "src/platform/ui/messageservice.h"
 
 namespace core {
 

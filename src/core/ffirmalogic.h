@@ -1,6 +1,6 @@
 #pragma once
 // The logic of the facility screen ffirma: the single FIRMA row, edited in place.
-#include "db/dataset.h"
+#include "src/platform/db/dataset.h"
 #include <QObject>
 
 namespace core {

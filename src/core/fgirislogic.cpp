@@ -1,11 +1,11 @@
-#include "fgirislogic.h"
+#include "src/core/fgirislogic.h"
 #include "fields.h"
-#include "db/programaccount.h"
-#include "ui/dbfailure.h"
-#include "connectionini.h"
-#include "session.h"
-#include "db/dberror.h"
-#include "ui/messageservice.h"
+#include "src/platform/db/programaccount.h"
+#include "src/platform/ui/dbfailure.h"
+#include "src/core/connectionini.h"
+#include "src/core/session.h"
+#include "src/platform/db/dberror.h"
+#include "src/platform/ui/messageservice.h"
 
 namespace core {
 

@@ -1,6 +1,6 @@
-#include "firmasql.h"
+#include "src/core/firmasql.h"
 #include "fields.h"
-#include "db/dataset.h"
+#include "src/platform/db/dataset.h"
 #include <QStringList>
 
 namespace core {

@@ -1,9 +1,9 @@
-#include "fkullanicitanimlogic.h"
+#include "src/core/fkullanicitanimlogic.h"
 #include "fields.h"
-#include "ui/dbfailure.h"
-#include "session.h"
-#include "db/dberror.h"
-#include "ui/messageservice.h"
+#include "src/platform/ui/dbfailure.h"
+#include "src/core/session.h"
+#include "src/platform/db/dberror.h"
+#include "src/platform/ui/messageservice.h"
 
 namespace core {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The logic of the users screen fkullanicitanim: the users list, numbering a
 // new user, the password check, saving and deleting.
-#include "db/dataset.h"
+#include "src/platform/db/dataset.h"
 #include <QObject>
 
 namespace core {

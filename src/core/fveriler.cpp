@@ -1,7 +1,7 @@
-#include "fveriler.h"
+#include "src/core/fveriler.h"
 #include "fields.h"
-#include "firmasql.h"
-#include "db/dataset.h"
+#include "src/core/firmasql.h"
+#include "src/platform/db/dataset.h"
 
 namespace core {
 

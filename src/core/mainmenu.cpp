@@ -1,5 +1,5 @@
-#include "mainmenu.h"
-#include "ui/screennames.h"
+#include "src/core/mainmenu.h"
+#include "src/platform/ui/screennames.h"
 
 namespace core {
 

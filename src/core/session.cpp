@@ -1,4 +1,4 @@
-#include "session.h"
+#include "src/core/session.h"
 #include "fields.h"
 
 namespace core {

@@ -2,9 +2,9 @@
 // What every screen shares: the one connection `dbase`, the one transaction
 // `ses`, the current user record `tkullanici`, the current user's rights
 // `thaklar`, the lookup module `fveriler` and the message service.
-#include "fveriler.h"
-#include "db/database.h"
-#include "db/dataset.h"
+#include "src/core/fveriler.h"
+#include "src/platform/db/database.h"
+#include "src/platform/db/dataset.h"
 #include <QObject>
 
 namespace ui {

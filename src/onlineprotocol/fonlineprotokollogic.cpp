@@ -1,12 +1,12 @@
-#include "fonlineprotokollogic.h"
-#include "onlineprtal.h"
-#include "service1soap.h"
-#include "core/session.h"
-#include "db/dberror.h"
-#include "db/query.h"
-#include "platform/soap/soaperror.h"
-#include "ui/messageservice.h"
-#include "platform/soap/soaptransport.h"
+#include "src/onlineprotocol/fonlineprotokollogic.h"
+#include "src/onlineprotocol/onlineprtal.h"
+#include "src/onlineprotocol/service1soap.h"
+#include "src/core/session.h"
+#include "src/platform/db/dberror.h"
+#include "src/platform/db/query.h"
+#include "src/platform/soap/soaperror.h"
+#include "src/platform/ui/messageservice.h"
+#include "src/platform/soap/soaptransport.h"
 
 namespace onlineprotocol {
 

@@ -3,7 +3,7 @@
 // protocol numbers the facility took on a day and cancels one with a reason.
 // The rows come from the service, not from the database, so they live in a
 // small table model of their own.
-#include "onlineprotocolrecords.h"
+#include "src/onlineprotocol/onlineprotocolrecords.h"
 #include <QAbstractTableModel>
 #include <QDate>
 #include <QVector>

@@ -1,4 +1,4 @@
-#include "onlineprotocolsettings.h"
+#include "src/onlineprotocol/onlineprotocolsettings.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>

@@ -10,7 +10,7 @@
 //                                             empty, zero or negative one as 60
 // Missing keys take the defaults below. Read before every operation, so a
 // changed file takes effect without restarting.
-#include "platform/soap/soaptransport.h"
+#include "src/platform/soap/soaptransport.h"
 #include <QString>
 #include <QUrl>
 

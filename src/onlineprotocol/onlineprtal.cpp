@@ -1,12 +1,12 @@
-#include "onlineprtal.h"
+#include "src/onlineprotocol/onlineprtal.h"
 #include "fields.h"
-#include "service1soap.h"
-#include "core/session.h"
-#include "db/database.h"
-#include "db/dataset.h"
-#include "db/dberror.h"
-#include "db/query.h"
-#include "platform/soap/soaperror.h"
+#include "src/onlineprotocol/service1soap.h"
+#include "src/core/session.h"
+#include "src/platform/db/database.h"
+#include "src/platform/db/dataset.h"
+#include "src/platform/db/dberror.h"
+#include "src/platform/db/query.h"
+#include "src/platform/soap/soaperror.h"
 
 namespace onlineprotocol {
 

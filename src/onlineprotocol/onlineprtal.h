@@ -13,8 +13,8 @@
 // certificate or a SOAP fault (soap::SoapError) are thrown, never turned into a
 // "#" text: the caller stops its step and shows the error's message().
 // Callers check first that the visit has no number yet.
-#include "onlineprotocolrecords.h"
-#include "onlineprotocolsettings.h"
+#include "src/onlineprotocol/onlineprotocolrecords.h"
+#include "src/onlineprotocol/onlineprotocolsettings.h"
 #include <QDate>
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "service1soap.h"
-#include "platform/soap/soapenvelope.h"
-#include "platform/soap/soaperror.h"
-#include "platform/soap/soaptransport.h"
+#include "src/onlineprotocol/service1soap.h"
+#include "src/platform/soap/soapenvelope.h"
+#include "src/platform/soap/soaperror.h"
+#include "src/platform/soap/soaptransport.h"
 
 namespace onlineprotocol {
 

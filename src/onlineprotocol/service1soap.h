@@ -5,9 +5,9 @@
 // HTTP error, a refused certificate or a SOAP fault; refusals of the service
 // itself come back inside the answer (Cevap_Kodu other than 0). With a monitor,
 // each call shows that it waits and can be cancelled.
-#include "onlineprotocolrecords.h"
-#include "onlineprotocolsettings.h"
-#include "platform/soap/soapelement.h"
+#include "src/onlineprotocol/onlineprotocolrecords.h"
+#include "src/onlineprotocol/onlineprotocolsettings.h"
+#include "src/platform/soap/soapelement.h"
 
 namespace onlineprotocol {
 

@@ -2,7 +2,7 @@
 // as fast as it can, every other one for a new patient, the others for a known
 // patient looked up by number. Exits non-zero with the messages when a save fails.
 //   admission_worker DATABASE WORKER COUNT
-#include "clinic.h"
+#include "tests/admission/clinic.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>

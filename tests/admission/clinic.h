@@ -1,11 +1,11 @@
 #pragma once
 // One workstation of the clinic without widgets: a logged-in session on a
 // database and the admission logic on it, with every focus request recorded.
-#include "admission/fhastalogic.h"
-#include "core/fgirislogic.h"
-#include "core/session.h"
-#include "db/query.h"
-#include "ui/messageservice.h"
+#include "src/admission/fhastalogic.h"
+#include "src/core/fgirislogic.h"
+#include "src/core/session.h"
+#include "src/platform/db/query.h"
+#include "src/platform/ui/messageservice.h"
 #include <QTemporaryDir>
 #include <memory>
 

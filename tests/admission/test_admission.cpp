@@ -2,20 +2,20 @@
 // numbering, patient lookups, the patient clipboard, deleting a visit, the
 // service picker's search, prices and totals, the service line dialog, saves of
 // several workstations at once, and the screens driven with keys.
-#include "clinic.h"
-#include "fetched.h"
-#include "testdatabase.h"
-#include "typing.h"
-#include "admission/admissionsql.h"
-#include "admission/fhizmetdetaylogic.h"
-#include "admission/fhastalistelogic.h"
-#include "admission/soyadlistelogic.h"
-#include "admission/screens/admissionscreens.h"
-#include "admission/screens/fhasta.h"
-#include "admission/screens/fhizmetdetay.h"
-#include "ui/datasetgrid.h"
-#include "ui/dbeditors.h"
-#include "ui/screenregistry.h"
+#include "tests/admission/clinic.h"
+#include "tests/support/fetched.h"
+#include "tests/support/testdatabase.h"
+#include "tests/support/typing.h"
+#include "src/admission/admissionsql.h"
+#include "src/admission/fhizmetdetaylogic.h"
+#include "src/admission/fhastalistelogic.h"
+#include "src/admission/soyadlistelogic.h"
+#include "src/admission/screens/admissionscreens.h"
+#include "src/admission/screens/fhasta.h"
+#include "src/admission/screens/fhizmetdetay.h"
+#include "src/platform/ui/datasetgrid.h"
+#include "src/platform/ui/dbeditors.h"
+#include "src/platform/ui/screenregistry.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -23,11 +23,11 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
-#include "admission/pricing.h"
-#include "admission/servicepicker.h"
-#include "admission/visitlines.h"
-#include "builders.h"
-#include "db/dberror.h"
+#include "src/admission/pricing.h"
+#include "src/admission/servicepicker.h"
+#include "src/admission/visitlines.h"
+#include "tests/support/builders.h"
+#include "src/platform/db/dberror.h"
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QScopeGuard>

@@ -1,11 +1,11 @@
 // A workstation for the termination test: logs in to the database named on the
 // command line, opens the users screen and waits; test_core sends it SIGTERM.
 // It prints "hazir" once it waits and, on ending, whether the connection is open.
-#include "core/screens/corescreens.h"
-#include "core/screens/fgiris.h"
-#include "core/session.h"
-#include "ui/messageservice.h"
-#include "ui/screenregistry.h"
+#include "src/core/screens/corescreens.h"
+#include "src/core/screens/fgiris.h"
+#include "src/core/session.h"
+#include "src/platform/ui/messageservice.h"
+#include "src/platform/ui/screenregistry.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>

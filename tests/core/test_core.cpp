@@ -1,21 +1,21 @@
 // The application core on a real database under the offscreen platform: the
 // main window's login, log out, keys and menu; the lookup module and rights;
 // the users screen; the facility screen.
-#include "testdatabase.h"
-#include "typing.h"
-#include "core/connectionini.h"
-#include "core/mainmenu.h"
-#include "core/screens/corescreens.h"
-#include "core/screens/ffirma.h"
-#include "core/screens/fgiris.h"
-#include "core/screens/fkullanicitanim.h"
-#include "core/session.h"
-#include "db/dataset.h"
-#include "db/query.h"
-#include "ui/datasetgrid.h"
-#include "ui/dbeditors.h"
-#include "ui/messageservice.h"
-#include "ui/screenregistry.h"
+#include "tests/support/testdatabase.h"
+#include "tests/support/typing.h"
+#include "src/core/connectionini.h"
+#include "src/core/mainmenu.h"
+#include "src/core/screens/corescreens.h"
+#include "src/core/screens/ffirma.h"
+#include "src/core/screens/fgiris.h"
+#include "src/core/screens/fkullanicitanim.h"
+#include "src/core/session.h"
+#include "src/platform/db/dataset.h"
+#include "src/platform/db/query.h"
+#include "src/platform/ui/datasetgrid.h"
+#include "src/platform/ui/dbeditors.h"
+#include "src/platform/ui/messageservice.h"
+#include "src/platform/ui/screenregistry.h"
 
 #include <QAction>
 #include <QApplication>

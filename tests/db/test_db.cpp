@@ -1,17 +1,17 @@
 // The data layer against real databases made by the embedded engine, and two
 // workstations against the test server.
-#include "database.h"
-#include "fetched.h"
-#include "dataset.h"
-#include "dberror.h"
-#include "dbcreate.h"
-#include "decimal.h"
-#include "namedsql.h"
-#include "query.h"
-#include "script.h"
-#include "testdatabase.h"
-#include "programaccount.h"
-#include "win1254.h"
+#include "src/platform/db/database.h"
+#include "tests/support/fetched.h"
+#include "src/platform/db/dataset.h"
+#include "src/platform/db/dberror.h"
+#include "tools/dbcreate/dbcreate.h"
+#include "src/platform/db/decimal.h"
+#include "src/platform/db/namedsql.h"
+#include "src/platform/db/query.h"
+#include "src/platform/db/script.h"
+#include "tests/support/testdatabase.h"
+#include "src/platform/db/programaccount.h"
+#include "src/platform/db/win1254.h"
 
 #include <QDir>
 #include <QElapsedTimer>

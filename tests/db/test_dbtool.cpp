@@ -1,8 +1,8 @@
 // The database tool as an administrator runs it.
-#include "database.h"
-#include "fetched.h"
-#include "query.h"
-#include "testdatabase.h"
+#include "src/platform/db/database.h"
+#include "tests/support/fetched.h"
+#include "src/platform/db/query.h"
+#include "tests/support/testdatabase.h"
 
 #include <QCryptographicHash>
 #include <QFile>

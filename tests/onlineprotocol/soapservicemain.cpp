@@ -6,8 +6,8 @@
 // --dir keeps the certificate there (a temporary directory otherwise); --ini
 // writes the [onlineprotokol] settings into FILE; --seconds ends the service
 // after that many seconds (default 1800), so it is never left running.
-#include "onlineprotocol/onlineprotocolsettings.h"
-#include "soaptestservice.h"
+#include "src/onlineprotocol/onlineprotocolsettings.h"
+#include "tests/onlineprotocol/soaptestservice.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "soaptestservice.h"
+#include "tests/onlineprotocol/soaptestservice.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>

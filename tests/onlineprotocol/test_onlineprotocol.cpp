@@ -3,19 +3,19 @@
 // the exact requests of the three operations, the answers read back, the
 // failures that reach the caller; the request function on a real database;
 // the list and cancel screen under the offscreen platform.
-#include "soaptestservice.h"
-#include "testdatabase.h"
-#include "core/session.h"
-#include "db/dberror.h"
-#include "db/query.h"
-#include "onlineprotocol/onlineprotocolsettings.h"
-#include "onlineprotocol/onlineprtal.h"
-#include "onlineprotocol/screens/fonlineprotokol.h"
-#include "onlineprotocol/service1soap.h"
-#include "platform/soap/soaperror.h"
-#include "platform/soap/soaptransport.h"
-#include "onlineprotocol/screens/servicewaitdialog.h"
-#include "ui/messageservice.h"
+#include "tests/onlineprotocol/soaptestservice.h"
+#include "tests/support/testdatabase.h"
+#include "src/core/session.h"
+#include "src/platform/db/dberror.h"
+#include "src/platform/db/query.h"
+#include "src/onlineprotocol/onlineprotocolsettings.h"
+#include "src/onlineprotocol/onlineprtal.h"
+#include "src/onlineprotocol/screens/fonlineprotokol.h"
+#include "src/onlineprotocol/service1soap.h"
+#include "src/platform/soap/soaperror.h"
+#include "src/platform/soap/soaptransport.h"
+#include "src/onlineprotocol/screens/servicewaitdialog.h"
+#include "src/platform/ui/messageservice.h"
 
 #include <QComboBox>
 #include <QLabel>

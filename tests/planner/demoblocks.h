@@ -1,8 +1,8 @@
 #pragma once
 // A clinic day for looking at the grid: six doctors and a few dozen appointments
 // with Turkish names, notes, status colours and some overlapping ones.
-#include "appointmentrules.h"
-#include "plannerblock.h"
+#include "src/platform/planner/appointmentrules.h"
+#include "src/platform/planner/plannerblock.h"
 
 #include <QStringList>
 #include <QVector>

@@ -1,7 +1,7 @@
 // Shows the planner grid with a clinic day; with --shot FILE it saves a picture
 // of the window and ends.
-#include "demoblocks.h"
-#include "plannerwidget.h"
+#include "tests/planner/demoblocks.h"
+#include "src/platform/planner/plannerwidget.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,15 +1,15 @@
 // The planner: its geometry and the appointment row rules as plain code, the
 // binding between the appointment list and the blocks against a real database,
 // and the grid's mouse and keys driven by events under the offscreen platform.
-#include "testdatabase.h"
-#include "fetched.h"
-#include "dataset.h"
-#include "query.h"
-#include "appointmentrules.h"
-#include "plannerbinding.h"
-#include "plannerblock.h"
-#include "plannergeometry.h"
-#include "plannerwidget.h"
+#include "tests/support/testdatabase.h"
+#include "tests/support/fetched.h"
+#include "src/platform/db/dataset.h"
+#include "src/platform/db/query.h"
+#include "src/platform/planner/appointmentrules.h"
+#include "src/platform/planner/plannerbinding.h"
+#include "src/platform/planner/plannerblock.h"
+#include "src/platform/planner/plannergeometry.h"
+#include "src/platform/planner/plannerwidget.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

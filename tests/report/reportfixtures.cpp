@@ -1,6 +1,6 @@
-#include "reportfixtures.h"
+#include "tests/report/reportfixtures.h"
 
-#include "db/decimal.h"
+#include "src/platform/db/decimal.h"
 
 #include <QDate>
 

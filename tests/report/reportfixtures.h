@@ -1,8 +1,8 @@
 #pragma once
 // Data for the report tests: one outpatient visit as the examination screen
 // hands it to the epikriz, and a small list with groups whose sums are known.
-#include "report/datasource.h"
-#include "report/tablemodels.h"
+#include "src/platform/report/datasource.h"
+#include "src/platform/report/tablemodels.h"
 
 #include <memory>
 

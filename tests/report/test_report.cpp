@@ -1,20 +1,20 @@
 // The report engine: template files, expressions, pages, PDF read back with
 // pdftotext, templates kept in the facility row, spreadsheets read back with
 // Python's own readers, and the preview window.
-#include "reportfixtures.h"
-#include "testdatabase.h"
+#include "tests/report/reportfixtures.h"
+#include "tests/support/testdatabase.h"
 
-#include "db/database.h"
-#include "db/query.h"
-#include "report/defaults.h"
-#include "report/expression.h"
-#include "report/paginator.h"
-#include "report/preview.h"
-#include "report/renderer.h"
-#include "report/spreadsheet.h"
-#include "report/templateio.h"
-#include "report/templatestore.h"
-#include "ui/messageservice.h"
+#include "src/platform/db/database.h"
+#include "src/platform/db/query.h"
+#include "src/platform/report/defaults.h"
+#include "src/platform/report/expression.h"
+#include "src/platform/report/paginator.h"
+#include "src/platform/report/preview.h"
+#include "src/platform/report/renderer.h"
+#include "src/platform/report/spreadsheet.h"
+#include "src/platform/report/templateio.h"
+#include "src/platform/report/templatestore.h"
+#include "src/platform/ui/messageservice.h"
 
 #include <QApplication>
 #include <QBuffer>

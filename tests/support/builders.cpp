@@ -1,5 +1,5 @@
-#include "builders.h"
-#include "query.h"
+#include "tests/support/builders.h"
+#include "src/platform/db/query.h"
 
 namespace build {
 

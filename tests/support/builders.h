@@ -2,7 +2,7 @@
 // Small builders for test data: each stores one row with keys of its own
 // (past every key the database holds) and returns them, so that a test names
 // only what it created and never the demo data's numbers. Each commits.
-#include "database.h"
+#include "src/platform/db/database.h"
 #include <QDate>
 #include <QVariantHash>
 

@@ -1,7 +1,7 @@
-#include "testdatabase.h"
-#include "programaccount.h"
+#include "tests/support/testdatabase.h"
+#include "src/platform/db/programaccount.h"
 
-#include "dbcreate.h"
+#include "tools/dbcreate/dbcreate.h"
 
 #include <QFile>
 

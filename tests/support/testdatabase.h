@@ -1,7 +1,7 @@
 #pragma once
 // A clinic database for one test program: created once from the schema in a
 // temporary directory; fresh() hands out a clean copy for a test that needs one.
-#include "database.h"
+#include "src/platform/db/database.h"
 
 #include <QTemporaryDir>
 

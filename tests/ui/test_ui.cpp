@@ -1,19 +1,19 @@
 // The user-interface layer: message service, data-bound editors, Enter-as-Tab,
 // the dataset table model and grid, screens kept and re-shown. Editors and grids
 // run against a real database.
-#include "testdatabase.h"
-#include "typing.h"
-#include "db/dataset.h"
-#include "db/query.h"
-#include "ui/databinder.h"
-#include "ui/datasetgrid.h"
-#include "ui/dbeditors.h"
-#include "ui/form.h"
-#include "ui/keypreview.h"
-#include "ui/messageservice.h"
-#include "ui/numberformat.h"
-#include "ui/screen.h"
-#include "ui/screenregistry.h"
+#include "tests/support/testdatabase.h"
+#include "tests/support/typing.h"
+#include "src/platform/db/dataset.h"
+#include "src/platform/db/query.h"
+#include "src/platform/ui/databinder.h"
+#include "src/platform/ui/datasetgrid.h"
+#include "src/platform/ui/dbeditors.h"
+#include "src/platform/ui/form.h"
+#include "src/platform/ui/keypreview.h"
+#include "src/platform/ui/messageservice.h"
+#include "src/platform/ui/numberformat.h"
+#include "src/platform/ui/screen.h"
+#include "src/platform/ui/screenregistry.h"
 
 #include <QApplication>
 #include <QCheckBox>

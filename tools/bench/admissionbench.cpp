@@ -1,15 +1,15 @@
-#include "admissionbench.h"
-#include "benchpatients.h"
-#include "benchplans.h"
-#include "benchtiming.h"
+#include "tools/bench/admissionbench.h"
+#include "tools/bench/benchpatients.h"
+#include "tools/bench/benchplans.h"
+#include "tools/bench/benchtiming.h"
 
-#include "admission/admissionsql.h"
-#include "admission/fhastalogic.h"
-#include "core/session.h"
-#include "database.h"
-#include "dbcreate.h"
-#include "query.h"
-#include "ui/messageservice.h"
+#include "src/admission/admissionsql.h"
+#include "src/admission/fhastalogic.h"
+#include "src/core/session.h"
+#include "src/platform/db/database.h"
+#include "tools/dbcreate/dbcreate.h"
+#include "src/platform/db/query.h"
+#include "src/platform/ui/messageservice.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "benchpatients.h"
-#include "db/programaccount.h"
+#include "tools/bench/benchpatients.h"
+#include "src/platform/db/programaccount.h"
 
-#include "core/fgirislogic.h"
-#include "core/session.h"
-#include "query.h"
-#include "ui/messageservice.h"
+#include "src/core/fgirislogic.h"
+#include "src/core/session.h"
+#include "src/platform/db/query.h"
+#include "src/platform/ui/messageservice.h"
 
 #include <QTemporaryDir>
 #include <QTextStream>

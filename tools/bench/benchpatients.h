@@ -2,7 +2,7 @@
 // The benchmark's large clinic, shared by the admission and patient figures: its
 // 300,000 patients (made by the server in blocks on top of the demo clinic's
 // first 40) and logging in to it.
-#include "database.h"
+#include "src/platform/db/database.h"
 
 #include <QString>
 

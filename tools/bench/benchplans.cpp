@@ -1,9 +1,9 @@
-#include "benchplans.h"
+#include "tools/bench/benchplans.h"
 
-#include "database.h"
-#include "dberror.h"
-#include "namedsql.h"
-#include "win1254.h"
+#include "src/platform/db/database.h"
+#include "src/platform/db/dberror.h"
+#include "src/platform/db/namedsql.h"
+#include "src/platform/db/win1254.h"
 
 #include <firebird/Interface.h>
 

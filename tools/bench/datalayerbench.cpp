@@ -1,10 +1,10 @@
-#include "datalayerbench.h"
+#include "tools/bench/datalayerbench.h"
 
-#include "database.h"
-#include "dataset.h"
-#include "programaccount.h"
-#include "fbclient.h"
-#include "query.h"
+#include "src/platform/db/database.h"
+#include "src/platform/db/dataset.h"
+#include "src/platform/db/programaccount.h"
+#include "src/platform/db/fbclient.h"
+#include "src/platform/db/query.h"
 
 #include <QElapsedTimer>
 #include <ctime>

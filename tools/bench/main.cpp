@@ -2,14 +2,14 @@
 //   orvelta-bench [--dir DIR]
 // The database is built in DIR (default /tmp/orvelta-bench) on the first run and
 // reused afterwards. Each figure is the median of several runs.
-#include "admissionbench.h"
-#include "datalayerbench.h"
-#include "db/programaccount.h"
-#include "patientbench.h"
-#include "onlineprotocolbench.h"
-#include "plannerbench.h"
-#include "dbcreate.h"
-#include "dberror.h"
+#include "tools/bench/admissionbench.h"
+#include "tools/bench/datalayerbench.h"
+#include "src/platform/db/programaccount.h"
+#include "tools/bench/patientbench.h"
+#include "tools/bench/onlineprotocolbench.h"
+#include "tools/bench/plannerbench.h"
+#include "tools/dbcreate/dbcreate.h"
+#include "src/platform/db/dberror.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
-#include "onlineprotocolbench.h"
-#include "benchpatients.h"
-#include "benchtiming.h"
+#include "tools/bench/onlineprotocolbench.h"
+#include "tools/bench/benchpatients.h"
+#include "tools/bench/benchtiming.h"
 
-#include "core/session.h"
-#include "database.h"
-#include "onlineprotocol/onlineprtal.h"
-#include "query.h"
-#include "ui/messageservice.h"
+#include "src/core/session.h"
+#include "src/platform/db/database.h"
+#include "src/onlineprotocol/onlineprtal.h"
+#include "src/platform/db/query.h"
+#include "src/platform/ui/messageservice.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>

@@ -1,8 +1,8 @@
-#include "plannerbench.h"
+#include "tools/bench/plannerbench.h"
 
-#include "appointmentrules.h"
-#include "benchtiming.h"
-#include "plannerwidget.h"
+#include "src/platform/planner/appointmentrules.h"
+#include "tools/bench/benchtiming.h"
+#include "src/platform/planner/plannerwidget.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

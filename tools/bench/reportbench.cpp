@@ -1,13 +1,13 @@
 // orvelta-report-bench [--runs N] [--only WORD]: speed of the report engine.
 // Lists come from a table model that makes its rows as they are read, so the
 // memory figures show what the engine itself keeps.
-#include "benchtiming.h"
-#include "db/decimal.h"
-#include "report/defaults.h"
-#include "report/paginator.h"
-#include "report/renderer.h"
-#include "report/spreadsheet.h"
-#include "report/tablemodels.h"
+#include "tools/bench/benchtiming.h"
+#include "src/platform/db/decimal.h"
+#include "src/platform/report/defaults.h"
+#include "src/platform/report/paginator.h"
+#include "src/platform/report/renderer.h"
+#include "src/platform/report/spreadsheet.h"
+#include "src/platform/report/tablemodels.h"
 
 #include <QAbstractTableModel>
 #include <QDate>

@@ -1,8 +1,8 @@
-#include "dbcreate.h"
+#include "tools/dbcreate/dbcreate.h"
 
-#include "dberror.h"
-#include "script.h"
-#include "report/templatestore.h"
+#include "src/platform/db/dberror.h"
+#include "src/platform/db/script.h"
+#include "src/platform/report/templatestore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #pragma once
-#include "database.h"
+#include "src/platform/db/database.h"
 
 namespace dbcreate {
 

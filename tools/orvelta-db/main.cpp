@@ -1,9 +1,9 @@
 // orvelta-db: creates clinic databases.
 //   orvelta-db create PATH [--demo]
 // PATH is a local file (embedded engine) or host:/path on a Firebird server.
-#include "dbcreate.h"
-#include "dberror.h"
-#include "programaccount.h"
+#include "tools/dbcreate/dbcreate.h"
+#include "src/platform/db/dberror.h"
+#include "src/platform/db/programaccount.h"
 
 #include <QCoreApplication>
 #include <QFile>

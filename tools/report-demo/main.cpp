@@ -3,18 +3,18 @@
 // no number is given) in the preview window, or writes it to FILE as PDF. With
 // --list it shows a list of ROWS visits instead (the database's visits repeated),
 // which the preview can export; --export writes that list to FILE (.xls or .xlsx).
-#include "db/database.h"
-#include "db/dataset.h"
-#include "db/dberror.h"
-#include "db/programaccount.h"
-#include "db/query.h"
-#include "report/defaults.h"
-#include "report/paginator.h"
-#include "report/preview.h"
-#include "report/renderer.h"
-#include "report/tablemodels.h"
-#include "report/templatestore.h"
-#include "ui/messageservice.h"
+#include "src/platform/db/database.h"
+#include "src/platform/db/dataset.h"
+#include "src/platform/db/dberror.h"
+#include "src/platform/db/programaccount.h"
+#include "src/platform/db/query.h"
+#include "src/platform/report/defaults.h"
+#include "src/platform/report/paginator.h"
+#include "src/platform/report/preview.h"
+#include "src/platform/report/renderer.h"
+#include "src/platform/report/tablemodels.h"
+#include "src/platform/report/templatestore.h"
+#include "src/platform/ui/messageservice.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "admissionscreens.h"
-#include "ui/screennames.h"
-#include "fhasta.h"
-#include "fhizmetdetay.h"
-#include "patientscreens.h"
-#include "ui/screenregistry.h"
+#include "src/admission/screens/admissionscreens.h"
+#include "src/platform/ui/screennames.h"
+#include "src/admission/screens/fhasta.h"
+#include "src/admission/screens/fhizmetdetay.h"
+#include "src/admission/screens/patientscreens.h"
+#include "src/platform/ui/screenregistry.h"
 
 namespace admission {
 

@@ -3,8 +3,8 @@
 // appointment blocks, the read-only panel, the service picker with its group
 // filter and search label, the service lines, totals, buttons and keys.
 // Everything it decides is in FhastaLogic; this class owns the widgets.
-#include "admission/fhastalogic.h"
-#include "ui/screen.h"
+#include "src/admission/fhastalogic.h"
+#include "src/platform/ui/screen.h"
 #include <QHash>
 #include <QPointer>
 

@@ -2,8 +2,8 @@
 // The patient card fhastadetay ("Hasta Bilgileri"): one LHASTA row as an
 // editable card with province, district and institution pickers, "Kaydet" and
 // "Kapat". The opener names the patient with showPatient() or requestPatient().
-#include "admission/fhastadetaylogic.h"
-#include "ui/screen.h"
+#include "src/admission/fhastadetaylogic.h"
+#include "src/platform/ui/screen.h"
 #include <QHash>
 
 class QPushButton;

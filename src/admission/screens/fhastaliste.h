@@ -2,8 +2,8 @@
 // The patient search dialog fhastaliste ("Hasta Listesi"): five search fields,
 // "Ara (F12)", "Temizle" and the list of patients found; a double click or
 // Enter in the list puts the patient into the visit on the admission screen.
-#include "admission/fhastalistelogic.h"
-#include "ui/screen.h"
+#include "src/admission/fhastalistelogic.h"
+#include "src/platform/ui/screen.h"
 
 class QLineEdit;
 class QPushButton;

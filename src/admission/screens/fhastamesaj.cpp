@@ -1,6 +1,6 @@
-#include "fhastamesaj.h"
-#include "ui/buttonrow.h"
-#include "ui/screennames.h"
+#include "src/admission/screens/fhastamesaj.h"
+#include "src/platform/ui/buttonrow.h"
+#include "src/platform/ui/screennames.h"
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>

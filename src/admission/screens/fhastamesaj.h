@@ -1,8 +1,8 @@
 #pragma once
 // The patient note dialog fhastamesaj ("Mesaj"): a multi-line note of the
 // visit's patient, "Kaydet" and "Çıkış". Everything it decides is in FhastamesajLogic.
-#include "admission/fhastamesajlogic.h"
-#include "ui/screen.h"
+#include "src/admission/fhastamesajlogic.h"
+#include "src/platform/ui/screen.h"
 
 class QPlainTextEdit;
 class QPushButton;

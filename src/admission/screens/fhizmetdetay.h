@@ -1,7 +1,7 @@
 #pragma once
 // The service line dialog fhizmetdetay ("Hizmet Detayı").
-#include "admission/fhizmetdetaylogic.h"
-#include "ui/screen.h"
+#include "src/admission/fhizmetdetaylogic.h"
+#include "src/platform/ui/screen.h"
 
 class QPushButton;
 

@@ -1,10 +1,10 @@
-#include "patientscreens.h"
-#include "ui/screennames.h"
-#include "fhasta.h"
-#include "fhastadetay.h"
-#include "fhastaliste.h"
-#include "fhastamesaj.h"
-#include "ui/screenregistry.h"
+#include "src/admission/screens/patientscreens.h"
+#include "src/platform/ui/screennames.h"
+#include "src/admission/screens/fhasta.h"
+#include "src/admission/screens/fhastadetay.h"
+#include "src/admission/screens/fhastaliste.h"
+#include "src/admission/screens/fhastamesaj.h"
+#include "src/platform/ui/screenregistry.h"
 
 namespace admission {
 

@@ -1,6 +1,6 @@
-#include "soyadliste.h"
-#include "admission/fhastalogic.h"
-#include "ui/datasetgrid.h"
+#include "src/admission/screens/soyadliste.h"
+#include "src/admission/fhastalogic.h"
+#include "src/platform/ui/datasetgrid.h"
 #include "fields.h"
 #include <QEvent>
 #include <QHeaderView>

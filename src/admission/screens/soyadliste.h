@@ -2,7 +2,7 @@
 // The quick surname list soyadliste: a small grid that drops down under the
 // admission screen's surname field while the user types a surname. It watches
 // the surname field's keys and focus; F5 or a double click picks a patient.
-#include "admission/soyadlistelogic.h"
+#include "src/admission/soyadlistelogic.h"
 #include <QList>
 #include <QWidget>
 

@@ -1,8 +1,8 @@
-#include "corescreens.h"
-#include "ui/screennames.h"
-#include "ffirma.h"
-#include "fkullanicitanim.h"
-#include "ui/screenregistry.h"
+#include "src/core/screens/corescreens.h"
+#include "src/platform/ui/screennames.h"
+#include "src/core/screens/ffirma.h"
+#include "src/core/screens/fkullanicitanim.h"
+#include "src/platform/ui/screenregistry.h"
 
 namespace core {
 

@@ -1,10 +1,10 @@
-#include "ffirma.h"
-#include "core/session.h"
-#include "ui/buttonrow.h"
-#include "ui/databinder.h"
-#include "ui/dbeditors.h"
-#include "ui/form.h"
-#include "ui/screennames.h"
+#include "src/core/screens/ffirma.h"
+#include "src/core/session.h"
+#include "src/platform/ui/buttonrow.h"
+#include "src/platform/ui/databinder.h"
+#include "src/platform/ui/dbeditors.h"
+#include "src/platform/ui/form.h"
+#include "src/platform/ui/screennames.h"
 #include "fields.h"
 #include <QGridLayout>
 #include <QHBoxLayout>

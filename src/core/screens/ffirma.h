@@ -1,7 +1,7 @@
 #pragma once
 // The facility screen "İşletme Tanımı".
-#include "core/ffirmalogic.h"
-#include "ui/screen.h"
+#include "src/core/ffirmalogic.h"
+#include "src/platform/ui/screen.h"
 #include <QHash>
 
 class QPushButton;

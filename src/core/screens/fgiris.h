@@ -1,7 +1,7 @@
 #pragma once
 // The main window: login panel, facility picture, status bar and main menu.
 // It owns the key handling of the window (Esc, F2, Enter in the login fields).
-#include "core/fgirislogic.h"
+#include "src/core/fgirislogic.h"
 #include <QMainWindow>
 #include <functional>
 

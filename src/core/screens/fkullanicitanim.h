@@ -1,7 +1,7 @@
 #pragma once
 // The users screen "Kullanıcı Tanımları".
-#include "core/fkullanicitanimlogic.h"
-#include "ui/screen.h"
+#include "src/core/fkullanicitanimlogic.h"
+#include "src/platform/ui/screen.h"
 #include "fields.h"
 
 class QLabel;

@@ -1,4 +1,4 @@
-#include "terminationsignals.h"
+#include "src/core/screens/terminationsignals.h"
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>

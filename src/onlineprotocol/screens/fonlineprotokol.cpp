@@ -1,7 +1,7 @@
-#include "fonlineprotokol.h"
-#include "servicewaitdialog.h"
-#include "ui/buttonrow.h"
-#include "ui/screennames.h"
+#include "src/onlineprotocol/screens/fonlineprotokol.h"
+#include "src/onlineprotocol/screens/servicewaitdialog.h"
+#include "src/platform/ui/buttonrow.h"
+#include "src/platform/ui/screennames.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>

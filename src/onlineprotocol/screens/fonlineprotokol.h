@@ -1,8 +1,8 @@
 #pragma once
 // The screen "Online Protokol No'lar": the day's protocol numbers from the
 // service, each row with a deletion reason and a "Sil" button.
-#include "onlineprotocol/fonlineprotokollogic.h"
-#include "ui/screen.h"
+#include "src/onlineprotocol/fonlineprotokollogic.h"
+#include "src/platform/ui/screen.h"
 
 class QComboBox;
 class QDateEdit;

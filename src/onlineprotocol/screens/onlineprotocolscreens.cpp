@@ -1,7 +1,7 @@
-#include "onlineprotocolscreens.h"
-#include "ui/screennames.h"
-#include "fonlineprotokol.h"
-#include "ui/screenregistry.h"
+#include "src/onlineprotocol/screens/onlineprotocolscreens.h"
+#include "src/platform/ui/screennames.h"
+#include "src/onlineprotocol/screens/fonlineprotokol.h"
+#include "src/platform/ui/screenregistry.h"
 
 namespace onlineprotocol {
 

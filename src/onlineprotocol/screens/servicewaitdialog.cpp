@@ -1,4 +1,4 @@
-#include "servicewaitdialog.h"
+#include "src/onlineprotocol/screens/servicewaitdialog.h"
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>

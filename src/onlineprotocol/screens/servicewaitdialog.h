@@ -2,7 +2,7 @@
 // The small window a service call shows while it waits: what it waits for, the
 // longest it will wait and an "İptal" button. It is modal, so nothing else can
 // be clicked meanwhile; "İptal", Esc and closing the window end the call.
-#include "platform/soap/soaptransport.h"
+#include "src/platform/soap/soaptransport.h"
 #include <QDialog>
 #include <functional>
 

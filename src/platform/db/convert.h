@@ -1,7 +1,7 @@
 #pragma once
 // Internal: turning the values callers hand in into the types of columns and
 // parameters. Each throws DbError naming the field when the value does not fit.
-#include "decimal.h"
+#include "src/platform/db/decimal.h"
 
 #include <QDateTime>
 #include <QVariant>

@@ -1,8 +1,8 @@
-#include "database.h"
+#include "src/platform/db/database.h"
 
-#include "fbclient.h"
-#include "query.h"
-#include "win1254.h"
+#include "src/platform/db/fbclient.h"
+#include "src/platform/db/query.h"
+#include "src/platform/db/win1254.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "dataset.h"
+#include "src/platform/db/dataset.h"
 
-#include "convert.h"
-#include "dberror.h"
-#include "statement.h"
+#include "src/platform/db/convert.h"
+#include "src/platform/db/dberror.h"
+#include "src/platform/db/statement.h"
 
 #include <cstring>
 #include <memory>

@@ -4,8 +4,8 @@
 // name fields (":HASTANO") or the values the row was read with (":OLD_HASTANO").
 // A parameter that names neither is taken from the dataset's own parameters.
 // Each post runs one statement and, with auto-commit, commits retaining.
-#include "database.h"
-#include "fieldtype.h"
+#include "src/platform/db/database.h"
+#include "src/platform/db/fieldtype.h"
 #include <QObject>
 #include <QVariant>
 #include <QVector>

@@ -1,4 +1,4 @@
-#include "dberror.h"
+#include "src/platform/db/dberror.h"
 
 #include <ibase.h>
 

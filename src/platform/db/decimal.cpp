@@ -1,4 +1,4 @@
-#include "decimal.h"
+#include "src/platform/db/decimal.h"
 
 #include <QRegularExpression>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "fbclient.h"
+#include "src/platform/db/fbclient.h"
 
-#include "database.h"
-#include "win1254.h"
+#include "src/platform/db/database.h"
+#include "src/platform/db/win1254.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 // Internal: access to the Firebird client library and conversion of its errors.
-#include "dberror.h"
+#include "src/platform/db/dberror.h"
 
 #include <firebird/Interface.h>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "namedsql.h"
+#include "src/platform/db/namedsql.h"
 
 namespace db {
 

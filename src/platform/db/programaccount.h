@@ -1,7 +1,7 @@
 #pragma once
 // The database account the program, its tools and its tests sign in with. The
 // password is kept here only; scripts/testserver.sh reads it from this file.
-#include "database.h"
+#include "src/platform/db/database.h"
 
 namespace db {
 

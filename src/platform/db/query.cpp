@@ -1,6 +1,6 @@
-#include "query.h"
+#include "src/platform/db/query.h"
 
-#include "statement.h"
+#include "src/platform/db/statement.h"
 
 namespace db {
 

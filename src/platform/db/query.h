@@ -1,9 +1,9 @@
 #pragma once
 // A free-standing statement with named parameters: selects read forward only,
 // anything else executes. Prepared once, executed as often as needed.
-#include "database.h"
-#include "decimal.h"
-#include "fieldtype.h"
+#include "src/platform/db/database.h"
+#include "src/platform/db/decimal.h"
+#include "src/platform/db/fieldtype.h"
 #include <QHash>
 #include <QVariant>
 #include <QVector>

@@ -1,7 +1,7 @@
-#include "script.h"
+#include "src/platform/db/script.h"
 
-#include "database.h"
-#include "query.h"
+#include "src/platform/db/database.h"
+#include "src/platform/db/query.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
-#include "statement.h"
+#include "src/platform/db/statement.h"
 
-#include "convert.h"
-#include "decimal.h"
-#include "win1254.h"
+#include "src/platform/db/convert.h"
+#include "src/platform/db/decimal.h"
+#include "src/platform/db/win1254.h"
 
 #include <QDateTime>
 #include <cstring>

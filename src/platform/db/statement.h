@@ -1,11 +1,11 @@
 #pragma once
 // Internal: one prepared statement with its input and output messages. Query
 // and Dataset are built on it.
-#include "database.h"
-#include "fbclient.h"
-#include "fieldtype.h"
-#include "decimal.h"
-#include "namedsql.h"
+#include "src/platform/db/database.h"
+#include "src/platform/db/fbclient.h"
+#include "src/platform/db/fieldtype.h"
+#include "src/platform/db/decimal.h"
+#include "src/platform/db/namedsql.h"
 
 #include <QByteArray>
 #include <QHash>

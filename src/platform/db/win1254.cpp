@@ -1,4 +1,4 @@
-#include "win1254.h"
+#include "src/platform/db/win1254.h"
 
 #include <QHash>
 #include <QStringDecoder>

@@ -1,4 +1,4 @@
-#include "appointmentrules.h"
+#include "src/platform/planner/appointmentrules.h"
 
 #include <QUuid>
 

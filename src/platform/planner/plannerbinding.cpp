@@ -1,6 +1,6 @@
-#include "plannerbinding.h"
+#include "src/platform/planner/plannerbinding.h"
 
-#include "dataset.h"
+#include "src/platform/db/dataset.h"
 
 namespace planner {
 

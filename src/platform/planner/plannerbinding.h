@@ -3,7 +3,7 @@
 // writes a block's place back into its row. Columns are either doctors (the day
 // planner: one day, a doctor per column) or days (the weekly planner: one doctor,
 // a day per column). Plain code over a dataset; the screens own the list.
-#include "plannerblock.h"
+#include "src/platform/planner/plannerblock.h"
 
 #include <QDate>
 #include <QHash>

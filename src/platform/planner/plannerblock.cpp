@@ -1,4 +1,4 @@
-#include "plannerblock.h"
+#include "src/platform/planner/plannerblock.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 // One block of the planner grid and the markup of its caption.
-#include "appointmentrules.h"
+#include "src/platform/planner/appointmentrules.h"
 
 #include <QString>
 #include <QVector>

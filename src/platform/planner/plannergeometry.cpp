@@ -1,4 +1,4 @@
-#include "plannergeometry.h"
+#include "src/platform/planner/plannergeometry.h"
 
 #include <QTime>
 #include <algorithm>

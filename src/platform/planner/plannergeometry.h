@@ -1,7 +1,7 @@
 #pragma once
 // Where things are on the planner grid: cells and rows, columns and pixels, and
 // overlapping blocks of one column placed side by side. Plain code, no widgets.
-#include "appointmentrules.h"
+#include "src/platform/planner/appointmentrules.h"
 
 #include <QRect>
 #include <QVector>

@@ -1,4 +1,4 @@
-#include "plannerwidget.h"
+#include "src/platform/planner/plannerwidget.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -5,8 +5,8 @@
 // double-click), opens blocks by double-click, moves blocks and drags their top
 // or bottom edge; the program may refuse a move or resize. Painting touches only
 // the visible part and reuses each block's rendered picture.
-#include "plannerblock.h"
-#include "plannergeometry.h"
+#include "src/platform/planner/plannerblock.h"
+#include "src/platform/planner/plannergeometry.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "defaults.h"
+#include "src/platform/report/defaults.h"
 #include "fields.h"
 
 namespace report {

@@ -2,7 +2,7 @@
 // The standard layouts the program carries: the outpatient epikriz and the
 // prescription (also stored in the facility row when a database is created),
 // and a plain list report built from columns.
-#include "layout.h"
+#include "src/platform/report/layout.h"
 
 #include <QVector>
 

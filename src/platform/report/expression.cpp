@@ -1,7 +1,7 @@
-#include "expression.h"
+#include "src/platform/report/expression.h"
 
-#include "datasource.h"
-#include "ui/numberformat.h"
+#include "src/platform/report/datasource.h"
+#include "src/platform/ui/numberformat.h"
 
 #include <QDate>
 #include <QTime>

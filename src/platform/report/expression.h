@@ -6,7 +6,7 @@
 //   [SUM(source."FIELD")] [COUNT(source)]   per group in a group footer, else per report
 //   [ROMAN(...)]       a whole number in Roman numerals
 // An unknown name shows "[HATA: name]" in the cell and is reported by name.
-#include "db/decimal.h"
+#include "src/platform/db/decimal.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "layout.h"
+#include "src/platform/report/layout.h"
 
 #include <array>
 #include <utility>

@@ -1,7 +1,7 @@
-#include "paginator.h"
+#include "src/platform/report/paginator.h"
 
-#include "expression.h"
-#include "ui/numberformat.h"
+#include "src/platform/report/expression.h"
+#include "src/platform/ui/numberformat.h"
 
 #include <QFile>
 #include <QFont>

@@ -3,9 +3,9 @@
 // report once to count the pages and remember where each page starts; page(i)
 // lays out that one page again on demand, so a long report keeps no pages in
 // memory. Text is measured with the metrics of the given device.
-#include "datasource.h"
-#include "layout.h"
-#include "prepared.h"
+#include "src/platform/report/datasource.h"
+#include "src/platform/report/layout.h"
+#include "src/platform/report/prepared.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "prepared.h"
+#include "src/platform/report/prepared.h"
 
 #include <algorithm>
 #include <map>

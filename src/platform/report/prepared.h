@@ -2,7 +2,7 @@
 // Prepared pages: what the paginator placed, in millimetres on the page, ready
 // for any output. Text items are single lines, already broken where the
 // measuring device broke them, so every output shows the same lines.
-#include "layout.h"
+#include "src/platform/report/layout.h"
 
 #include <QImage>
 #include <QRectF>

@@ -1,8 +1,8 @@
-#include "preview.h"
+#include "src/platform/report/preview.h"
 
-#include "paginator.h"
-#include "renderer.h"
-#include "ui/messageservice.h"
+#include "src/platform/report/paginator.h"
+#include "src/platform/report/renderer.h"
+#include "src/platform/ui/messageservice.h"
 
 #include <QComboBox>
 #include <QFileDialog>

@@ -3,7 +3,7 @@
 // drawn at the chosen zoom, previous and next, print, save as PDF, and (when the
 // report's rows are given) export to a spreadsheet. Esc closes it. Only the page
 // on screen is drawn.
-#include "spreadsheet.h"
+#include "src/platform/report/spreadsheet.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "renderer.h"
+#include "src/platform/report/renderer.h"
 
-#include "paginator.h"
+#include "src/platform/report/paginator.h"
 
 #include <QFileInfo>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 // Draws prepared pages with QPainter: on a preview image, a printer or a PDF.
-#include "prepared.h"
+#include "src/platform/report/prepared.h"
 
 #include <QImage>
 #include <QString>

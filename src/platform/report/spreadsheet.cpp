@@ -1,7 +1,7 @@
-#include "spreadsheet.h"
+#include "src/platform/report/spreadsheet.h"
 
-#include "expression.h"
-#include "ui/numberformat.h"
+#include "src/platform/report/expression.h"
+#include "src/platform/ui/numberformat.h"
 
 #include <QDir>
 #include <QFileInfo>

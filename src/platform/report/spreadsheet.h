@@ -3,7 +3,7 @@
 // the Excel XML workbook (SpreadsheetML 2003, saved as ".xls") and a real .xlsx.
 // Numbers are numbers (C locale), everything else is text ("0012" stays "0012"),
 // dates as dd.MM.yyyy; characters a workbook cannot hold are dropped.
-#include "datasource.h"
+#include "src/platform/report/datasource.h"
 
 #include <QString>
 #include <QVector>

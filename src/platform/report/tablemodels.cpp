@@ -1,7 +1,7 @@
-#include "tablemodels.h"
+#include "src/platform/report/tablemodels.h"
 
-#include "datasource.h"
-#include "db/dataset.h"
+#include "src/platform/report/datasource.h"
+#include "src/platform/db/dataset.h"
 
 namespace report {
 

@@ -1,4 +1,4 @@
-#include "templateio.h"
+#include "src/platform/report/templateio.h"
 
 #include <QLocale>
 #include <QXmlStreamReader>

@@ -3,7 +3,7 @@
 // docs/report-templates.md). Writing and reading round-trip exactly. Reading is
 // bounded: a file that is too large, too deep or has too many bands or items is
 // refused, like one that is empty, truncated, of an unknown version or not XML.
-#include "layout.h"
+#include "src/platform/report/layout.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "templatestore.h"
+#include "src/platform/report/templatestore.h"
 
-#include "defaults.h"
-#include "templateio.h"
-#include "db/query.h"
+#include "src/platform/report/defaults.h"
+#include "src/platform/report/templateio.h"
+#include "src/platform/db/query.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // working directory (the user's data folder when that cannot be written), backed
 // by the bytes in the facility row. A missing file is restored from the row; an
 // existing file is never written over except by an explicit save.
-#include "layout.h"
+#include "src/platform/report/layout.h"
 
 #include <QByteArray>
 #include <QString>

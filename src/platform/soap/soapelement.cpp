@@ -1,4 +1,4 @@
-#include "soapelement.h"
+#include "src/platform/soap/soapelement.h"
 
 namespace soap {
 

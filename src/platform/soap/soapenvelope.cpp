@@ -1,5 +1,5 @@
-#include "soapenvelope.h"
-#include "soaperror.h"
+#include "src/platform/soap/soapenvelope.h"
+#include "src/platform/soap/soaperror.h"
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 

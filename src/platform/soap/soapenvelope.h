@@ -2,7 +2,7 @@
 // SOAP 1.1 envelopes, document style, UTF-8: a request body holds one element
 // named after the operation in the service's namespace, its children the
 // parameters in order; every element below it is in the same namespace.
-#include "soapelement.h"
+#include "src/platform/soap/soapelement.h"
 #include <QByteArray>
 #include <optional>
 

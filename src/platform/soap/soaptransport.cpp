@@ -1,6 +1,6 @@
-#include "soaptransport.h"
-#include "soapenvelope.h"
-#include "soaperror.h"
+#include "src/platform/soap/soaptransport.h"
+#include "src/platform/soap/soapenvelope.h"
+#include "src/platform/soap/soaperror.h"
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>

@@ -1,8 +1,8 @@
-#include "databinder.h"
-#include "dbfailure.h"
-#include "messageservice.h"
-#include "db/dataset.h"
-#include "db/dberror.h"
+#include "src/platform/ui/databinder.h"
+#include "src/platform/ui/dbfailure.h"
+#include "src/platform/ui/messageservice.h"
+#include "src/platform/db/dataset.h"
+#include "src/platform/db/dberror.h"
 #include <QEvent>
 #include <QFocusEvent>
 #include <QPointer>

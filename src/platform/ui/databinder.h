@@ -2,7 +2,7 @@
 // Connects editors to the fields of one dataset: the editors show the current
 // row, and what the user types goes into the row at once (putting a browsing
 // dataset into edit, or starting a new row when the dataset is empty).
-#include "fieldeditor.h"
+#include "src/platform/ui/fieldeditor.h"
 #include <QObject>
 #include <QString>
 #include <QVector>

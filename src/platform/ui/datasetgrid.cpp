@@ -1,9 +1,9 @@
-#include "datasetgrid.h"
+#include "src/platform/ui/datasetgrid.h"
 #include <QFontMetrics>
 #include <QStyle>
 #include <algorithm>
-#include "db/dataset.h"
-#include "db/dberror.h"
+#include "src/platform/db/dataset.h"
+#include "src/platform/db/dberror.h"
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>

@@ -2,7 +2,7 @@
 // A grid over a dataset: a table view on a DatasetModel, its current row kept
 // in step with the dataset's current row, and a footer line under the columns
 // that have a footer.
-#include "datasetmodel.h"
+#include "src/platform/ui/datasetmodel.h"
 #include <QTableView>
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "datasetmodel.h"
-#include "db/dataset.h"
-#include "db/decimal.h"
+#include "src/platform/ui/datasetmodel.h"
+#include "src/platform/db/dataset.h"
+#include "src/platform/db/decimal.h"
 #include <QDate>
 #include <QDateTime>
 #include <QTime>

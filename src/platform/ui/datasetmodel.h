@@ -3,7 +3,7 @@
 // have a kind (text, password, check box, lookup, drop-down, button, colour);
 // footers sum or count a column; a row may get its own background colour.
 // Rows arrive as the view asks for them, so a large list opens at once.
-#include "numberformat.h"
+#include "src/platform/ui/numberformat.h"
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "dbeditors.h"
-#include "db/fieldtype.h"
-#include "db/win1254.h"
-#include "numberformat.h"
+#include "src/platform/ui/dbeditors.h"
+#include "src/platform/db/fieldtype.h"
+#include "src/platform/db/win1254.h"
+#include "src/platform/ui/numberformat.h"
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>

@@ -1,7 +1,7 @@
 #pragma once
 // Data-bound editors. Each is an ordinary Qt widget that a DataBinder connects
 // to one field of a dataset.
-#include "fieldeditor.h"
+#include "src/platform/ui/fieldeditor.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include "db/dataset.h"
+#include "src/platform/db/dataset.h"
 
 namespace ui {
 

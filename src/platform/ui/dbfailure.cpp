@@ -1,6 +1,6 @@
-#include "dbfailure.h"
-#include "messageservice.h"
-#include "db/dberror.h"
+#include "src/platform/ui/dbfailure.h"
+#include "src/platform/ui/messageservice.h"
+#include "src/platform/db/dberror.h"
 
 namespace ui {
 

@@ -1,7 +1,7 @@
-#include "form.h"
-#include "databinder.h"
-#include "dbeditors.h"
-#include "messageservice.h"
+#include "src/platform/ui/form.h"
+#include "src/platform/ui/databinder.h"
+#include "src/platform/ui/dbeditors.h"
+#include "src/platform/ui/messageservice.h"
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>

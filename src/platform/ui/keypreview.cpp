@@ -1,4 +1,4 @@
-#include "keypreview.h"
+#include "src/platform/ui/keypreview.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "messageservice.h"
+#include "src/platform/ui/messageservice.h"
 #include <QStringList>
 
 namespace ui {

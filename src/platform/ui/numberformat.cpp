@@ -1,4 +1,4 @@
-#include "numberformat.h"
+#include "src/platform/ui/numberformat.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Display formats for numbers, as the grids and totals show them: Turkish
 // separators ("1.234,50"), a thousands separator when the format asks for one.
-#include "db/decimal.h"
+#include "src/platform/db/decimal.h"
 #include <QString>
 #include <QVariant>
 

@@ -1,4 +1,4 @@
-#include "qtmessageservice.h"
+#include "src/platform/ui/qtmessageservice.h"
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 // The message service of the running program: Qt message boxes with Turkish buttons.
-#include "messageservice.h"
+#include "src/platform/ui/messageservice.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
-#include "screen.h"
-#include "form.h"
-#include "keypreview.h"
+#include "src/platform/ui/screen.h"
+#include "src/platform/ui/form.h"
+#include "src/platform/ui/keypreview.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QShowEvent>

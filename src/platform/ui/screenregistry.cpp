@@ -1,4 +1,4 @@
-#include "screenregistry.h"
+#include "src/platform/ui/screenregistry.h"
 #include <QDialog>
 
 namespace ui {
