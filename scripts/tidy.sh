@@ -21,6 +21,8 @@ log="$build/clang-tidy.log"
 # moc's generated files are left out; only our own sources are checked.
 "$RUN_CLANG_TIDY" -clang-tidy-binary "$CLANG_TIDY" -p "$build" -j 2 -quiet \
     "^(?!.*_autogen/)$(pwd)/.*${filter}" > "$log" 2>&1 || true
+# It colours its output even into a file; the colour codes are taken out.
+sed -i 's/\x1b\[[0-9;]*m//g' "$log"
 
 if grep -qE '^/.*: (warning|error): ' "$log"; then
     grep -E '^/.*: (warning|error): ' "$log" | sort -u >&2
