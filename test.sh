@@ -1,13 +1,30 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test. Tests that need several
 # workstations use a private Firebird server started here on 127.0.0.1.
+# The suite runs twice: in build/ (warnings are errors) and in build-asan/ with
+# AddressSanitizer and UndefinedBehaviorSanitizer. ORVELTA_SKIP_ASAN=1 leaves the
+# second run out. The format and static-analysis checks run once the tree has been
+# brought in line with them (the files .format-enforced and .tidy-enforced).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 source scripts/testserver.sh
 
 orvelta_install_packages
-orvelta_build
+
+if [ -f .format-enforced ]; then
+    scripts/format.sh --check
+fi
+
+orvelta_build build RelWithDebInfo -DORVELTA_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+
+if [ -f .tidy-enforced ]; then
+    scripts/tidy.sh build
+fi
+
+if [ "${ORVELTA_SKIP_ASAN:-0}" != 1 ]; then
+    orvelta_build build-asan RelWithDebInfo -DORVELTA_WERROR=ON -DORVELTA_SANITIZE=ON
+fi
 
 SERVER_DIR="$(mktemp -d /tmp/orvelta-test-server.XXXXXX)"
 trap 'orvelta_server_stop "$SERVER_DIR"; rm -rf "$SERVER_DIR"' EXIT
@@ -18,3 +35,8 @@ export ORVELTA_TEST_SERVER_DIR="$SERVER_DIR/data"
 export QT_QPA_PLATFORM=offscreen
 
 ctest --test-dir build --output-on-failure "$@"
+
+if [ "${ORVELTA_SKIP_ASAN:-0}" != 1 ]; then
+    source scripts/sanitizers.sh
+    ctest --test-dir build-asan --output-on-failure "$@"
+fi

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program and its tests need (only those that
-# are missing), then configures and builds into build/. Sourced by run.sh and test.sh.
+# are missing), then configures and builds. Sourced by run.sh and test.sh.
 set -euo pipefail
 
 ORVELTA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -12,6 +12,7 @@ ORVELTA_PACKAGES=(
     openssl ca-certificates
     xvfb xauth
     libxlsxwriter-dev fonts-dejavu-core fonts-liberation2 poppler-utils python3-openpyxl
+    clang-format clang-tidy
 )
 
 orvelta_install_packages() {
@@ -33,7 +34,14 @@ orvelta_install_packages() {
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# orvelta_build [DIR [BUILD_TYPE [CMAKE_FLAG...]]]: configures and builds into DIR
+# (below the tree; default build) with BUILD_TYPE (default RelWithDebInfo) and any
+# further CMake flags, e.g. -DORVELTA_SANITIZE=ON. A compiler launcher such as
+# ccache is taken from the CMAKE_CXX_COMPILER_LAUNCHER environment variable.
 orvelta_build() {
-    cmake -S "$ORVELTA_ROOT" -B "$ORVELTA_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build "$ORVELTA_ROOT/build" -j"$(nproc)"
+    local dir="${1:-build}"
+    local type="${2:-RelWithDebInfo}"
+    shift $(( $# < 2 ? $# : 2 ))
+    cmake -S "$ORVELTA_ROOT" -B "$ORVELTA_ROOT/$dir" -DCMAKE_BUILD_TYPE="$type" "$@"
+    cmake --build "$ORVELTA_ROOT/$dir" -j"$(nproc)"
 }
