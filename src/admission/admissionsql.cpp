@@ -10,8 +10,8 @@ QString insertInto(const QString& table, const QStringList& cols)
     QStringList params;
     for (const QString& c : cols)
         params << QLatin1Char(':') + c;
-    return QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols.join(QStringLiteral(", ")),
-                                                                 params.join(QStringLiteral(", ")));
+    return QStringLiteral("insert into %1 (%2) values (%3)")
+        .arg(table, cols.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
 }
 
 QString updateOf(const QString& table, const QStringList& cols, const QStringList& keys)
@@ -32,27 +32,62 @@ QString updateOf(const QString& table, const QStringList& cols, const QStringLis
 const QStringList& visitWriteColumns()
 {
     static const QStringList cols = {
-        fields::HASTAKABUL::HASTANO, fields::HASTAKABUL::HSOYAD, fields::HASTAKABUL::HAD, fields::HASTAKABUL::HTCKIMLIK, fields::HASTAKABUL::HBABAADI, fields::HASTAKABUL::HDOGTAR, fields::HASTAKABUL::HDOGYER, fields::HASTAKABUL::HSICILNO,
-        fields::HASTAKABUL::HSERINO, fields::HASTAKABUL::HYAKINLIK, fields::HASTAKABUL::HSIGORTADURUM, fields::HASTAKABUL::HCINSIYET, fields::HASTAKABUL::HADRES, fields::HASTAKABUL::HILCE, fields::HASTAKABUL::HIL, fields::HASTAKABUL::HEVTEL,
-        fields::HASTAKABUL::HISTEL, fields::HASTAKABUL::HCEPTEL, fields::HASTAKABUL::HMUATAR, fields::HASTAKABUL::HHASTATOPKDV, fields::HASTAKABUL::HHASTATOPLAM, fields::HASTAKABUL::HTIP, fields::HASTAKABUL::DOKTORNO, fields::HASTAKABUL::SERVISNO,
-        fields::HASTAKABUL::HASTASIRA, fields::HASTAKABUL::KULADI, fields::HASTAKABUL::SAAT, fields::HASTAKABUL::PROTOKOLNO, fields::HASTAKABUL::RANDEVU, fields::HASTAKABUL::RANDEVUSAAT};
+        fields::HASTAKABUL::HASTANO,    fields::HASTAKABUL::HSOYAD,        fields::HASTAKABUL::HAD,
+        fields::HASTAKABUL::HTCKIMLIK,  fields::HASTAKABUL::HBABAADI,      fields::HASTAKABUL::HDOGTAR,
+        fields::HASTAKABUL::HDOGYER,    fields::HASTAKABUL::HSICILNO,      fields::HASTAKABUL::HSERINO,
+        fields::HASTAKABUL::HYAKINLIK,  fields::HASTAKABUL::HSIGORTADURUM, fields::HASTAKABUL::HCINSIYET,
+        fields::HASTAKABUL::HADRES,     fields::HASTAKABUL::HILCE,         fields::HASTAKABUL::HIL,
+        fields::HASTAKABUL::HEVTEL,     fields::HASTAKABUL::HISTEL,        fields::HASTAKABUL::HCEPTEL,
+        fields::HASTAKABUL::HMUATAR,    fields::HASTAKABUL::HHASTATOPKDV,  fields::HASTAKABUL::HHASTATOPLAM,
+        fields::HASTAKABUL::HTIP,       fields::HASTAKABUL::DOKTORNO,      fields::HASTAKABUL::SERVISNO,
+        fields::HASTAKABUL::HASTASIRA,  fields::HASTAKABUL::KULADI,        fields::HASTAKABUL::SAAT,
+        fields::HASTAKABUL::PROTOKOLNO, fields::HASTAKABUL::RANDEVU,       fields::HASTAKABUL::RANDEVUSAAT};
     return cols;
 }
 
 QString visitInsert() { return insertInto(fields::HASTAKABUL::kTable, visitWriteColumns()); }
-QString visitUpdate() { return updateOf(fields::HASTAKABUL::kTable, visitWriteColumns(), {fields::HASTAKABUL::HASTASIRA}); }
+QString visitUpdate()
+{
+    return updateOf(fields::HASTAKABUL::kTable, visitWriteColumns(), {fields::HASTAKABUL::HASTASIRA});
+}
 QString visitDelete() { return QStringLiteral("delete from HASTAKABUL where HASTASIRA = :OLD_HASTASIRA"); }
 const char* const visitEmpty = "select e.* from  HASTAKABUL e WHERE HASTASIRA<0";
 const char* const visitByNumber = "select e.* from HASTAKABUL e WHERE HASTASIRA=:Hastasira";
 
 const QStringList& patientColumns()
 {
-    static const QStringList cols = {
-        fields::LHASTA::HASTANO, fields::LHASTA::HSOYAD, fields::LHASTA::HAD, fields::LHASTA::HTCKIMLIK, fields::LHASTA::HBABAADI, fields::LHASTA::HDOGTAR, fields::LHASTA::HDOGYER, fields::LHASTA::HSICILNO,
-        fields::LHASTA::HSERINO, fields::LHASTA::HYAKINLIK, fields::LHASTA::HCINSIYET, fields::LHASTA::HADRES, fields::LHASTA::HILCE, fields::LHASTA::HIL, fields::LHASTA::HEVTEL, fields::LHASTA::HISTEL,
-        fields::LHASTA::HCEPTEL, fields::LHASTA::HEMAIL, fields::LHASTA::KURUMNO, fields::LHASTA::HGELISTAR, fields::LHASTA::MESAJ, fields::LHASTA::BIRIMNO, fields::LHASTA::HSIGORTADURUM,
-        fields::LHASTA::BAGKURYAKINLIK, fields::LHASTA::TURKOD, fields::LHASTA::KIMLIKSERINO, fields::LHASTA::UYRUKKOD, fields::LHASTA::NUFUSKAYITIL, fields::LHASTA::NUFUSKAYITILCE,
-        fields::LHASTA::HANAADI, fields::LHASTA::MEMURADSOY, fields::LHASTA::MEMURTCKIMLIK};
+    static const QStringList cols = {fields::LHASTA::HASTANO,
+                                     fields::LHASTA::HSOYAD,
+                                     fields::LHASTA::HAD,
+                                     fields::LHASTA::HTCKIMLIK,
+                                     fields::LHASTA::HBABAADI,
+                                     fields::LHASTA::HDOGTAR,
+                                     fields::LHASTA::HDOGYER,
+                                     fields::LHASTA::HSICILNO,
+                                     fields::LHASTA::HSERINO,
+                                     fields::LHASTA::HYAKINLIK,
+                                     fields::LHASTA::HCINSIYET,
+                                     fields::LHASTA::HADRES,
+                                     fields::LHASTA::HILCE,
+                                     fields::LHASTA::HIL,
+                                     fields::LHASTA::HEVTEL,
+                                     fields::LHASTA::HISTEL,
+                                     fields::LHASTA::HCEPTEL,
+                                     fields::LHASTA::HEMAIL,
+                                     fields::LHASTA::KURUMNO,
+                                     fields::LHASTA::HGELISTAR,
+                                     fields::LHASTA::MESAJ,
+                                     fields::LHASTA::BIRIMNO,
+                                     fields::LHASTA::HSIGORTADURUM,
+                                     fields::LHASTA::BAGKURYAKINLIK,
+                                     fields::LHASTA::TURKOD,
+                                     fields::LHASTA::KIMLIKSERINO,
+                                     fields::LHASTA::UYRUKKOD,
+                                     fields::LHASTA::NUFUSKAYITIL,
+                                     fields::LHASTA::NUFUSKAYITILCE,
+                                     fields::LHASTA::HANAADI,
+                                     fields::LHASTA::MEMURADSOY,
+                                     fields::LHASTA::MEMURTCKIMLIK};
     return cols;
 }
 
@@ -63,19 +98,47 @@ const char* const patientByIdentity = "select e.* from  lhasta e where e.htckiml
 
 const QStringList& lineColumns()
 {
-    static const QStringList cols = {
-        fields::HASTAKABULDETAY::HDETAYNO, fields::HASTAKABULDETAY::HASTANO, fields::HASTAKABULDETAY::HHIZMETKOD, fields::HASTAKABULDETAY::HKURFIYAT, fields::HASTAKABULDETAY::HHASFIYAT, fields::HASTAKABULDETAY::HISLEMTAR, fields::HASTAKABULDETAY::HADET,
-        fields::HASTAKABULDETAY::DOKTORNO, fields::HASTAKABULDETAY::HASTASIRA, fields::HASTAKABULDETAY::KADET, fields::HASTAKABULDETAY::HHIZMETGRUPKOD, fields::HASTAKABULDETAY::HKURBIRFIYAT, fields::HASTAKABULDETAY::HHASBIRFIYAT, fields::HASTAKABULDETAY::HOZELKOD,
-        fields::HASTAKABULDETAY::VEZNEDURUM, fields::HASTAKABULDETAY::SERVISNO, fields::HASTAKABULDETAY::KULADI, fields::HASTAKABULDETAY::HIZMETADI, fields::HASTAKABULDETAY::KESITUR, fields::HASTAKABULDETAY::SOLSAG, fields::HASTAKABULDETAY::ACIL, fields::HASTAKABULDETAY::ACIKLAMA,
-        fields::HASTAKABULDETAY::AMELIYATZAMAN, fields::HASTAKABULDETAY::REFDOKTOR, fields::HASTAKABULDETAY::PROTOKOLNO, fields::HASTAKABULDETAY::HAKEDISORAN, fields::HASTAKABULDETAY::ISLEMDURUM, fields::HASTAKABULDETAY::RISK,
-        fields::HASTAKABULDETAY::HAKEDISVEZNEORAN, fields::HASTAKABULDETAY::KATKIPAYI, fields::HASTAKABULDETAY::MEDULA, fields::HASTAKABULDETAY::OZELDURUM, fields::HASTAKABULDETAY::SNET};
+    static const QStringList cols = {fields::HASTAKABULDETAY::HDETAYNO,
+                                     fields::HASTAKABULDETAY::HASTANO,
+                                     fields::HASTAKABULDETAY::HHIZMETKOD,
+                                     fields::HASTAKABULDETAY::HKURFIYAT,
+                                     fields::HASTAKABULDETAY::HHASFIYAT,
+                                     fields::HASTAKABULDETAY::HISLEMTAR,
+                                     fields::HASTAKABULDETAY::HADET,
+                                     fields::HASTAKABULDETAY::DOKTORNO,
+                                     fields::HASTAKABULDETAY::HASTASIRA,
+                                     fields::HASTAKABULDETAY::KADET,
+                                     fields::HASTAKABULDETAY::HHIZMETGRUPKOD,
+                                     fields::HASTAKABULDETAY::HKURBIRFIYAT,
+                                     fields::HASTAKABULDETAY::HHASBIRFIYAT,
+                                     fields::HASTAKABULDETAY::HOZELKOD,
+                                     fields::HASTAKABULDETAY::VEZNEDURUM,
+                                     fields::HASTAKABULDETAY::SERVISNO,
+                                     fields::HASTAKABULDETAY::KULADI,
+                                     fields::HASTAKABULDETAY::HIZMETADI,
+                                     fields::HASTAKABULDETAY::KESITUR,
+                                     fields::HASTAKABULDETAY::SOLSAG,
+                                     fields::HASTAKABULDETAY::ACIL,
+                                     fields::HASTAKABULDETAY::ACIKLAMA,
+                                     fields::HASTAKABULDETAY::AMELIYATZAMAN,
+                                     fields::HASTAKABULDETAY::REFDOKTOR,
+                                     fields::HASTAKABULDETAY::PROTOKOLNO,
+                                     fields::HASTAKABULDETAY::HAKEDISORAN,
+                                     fields::HASTAKABULDETAY::ISLEMDURUM,
+                                     fields::HASTAKABULDETAY::RISK,
+                                     fields::HASTAKABULDETAY::HAKEDISVEZNEORAN,
+                                     fields::HASTAKABULDETAY::KATKIPAYI,
+                                     fields::HASTAKABULDETAY::MEDULA,
+                                     fields::HASTAKABULDETAY::OZELDURUM,
+                                     fields::HASTAKABULDETAY::SNET};
     return cols;
 }
 
 QString lineInsert() { return insertInto(fields::HASTAKABULDETAY::kTable, lineColumns()); }
 QString lineUpdate()
 {
-    return updateOf(fields::HASTAKABULDETAY::kTable, lineColumns(), {fields::HASTAKABULDETAY::HDETAYNO, fields::HASTAKABULDETAY::HASTASIRA});
+    return updateOf(fields::HASTAKABULDETAY::kTable, lineColumns(),
+                    {fields::HASTAKABULDETAY::HDETAYNO, fields::HASTAKABULDETAY::HASTASIRA});
 }
 QString lineDelete()
 {

@@ -10,8 +10,8 @@ const QStringList& visitWriteColumns();
 QString visitInsert();
 QString visitUpdate();
 QString visitDelete();
-extern const char* const visitEmpty;      // a fresh visit: no row
-extern const char* const visitByNumber;   // :Hastasira
+extern const char* const visitEmpty;    // a fresh visit: no row
+extern const char* const visitByNumber; // :Hastasira
 
 // Patient master rows (every LHASTA column).
 const QStringList& patientColumns();
@@ -25,13 +25,13 @@ const QStringList& lineColumns();
 QString lineInsert();
 QString lineUpdate();
 QString lineDelete();
-extern const char* const linesOfVisit;    // :HASTASIRA
-extern const char* const lineByKey;       // :hastasira, :hdetayno
+extern const char* const linesOfVisit; // :HASTASIRA
+extern const char* const lineByKey;    // :hastasira, :hdetayno
 
 // Service picker.
 extern const char* const pickerActive;
-extern const char* const pickerGroup;     // :Grup
-extern const char* const pickerSearch;    // :w1, :w2
+extern const char* const pickerGroup;  // :Grup
+extern const char* const pickerSearch; // :w1, :w2
 
 extern const char* const serverClock;
 extern const char* const doctorsOfClinic; // :servisno
@@ -43,13 +43,13 @@ extern const char* const storeVisitTotal; // :htoplam, :p_hastasira
 extern const char* const highestVisit;
 extern const char* const advanceCounter;
 extern const char* const readCounter;
-extern const char* const patientExists;   // :hastano
+extern const char* const patientExists; // :hastano
 
 // Columns the statements above compute or rename.
-inline const QString kClockDate = QStringLiteral("TAR");          // serverClock: the server's date
-inline const QString kClockTime = QStringLiteral("SAAT");         // serverClock: the server's time of day
-inline const QString kDoctorTitled = QStringLiteral("DOKTOR");    // doctorsOfClinic: title and name
-inline const QString kTotalOfLines = QStringLiteral("HTOPLAM");   // visitTotals: the patient's share
+inline const QString kClockDate = QStringLiteral("TAR");        // serverClock: the server's date
+inline const QString kClockTime = QStringLiteral("SAAT");       // serverClock: the server's time of day
+inline const QString kDoctorTitled = QStringLiteral("DOKTOR");  // doctorsOfClinic: title and name
+inline const QString kTotalOfLines = QStringLiteral("HTOPLAM"); // visitTotals: the patient's share
 
 // Deleting a visit: the rows of the visit in other tables, before the visit.
 const QStringList& visitChildDeletes();

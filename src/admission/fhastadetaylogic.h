@@ -19,8 +19,8 @@ public:
 
     explicit FhastadetayLogic(core::Session& session, QObject* parent = nullptr);
 
-    db::Dataset thasta;   // the patient on the card
-    db::Dataset tkurum;   // institutions for the "Kurum" picker
+    db::Dataset thasta; // the patient on the card
+    db::Dataset tkurum; // institutions for the "Kurum" picker
 
     // The opener names the patient to show at the next activation.
     void requestPatient(qint64 hastano) { m_request = hastano; }

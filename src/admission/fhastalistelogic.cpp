@@ -30,9 +30,12 @@ const char* const kSearches[kFhastalisteFields] = {
 constexpr int kFieldWidth = 250;
 
 // The visit columns a pick fills, each from the LHASTA column of the same name.
-const QString kPicked[] = {fields::LHASTA::HASTANO,  fields::LHASTA::HSOYAD, fields::LHASTA::HAD,    fields::LHASTA::HTCKIMLIK, fields::LHASTA::HBABAADI, fields::LHASTA::HDOGTAR,
-                               fields::LHASTA::HDOGYER,  fields::LHASTA::HSICILNO, fields::LHASTA::HSERINO, fields::LHASTA::HYAKINLIK, fields::LHASTA::HCINSIYET, fields::LHASTA::HADRES,
-                               fields::LHASTA::HIL,      fields::LHASTA::HILCE,  fields::LHASTA::HEVTEL, fields::LHASTA::HISTEL,    fields::LHASTA::HCEPTEL,  fields::LHASTA::KURUMNO};
+const QString kPicked[] = {fields::LHASTA::HASTANO,   fields::LHASTA::HSOYAD,    fields::LHASTA::HAD,
+                           fields::LHASTA::HTCKIMLIK, fields::LHASTA::HBABAADI,  fields::LHASTA::HDOGTAR,
+                           fields::LHASTA::HDOGYER,   fields::LHASTA::HSICILNO,  fields::LHASTA::HSERINO,
+                           fields::LHASTA::HYAKINLIK, fields::LHASTA::HCINSIYET, fields::LHASTA::HADRES,
+                           fields::LHASTA::HIL,       fields::LHASTA::HILCE,     fields::LHASTA::HEVTEL,
+                           fields::LHASTA::HISTEL,    fields::LHASTA::HCEPTEL,   fields::LHASTA::KURUMNO};
 
 } // namespace
 
@@ -101,8 +104,7 @@ bool FhastalisteLogic::ara()
         deger = text + QLatin1Char('%');
         bas = likePrefix(text);
         break;
-    default:
-        break;
+    default: break;
     }
     try {
         tliste.close();

@@ -20,8 +20,8 @@ class FhastalisteLogic : public QObject {
 public:
     explicit FhastalisteLogic(FhastaLogic& fhasta, QObject* parent = nullptr);
 
-    db::Dataset tliste;   // the rows found
-    db::Dataset tkurum;   // institutions, for the "Kurum" column
+    db::Dataset tliste; // the rows found
+    db::Dataset tkurum; // institutions, for the "Kurum" column
 
     // Show: empty fields, no rows.
     void formShow();

@@ -21,14 +21,23 @@ const QString kUyari = QStringLiteral("Uyarı");
 const QString kUyariUnlem = QStringLiteral("Uyarı!");
 
 // Shown when the counter row the database must come with is missing.
-const QString kNoCounter = QStringLiteral("Hasta numarası sayacı (EVRAKSIRA) bulunamadı, yeni hasta numarası verilemiyor!");
+const QString kNoCounter =
+    QStringLiteral("Hasta numarası sayacı (EVRAKSIRA) bulunamadı, yeni hasta numarası verilemiyor!");
 
 // Visit fields the patient clipboard carries (Alt+C, Alt+V).
-const QStringList kClipboardFields = {fields::HASTAKABUL::HSOYAD, fields::HASTAKABUL::HAD, fields::HASTAKABUL::HBABAADI, fields::HASTAKABUL::HMUATAR, fields::HASTAKABUL::HDOGYER, fields::HASTAKABUL::HSICILNO, fields::HASTAKABUL::HSERINO,
-                                      fields::HASTAKABUL::HSIGORTADURUM, fields::HASTAKABUL::HADRES, fields::HASTAKABUL::HILCE, fields::HASTAKABUL::HIL, fields::HASTAKABUL::HEVTEL, fields::HASTAKABUL::HISTEL, fields::HASTAKABUL::HCEPTEL,
-                                      fields::HASTAKABUL::KURUMNO, fields::HASTAKABUL::BIRIMNO};
-const QStringList kClipboardTrimmed = {fields::HASTAKABUL::HSOYAD, fields::HASTAKABUL::HAD, fields::HASTAKABUL::HBABAADI, fields::HASTAKABUL::HDOGYER, fields::HASTAKABUL::HSICILNO, fields::HASTAKABUL::HSERINO,
-                                       fields::HASTAKABUL::HSIGORTADURUM, fields::HASTAKABUL::HADRES, fields::HASTAKABUL::HILCE, fields::HASTAKABUL::HIL, fields::HASTAKABUL::HEVTEL, fields::HASTAKABUL::HISTEL, fields::HASTAKABUL::HCEPTEL};
+const QStringList kClipboardFields = {
+    fields::HASTAKABUL::HSOYAD,  fields::HASTAKABUL::HAD,           fields::HASTAKABUL::HBABAADI,
+    fields::HASTAKABUL::HMUATAR, fields::HASTAKABUL::HDOGYER,       fields::HASTAKABUL::HSICILNO,
+    fields::HASTAKABUL::HSERINO, fields::HASTAKABUL::HSIGORTADURUM, fields::HASTAKABUL::HADRES,
+    fields::HASTAKABUL::HILCE,   fields::HASTAKABUL::HIL,           fields::HASTAKABUL::HEVTEL,
+    fields::HASTAKABUL::HISTEL,  fields::HASTAKABUL::HCEPTEL,       fields::HASTAKABUL::KURUMNO,
+    fields::HASTAKABUL::BIRIMNO};
+const QStringList kClipboardTrimmed = {
+    fields::HASTAKABUL::HSOYAD,        fields::HASTAKABUL::HAD,      fields::HASTAKABUL::HBABAADI,
+    fields::HASTAKABUL::HDOGYER,       fields::HASTAKABUL::HSICILNO, fields::HASTAKABUL::HSERINO,
+    fields::HASTAKABUL::HSIGORTADURUM, fields::HASTAKABUL::HADRES,   fields::HASTAKABUL::HILCE,
+    fields::HASTAKABUL::HIL,           fields::HASTAKABUL::HEVTEL,   fields::HASTAKABUL::HISTEL,
+    fields::HASTAKABUL::HCEPTEL};
 
 // Saves of two workstations at the same moment meet in these refusals: the
 // other save finished first, so this one is undone and numbered again.
@@ -51,15 +60,15 @@ void backOff(int attempt)
     QThread::msleep(ulong(QRandomGenerator::global()->bounded(1, ceiling + 1)));
 }
 
-const QString kRecordHeld = QStringLiteral(
-    "Kayıt yapılamadı: kayıt başka bir iş istasyonunda kullanımda. Girdiğiniz bilgiler ekranda duruyor; "
-    "biraz sonra tekrar kaydedin.");
-const QString kSaveFailed = QStringLiteral(
-    "Kayıt yapılamadı: veritabanı kaydı kabul etmedi. Girdiğiniz bilgiler ekranda duruyor; "
-    "bilgileri kontrol edip tekrar kaydedin.");
-const QString kLineFailed = QStringLiteral(
-    "Hizmet eklenemedi: veritabanı satırı ya da toplamı kabul etmedi, hiçbir şey kaydedilmedi. "
-    "Tekrar deneyin.");
+const QString kRecordHeld =
+    QStringLiteral("Kayıt yapılamadı: kayıt başka bir iş istasyonunda kullanımda. Girdiğiniz bilgiler ekranda duruyor; "
+                   "biraz sonra tekrar kaydedin.");
+const QString kSaveFailed =
+    QStringLiteral("Kayıt yapılamadı: veritabanı kaydı kabul etmedi. Girdiğiniz bilgiler ekranda duruyor; "
+                   "bilgileri kontrol edip tekrar kaydedin.");
+const QString kLineFailed =
+    QStringLiteral("Hizmet eklenemedi: veritabanı satırı ya da toplamı kabul etmedi, hiçbir şey kaydedilmedi. "
+                   "Tekrar deneyin.");
 const QString kLineDeleteFailed = QStringLiteral(
     "Hizmet silinemedi: veritabanı silmeyi ya da toplamı kabul etmedi, hiçbir şey değişmedi. Tekrar deneyin.");
 
@@ -99,8 +108,8 @@ FhastaLogic::FhastaLogic(core::Session& session, QObject* parent)
         // read: a later save must not write back an old total.
         const QVariant h = ds.value(fields::HASTAKABUL::HASTASIRA);
         if (!h.isNull()) {
-            const QVariant tt = db::Query::scalar(m_s.ses, QString::fromLatin1(sql::lineSum),
-                                                  {{QStringLiteral("P_hastasira"), h}});
+            const QVariant tt =
+                db::Query::scalar(m_s.ses, QString::fromLatin1(sql::lineSum), {{QStringLiteral("P_hastasira"), h}});
             ds.setValue(fields::HASTAKABUL::HHASTATOPLAM, QVariant::fromValue(decimalOf(tt).roundHalfUp(2)));
         }
     };
@@ -361,11 +370,14 @@ void FhastaLogic::copyPatientIntoVisit()
     const QVariant hastano = p(fields::LHASTA::HASTANO);
     set(fields::HASTAKABUL::HASTANO, hastano);
     m_hno = hastano.isNull() ? QString() : QString::number(hastano.toLongLong());
-    for (const QString& f : {fields::HASTAKABUL::HTCKIMLIK, fields::HASTAKABUL::HSOYAD, fields::HASTAKABUL::HAD, fields::HASTAKABUL::HBABAADI, fields::HASTAKABUL::HANAADI})
+    for (const QString& f : {fields::HASTAKABUL::HTCKIMLIK, fields::HASTAKABUL::HSOYAD, fields::HASTAKABUL::HAD,
+                             fields::HASTAKABUL::HBABAADI, fields::HASTAKABUL::HANAADI})
         set(f, trimmed(p(f)));
     set(fields::HASTAKABUL::HDOGTAR, p(fields::LHASTA::HDOGTAR));
-    for (const QString& f : {fields::HASTAKABUL::HDOGYER, fields::HASTAKABUL::HSICILNO, fields::HASTAKABUL::HSERINO, fields::HASTAKABUL::HYAKINLIK, fields::HASTAKABUL::HSIGORTADURUM, fields::HASTAKABUL::BAGKURYAKINLIK,
-                          fields::HASTAKABUL::HCINSIYET, fields::HASTAKABUL::HADRES})
+    for (const QString& f :
+         {fields::HASTAKABUL::HDOGYER, fields::HASTAKABUL::HSICILNO, fields::HASTAKABUL::HSERINO,
+          fields::HASTAKABUL::HYAKINLIK, fields::HASTAKABUL::HSIGORTADURUM, fields::HASTAKABUL::BAGKURYAKINLIK,
+          fields::HASTAKABUL::HCINSIYET, fields::HASTAKABUL::HADRES})
         set(f, trimmed(p(f)));
     set(fields::HASTAKABUL::TURKOD, p(fields::LHASTA::TURKOD));
     set(fields::HASTAKABUL::UYRUKKOD, p(fields::LHASTA::UYRUKKOD));
@@ -375,7 +387,8 @@ void FhastaLogic::copyPatientIntoVisit()
     set(fields::HASTAKABUL::HIL, il);
     if (il.toLongLong() > 0)
         openDistricts(il);
-    for (const QString& f : {fields::HASTAKABUL::HILCE, fields::HASTAKABUL::HEVTEL, fields::HASTAKABUL::HISTEL, fields::HASTAKABUL::HCEPTEL})
+    for (const QString& f : {fields::HASTAKABUL::HILCE, fields::HASTAKABUL::HEVTEL, fields::HASTAKABUL::HISTEL,
+                             fields::HASTAKABUL::HCEPTEL})
         set(f, trimmed(p(f)));
     set(fields::HASTAKABUL::KURUMNO, p(fields::LHASTA::KURUMNO).toLongLong());
     m_picker.reload();
@@ -408,7 +421,8 @@ void FhastaLogic::servisLeft()
         openDoctors(visit(fields::HASTAKABUL::SERVISNO));
         const QVariant doktor = visit(fields::HASTAKABUL::DOKTORNO);
         if (doktor.isNull() || !tdoktor.locate(fields::HASTAKABUL::DOKTORNO, doktor)) {
-            const QVariant first = tdoktor.isEmpty() ? QVariant(0) : tdoktor.valueAt(0, tdoktor.fieldIndex(fields::HASTAKABUL::DOKTORNO));
+            const QVariant first =
+                tdoktor.isEmpty() ? QVariant(0) : tdoktor.valueAt(0, tdoktor.fieldIndex(fields::HASTAKABUL::DOKTORNO));
             if (first != doktor)
                 thastakabul.setValue(fields::HASTAKABUL::DOKTORNO, first);
         }
@@ -569,7 +583,8 @@ qint64 FhastaLogic::takePatientNumber()
         // A number some patient already has (rows loaded behind the counter's
         // back) would join two people: skip it.
         if (db::Query::scalar(m_s.ses, QString::fromLatin1(sql::patientExists), {{QStringLiteral("hastano"), n}})
-                .toLongLong() == 0)
+                .toLongLong()
+            == 0)
             return n;
     }
 }
@@ -586,13 +601,17 @@ void FhastaLogic::insertPatientMasterRow()
     auto v = [this](const QString& f) { return visit(f); };
     auto set = [this](const QString& f, const QVariant& val) { thasta.setValue(f, val); };
     set(fields::LHASTA::HASTANO, hastano);
-    for (const QString& f : {fields::HASTAKABUL::HTCKIMLIK, fields::HASTAKABUL::HSOYAD, fields::HASTAKABUL::HAD, fields::HASTAKABUL::HBABAADI, fields::HASTAKABUL::HANAADI})
+    for (const QString& f : {fields::HASTAKABUL::HTCKIMLIK, fields::HASTAKABUL::HSOYAD, fields::HASTAKABUL::HAD,
+                             fields::HASTAKABUL::HBABAADI, fields::HASTAKABUL::HANAADI})
         set(f, trimmed(v(f)));
     set(fields::LHASTA::HGELISTAR, v(fields::HASTAKABUL::HMUATAR));
     if (!v(fields::HASTAKABUL::HDOGTAR).isNull())
         set(fields::LHASTA::HDOGTAR, v(fields::HASTAKABUL::HDOGTAR));
-    for (const QString& f : {fields::HASTAKABUL::HDOGYER, fields::HASTAKABUL::HSICILNO, fields::HASTAKABUL::HSERINO, fields::HASTAKABUL::HYAKINLIK, fields::HASTAKABUL::HSIGORTADURUM, fields::HASTAKABUL::BAGKURYAKINLIK,
-                          fields::HASTAKABUL::HCINSIYET, fields::HASTAKABUL::HADRES, fields::HASTAKABUL::HILCE, fields::HASTAKABUL::HIL, fields::HASTAKABUL::HEVTEL, fields::HASTAKABUL::HISTEL, fields::HASTAKABUL::HCEPTEL})
+    for (const QString& f :
+         {fields::HASTAKABUL::HDOGYER, fields::HASTAKABUL::HSICILNO, fields::HASTAKABUL::HSERINO,
+          fields::HASTAKABUL::HYAKINLIK, fields::HASTAKABUL::HSIGORTADURUM, fields::HASTAKABUL::BAGKURYAKINLIK,
+          fields::HASTAKABUL::HCINSIYET, fields::HASTAKABUL::HADRES, fields::HASTAKABUL::HILCE, fields::HASTAKABUL::HIL,
+          fields::HASTAKABUL::HEVTEL, fields::HASTAKABUL::HISTEL, fields::HASTAKABUL::HCEPTEL})
         set(f, trimmed(v(f)));
     set(fields::LHASTA::TURKOD, v(fields::HASTAKABUL::TURKOD));
     set(fields::LHASTA::UYRUKKOD, v(fields::HASTAKABUL::UYRUKKOD));
@@ -755,8 +774,8 @@ bool FhastaLogic::deleteLine()
     bool deleted = false;
     if (tkabuldetay.isOpen() && tkabuldetay.currentRow() >= 0 && tkabuldetay.state() != db::Dataset::Insert
         && m_s.messages.confirm(kUyari, QStringLiteral("Detay silmek istediğinizden eminmisiniz?"))) {
-        deleted = m_lines.writeLinesAndTotal(visit(fields::HASTAKABUL::HASTASIRA), tkabuldetay,
-                                             [this] { tkabuldetay.remove(); }, kLineDeleteFailed);
+        deleted = m_lines.writeLinesAndTotal(
+            visit(fields::HASTAKABUL::HASTASIRA), tkabuldetay, [this] { tkabuldetay.remove(); }, kLineDeleteFailed);
     }
     emit focusRequested(FhastaField::LinesGrid);
     return deleted;

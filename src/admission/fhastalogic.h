@@ -25,12 +25,25 @@ class Session;
 namespace admission {
 
 // The fields the logic may ask the screen to focus.
-enum class FhastaField { Hno, Tckimlik, Soyad, Ad, Cinsiyet, EvTel, MuaTar, Saat, Servis, Doktor, GelisTipi,
-                         ServicePicker, LinesGrid };
+enum class FhastaField {
+    Hno,
+    Tckimlik,
+    Soyad,
+    Ad,
+    Cinsiyet,
+    EvTel,
+    MuaTar,
+    Saat,
+    Servis,
+    Doktor,
+    GelisTipi,
+    ServicePicker,
+    LinesGrid
+};
 
 // Colours of the note button "?".
-inline constexpr quint32 kNoteColour = 255;          // red: the patient has a note
-inline constexpr quint32 kNoNoteColour = 15199215;   // light grey
+inline constexpr quint32 kNoteColour = 255;        // red: the patient has a note
+inline constexpr quint32 kNoNoteColour = 15199215; // light grey
 
 class FhastaLogic : public QObject {
     Q_OBJECT
@@ -121,10 +134,7 @@ public:
     // Service picker and lines.
     void applyGroupFilter(int index);
     // A key typed in the picker: its text (may be empty) or Backspace.
-    void searchKey(const QString& text, bool backspace = false)
-    {
-        m_picker.searchKey(text, backspace);
-    }
+    void searchKey(const QString& text, bool backspace = false) { m_picker.searchKey(text, backspace); }
     bool addLine();
     bool deleteLine();
     // Runs a change of a service line held in `lines` (post or remove) and
@@ -135,10 +145,7 @@ public:
     // Closes and reopens the lines of the visit, staying on the same line where possible.
     void reopenLines();
     // The colour (0x00BBGGRR) of rows of a service type; nothing for type 0 or no colour.
-    std::optional<quint32> serviceTypeColour(const QVariant& turno) const
-    {
-        return m_picker.serviceTypeColour(turno);
-    }
+    std::optional<quint32> serviceTypeColour(const QVariant& turno) const { return m_picker.serviceTypeColour(turno); }
 
 signals:
     void focusRequested(admission::FhastaField field);

@@ -11,9 +11,9 @@
 namespace admission {
 
 namespace {
-const QString kLineNotSaved = QStringLiteral(
-    "Hizmet satırı kaydedilemedi: veritabanı satırı ya da hasta toplamını kabul etmedi, hiçbir şey "
-    "değişmedi. Yazdıklarınız ekranda duruyor; tekrar kaydedin.");
+const QString kLineNotSaved =
+    QStringLiteral("Hizmet satırı kaydedilemedi: veritabanı satırı ya da hasta toplamını kabul etmedi, hiçbir şey "
+                   "değişmedi. Yazdıklarınız ekranda duruyor; tekrar kaydedin.");
 }
 
 FhizmetdetayLogic::FhizmetdetayLogic(FhastaLogic& fhasta, QObject* parent)
@@ -34,8 +34,10 @@ void FhizmetdetayLogic::formShow()
     const bool onLine = lines.isOpen() && lines.currentRow() >= 0 && lines.state() != db::Dataset::Insert;
     try {
         tdetay.close();
-        tdetay.setParam(QStringLiteral("hastasira"), onLine ? lines.value(fields::HASTAKABULDETAY::HASTASIRA) : QVariant());
-        tdetay.setParam(QStringLiteral("hdetayno"), onLine ? lines.value(fields::HASTAKABULDETAY::HDETAYNO) : QVariant());
+        tdetay.setParam(QStringLiteral("hastasira"),
+                        onLine ? lines.value(fields::HASTAKABULDETAY::HASTASIRA) : QVariant());
+        tdetay.setParam(QStringLiteral("hdetayno"),
+                        onLine ? lines.value(fields::HASTAKABULDETAY::HDETAYNO) : QVariant());
         tdetay.open();
     } catch (const db::DbError& e) {
         ui::showDatabaseFailure(m_fhasta.session().messages, e);
@@ -43,10 +45,7 @@ void FhizmetdetayLogic::formShow()
     emit focusIslemTarihi();
 }
 
-qint64 FhizmetdetayLogic::intOf(const QString& field) const
-{
-    return tdetay.value(field).toLongLong();
-}
+qint64 FhizmetdetayLogic::intOf(const QString& field) const { return tdetay.value(field).toLongLong(); }
 
 bool FhizmetdetayLogic::isZeroOrEmpty(const QString& field) const
 {
@@ -76,7 +75,9 @@ void FhizmetdetayLogic::birimFiyatLeft()
         tdetay.setValue(fields::HASTAKABULDETAY::HHASFIYAT, 0);
     }
     if (!isZeroOrEmpty(fields::HASTAKABULDETAY::HADET)) {
-        tdetay.setValue(fields::HASTAKABULDETAY::HHASFIYAT, QVariant::fromValue(linePrice(intOf(fields::HASTAKABULDETAY::HADET), intOf(fields::HASTAKABULDETAY::HHASBIRFIYAT))));
+        tdetay.setValue(fields::HASTAKABULDETAY::HHASFIYAT,
+                        QVariant::fromValue(linePrice(intOf(fields::HASTAKABULDETAY::HADET),
+                                                      intOf(fields::HASTAKABULDETAY::HHASBIRFIYAT))));
     } else {
         tdetay.setValue(fields::HASTAKABULDETAY::HHASBIRFIYAT, QVariant());
         tdetay.setValue(fields::HASTAKABULDETAY::HHASFIYAT, QVariant());
@@ -127,7 +128,8 @@ bool FhizmetdetayLogic::kaydet()
         tdetay.setValue(fields::HASTAKABULDETAY::KULADI, m_fhasta.session().kuladi());
         if (!isZeroOrEmpty(fields::HASTAKABULDETAY::HADET)) {
             tdetay.setValue(fields::HASTAKABULDETAY::HHASFIYAT,
-                            QVariant::fromValue(linePrice(intOf(fields::HASTAKABULDETAY::HADET), intOf(fields::HASTAKABULDETAY::HHASBIRFIYAT))));
+                            QVariant::fromValue(linePrice(intOf(fields::HASTAKABULDETAY::HADET),
+                                                          intOf(fields::HASTAKABULDETAY::HHASBIRFIYAT))));
         } else {
             tdetay.setValue(fields::HASTAKABULDETAY::HHASBIRFIYAT, QVariant());
             tdetay.setValue(fields::HASTAKABULDETAY::HHASFIYAT, QVariant());
@@ -142,13 +144,14 @@ bool FhizmetdetayLogic::kaydet()
     }
     // The line and the visit's total are stored together or not at all.
     const QVector<QVariant> typed = rowValues();
-    if (!m_fhasta.writeLinesAndTotal(tdetay, [this] { tdetay.post(); }, kLineNotSaved)) {
+    if (!m_fhasta.writeLinesAndTotal(
+            tdetay, [this] { tdetay.post(); }, kLineNotSaved)) {
         keepTyped(typed);
         return false;
     }
     m_fhasta.reopenLines();
-    messages.show({QStringLiteral("Onay"), QStringLiteral("Kayıt yapıldı!"), ui::MessageIcon::Question,
-                   ui::MessageButtons::Ok});
+    messages.show(
+        {QStringLiteral("Onay"), QStringLiteral("Kayıt yapıldı!"), ui::MessageIcon::Question, ui::MessageButtons::Ok});
     return true;
 }
 

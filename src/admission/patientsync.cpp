@@ -15,11 +15,11 @@ const QString PatientSync::kCaption = QStringLiteral("Hasta Bilgilerini Güncell
 namespace {
 
 enum class Kind {
-    Trimmed,    // text; the visit's value trimmed of blanks
-    Date,       // a date as text
-    Whole,      // whole numbers, empty counts as 0
-    Unit,       // as Whole, but only when the visit has a unit (see compare())
-    AsIs,       // text, neither side trimmed
+    Trimmed, // text; the visit's value trimmed of blanks
+    Date,    // a date as text
+    Whole,   // whole numbers, empty counts as 0
+    Unit,    // as Whole, but only when the visit has a unit (see compare())
+    AsIs,    // text, neither side trimmed
 };
 
 struct Compared {
@@ -74,12 +74,9 @@ QString PatientSync::valueText(const QVariant& v)
     if (v.isNull())
         return {};
     switch (v.typeId()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    case QMetaType::QDateTime:
-        return v.toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"));
-    default:
-        return v.toString();
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QDateTime: return v.toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"));
+    default: return v.toString();
     }
 }
 
@@ -99,12 +96,8 @@ QVector<PatientChange> PatientSync::compare(const Values& visit, const Values& p
             differs = oldText != newText;
             break;
         case Kind::Date:
-        case Kind::AsIs:
-            differs = oldText != newText;
-            break;
-        case Kind::Whole:
-            differs = wholeNumber(oldValue) != wholeNumber(newValue);
-            break;
+        case Kind::AsIs: differs = oldText != newText; break;
+        case Kind::Whole: differs = wholeNumber(oldValue) != wholeNumber(newValue); break;
         case Kind::Unit:
             // The admission screen neither shows nor copies the unit, so a visit
             // without one says nothing about it: the master keeps its unit, and a
@@ -122,8 +115,8 @@ QString PatientSync::noticeText(const QVector<PatientChange>& changes)
 {
     QString text;
     for (const PatientChange& c : changes)
-        text += c.oldLabel + QLatin1Char(' ') + c.oldValue + QStringLiteral("----->") + c.newLabel
-              + QLatin1Char(' ') + c.newValue + QChar(13);
+        text += c.oldLabel + QLatin1Char(' ') + c.oldValue + QStringLiteral("----->") + c.newLabel + QLatin1Char(' ')
+                + c.newValue + QChar(13);
     return text;
 }
 
@@ -178,13 +171,18 @@ bool PatientSync::update()
     try {
         thasta.edit();
         set(fields::LHASTA::HASTANO, v(fields::HASTAKABUL::HASTANO));
-        for (const QString& c : {fields::LHASTA::HTCKIMLIK, fields::LHASTA::HSOYAD, fields::LHASTA::HAD, fields::LHASTA::HBABAADI})
+        for (const QString& c :
+             {fields::LHASTA::HTCKIMLIK, fields::LHASTA::HSOYAD, fields::LHASTA::HAD, fields::LHASTA::HBABAADI})
             set(c, trimmed(v(c)));
         if (!isBlank(v(fields::HASTAKABUL::HANAADI)))
             set(fields::LHASTA::HANAADI, trimmed(v(fields::HASTAKABUL::HANAADI)));
-        set(fields::LHASTA::HDOGTAR, v(fields::HASTAKABUL::HDOGTAR).isNull() ? QVariant() : QVariant(v(fields::HASTAKABUL::HDOGTAR).toDate()));
-        for (const QString& c : {fields::LHASTA::HDOGYER, fields::LHASTA::HSICILNO, fields::LHASTA::HSERINO, fields::LHASTA::HYAKINLIK, fields::LHASTA::HSIGORTADURUM, fields::LHASTA::BAGKURYAKINLIK,
-                              fields::LHASTA::HCINSIYET, fields::LHASTA::HADRES, fields::LHASTA::HILCE, fields::LHASTA::HIL, fields::LHASTA::HEVTEL, fields::LHASTA::HISTEL, fields::LHASTA::HCEPTEL})
+        set(fields::LHASTA::HDOGTAR,
+            v(fields::HASTAKABUL::HDOGTAR).isNull() ? QVariant() : QVariant(v(fields::HASTAKABUL::HDOGTAR).toDate()));
+        for (const QString& c :
+             {fields::LHASTA::HDOGYER, fields::LHASTA::HSICILNO, fields::LHASTA::HSERINO, fields::LHASTA::HYAKINLIK,
+              fields::LHASTA::HSIGORTADURUM, fields::LHASTA::BAGKURYAKINLIK, fields::LHASTA::HCINSIYET,
+              fields::LHASTA::HADRES, fields::LHASTA::HILCE, fields::LHASTA::HIL, fields::LHASTA::HEVTEL,
+              fields::LHASTA::HISTEL, fields::LHASTA::HCEPTEL})
             set(c, trimmed(v(c)));
         setKnown(fields::LHASTA::TURKOD, fields::LHASTA::TURKOD);
         setKnown(fields::LHASTA::UYRUKKOD, fields::LHASTA::UYRUKKOD);

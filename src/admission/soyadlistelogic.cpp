@@ -27,7 +27,8 @@ const char* const kMatch =
     "lower(hsoyad) starting with cast(:l as varchar(250) character set win1254) or "
     "upper(hsoyad collate win1254) starting with cast(:u as varchar(250) character set win1254) or "
     "lower(hsoyad collate win1254) starting with cast(:l as varchar(250) character set win1254))";
-const char* const kSearchFrom = "select * from LHASTA where hsoyad >= :alt and hsoyad < :ust and %1 order by hsoyad,had";
+const char* const kSearchFrom =
+    "select * from LHASTA where hsoyad >= :alt and hsoyad < :ust and %1 order by hsoyad,had";
 // The same without an upper bound, for a prefix of Z's that nothing follows.
 const char* const kSearchTail = "select * from LHASTA where hsoyad >= :alt and %1 order by hsoyad,had";
 // A database made before the surname had the Turkish collation orders its
@@ -156,7 +157,8 @@ void SoyadlisteLogic::search()
     const SeekRange range = seekRange(m_buffer);
     try {
         if (m_turkishIndex < 0)
-            m_turkishIndex = db::Query::scalar(m_fhasta.session().ses, QString::fromLatin1(kSurnameIsTurkish)).toInt() > 0;
+            m_turkishIndex =
+                db::Query::scalar(m_fhasta.session().ses, QString::fromLatin1(kSurnameIsTurkish)).toInt() > 0;
         thliste.close();
         if (!m_turkishIndex) {
             thliste.setSelectSql(statementFor(kSearchAll));
@@ -182,9 +184,14 @@ bool SoyadlisteLogic::pick()
         return false;
     auto p = [this](const QString& c) { return thliste.value(c); };
     QVariantMap values;
-    for (const QString& c : {fields::LHASTA::HASTANO, fields::LHASTA::HSOYAD, fields::LHASTA::HAD, fields::LHASTA::HTCKIMLIK, fields::LHASTA::HBABAADI, fields::LHASTA::HANAADI, fields::LHASTA::HDOGTAR, fields::LHASTA::HDOGYER,
-                          fields::LHASTA::HSICILNO, fields::LHASTA::HSERINO, fields::LHASTA::HYAKINLIK, fields::LHASTA::HSIGORTADURUM, fields::LHASTA::BAGKURYAKINLIK, fields::LHASTA::HCINSIYET,
-                          fields::LHASTA::HADRES, fields::LHASTA::TURKOD, fields::LHASTA::UYRUKKOD, fields::LHASTA::HIL, fields::LHASTA::HILCE, fields::LHASTA::HEVTEL, fields::LHASTA::HISTEL, fields::LHASTA::HCEPTEL, fields::LHASTA::KURUMNO})
+    for (const QString& c : {fields::LHASTA::HASTANO,        fields::LHASTA::HSOYAD,    fields::LHASTA::HAD,
+                             fields::LHASTA::HTCKIMLIK,      fields::LHASTA::HBABAADI,  fields::LHASTA::HANAADI,
+                             fields::LHASTA::HDOGTAR,        fields::LHASTA::HDOGYER,   fields::LHASTA::HSICILNO,
+                             fields::LHASTA::HSERINO,        fields::LHASTA::HYAKINLIK, fields::LHASTA::HSIGORTADURUM,
+                             fields::LHASTA::BAGKURYAKINLIK, fields::LHASTA::HCINSIYET, fields::LHASTA::HADRES,
+                             fields::LHASTA::TURKOD,         fields::LHASTA::UYRUKKOD,  fields::LHASTA::HIL,
+                             fields::LHASTA::HILCE,          fields::LHASTA::HEVTEL,    fields::LHASTA::HISTEL,
+                             fields::LHASTA::HCEPTEL,        fields::LHASTA::KURUMNO})
         values.insert(c, p(c));
     values.insert(fields::HASTAKABUL::NUFUSKAYIL, p(fields::LHASTA::NUFUSKAYITIL));
     values.insert(fields::HASTAKABUL::NUFUSKAYILCE, p(fields::LHASTA::NUFUSKAYITILCE));

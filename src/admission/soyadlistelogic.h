@@ -16,7 +16,7 @@ class SoyadlisteLogic : public QObject {
 public:
     explicit SoyadlisteLogic(FhastaLogic& fhasta, QObject* parent = nullptr);
 
-    db::Dataset thliste;   // the patients listed
+    db::Dataset thliste; // the patients listed
 
     QString buffer() const { return m_buffer; }
     // Entering and leaving the surname field take its text as the buffer.
@@ -57,7 +57,7 @@ private:
     FhastaLogic& m_fhasta;
     QString m_buffer;
     bool m_shown = false;
-    int m_turkishIndex = -1;   // whether the surname index has the Turkish order; -1 until asked
+    int m_turkishIndex = -1; // whether the surname index has the Turkish order; -1 until asked
 };
 
 } // namespace admission

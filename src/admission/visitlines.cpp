@@ -14,10 +14,10 @@ namespace admission {
 namespace {
 // The generator that numbers new lines.
 const QString kLineGenerator = QStringLiteral("HDETAYNOSAY");
-const QString kLinesHeld = QStringLiteral(
-    "Hizmet satırları değiştirilemedi: hasta kaydı başka bir iş istasyonunda kullanımda, hiçbir şey "
-    "değişmedi. Biraz sonra tekrar deneyin.");
-}
+const QString kLinesHeld =
+    QStringLiteral("Hizmet satırları değiştirilemedi: hasta kaydı başka bir iş istasyonunda kullanımda, hiçbir şey "
+                   "değişmedi. Biraz sonra tekrar deneyin.");
+} // namespace
 
 VisitLines::VisitLines(core::Session& session, QObject* parent)
     : QObject(parent), tkabuldetay(session.ses), toplamlar(session.ses), m_s(session)
@@ -45,8 +45,8 @@ void VisitLines::open(const QVariant& hastasira)
 void VisitLines::reopen(const QVariant& hastasira)
 {
     const QVariant current = tkabuldetay.isOpen() && tkabuldetay.currentRow() >= 0
-        ? tkabuldetay.value(fields::HASTAKABULDETAY::HDETAYNO)
-        : QVariant();
+                                 ? tkabuldetay.value(fields::HASTAKABULDETAY::HDETAYNO)
+                                 : QVariant();
     try {
         open(hastasira);
         if (!current.isNull())
@@ -101,7 +101,8 @@ bool VisitLines::add(const NewLine& line, const QString& failureText)
         m_s.messages.failure(failureText, e.message());
         return false;
     }
-    if (!writeLinesAndTotal(hastasira, tkabuldetay, [this] { tkabuldetay.post(); }, failureText))
+    if (!writeLinesAndTotal(
+            hastasira, tkabuldetay, [this] { tkabuldetay.post(); }, failureText))
         return false;
     try {
         open(hastasira);
@@ -118,11 +119,12 @@ bool VisitLines::removeCurrent(const QString& failureText)
 {
     if (!tkabuldetay.isOpen() || tkabuldetay.currentRow() < 0 || tkabuldetay.state() == db::Dataset::Insert)
         return false;
-    return writeLinesAndTotal(m_hastasira, tkabuldetay, [this] { tkabuldetay.remove(); }, failureText);
+    return writeLinesAndTotal(
+        m_hastasira, tkabuldetay, [this] { tkabuldetay.remove(); }, failureText);
 }
 
-bool VisitLines::writeLinesAndTotal(const QVariant& hastasira, db::Dataset& lines,
-                                    const std::function<void()>& change, const QString& failureText)
+bool VisitLines::writeLinesAndTotal(const QVariant& hastasira, db::Dataset& lines, const std::function<void()>& change,
+                                    const QString& failureText)
 {
     db::Decimal total;
     QElapsedTimer clock;
@@ -154,8 +156,8 @@ bool VisitLines::writeLinesAndTotal(const QVariant& hastasira, db::Dataset& line
 
 db::Decimal VisitLines::storeVisitTotal(const QVariant& hastasira)
 {
-    const QVariant tt = db::Query::scalar(m_s.ses, QString::fromLatin1(sql::lineSum),
-                                          {{QStringLiteral("P_hastasira"), hastasira}});
+    const QVariant tt =
+        db::Query::scalar(m_s.ses, QString::fromLatin1(sql::lineSum), {{QStringLiteral("P_hastasira"), hastasira}});
     const db::Decimal total = decimalOf(tt);
     const qint64 rows = db::Query::execute(m_s.ses, QString::fromLatin1(sql::storeVisitTotal),
                                            {{QStringLiteral("htoplam"), QVariant::fromValue(total.roundHalfUp(2))},

@@ -137,8 +137,7 @@ static const QString kKey = QStringLiteral("baglanti");
 
 ConnectionIni::ConnectionIni(const QString& directory)
     : m_path(QDir(directory).filePath(QStringLiteral("baglanti.ini")))
-{
-}
+{}
 
 QString ConnectionIni::read() const
 {

@@ -19,8 +19,7 @@ QString value(const QByteArray& content, const QString& section, const QString& 
 // The file's bytes with section/key set to value: the line is replaced where it
 // stands, or added to the section (the section is added when missing). Every
 // other line, and the file's line ending (CRLF or LF), is kept.
-QByteArray withValue(const QByteArray& content, const QString& section, const QString& key,
-                     const QString& value);
+QByteArray withValue(const QByteArray& content, const QString& section, const QString& key, const QString& value);
 } // namespace plainini
 
 class ConnectionIni {

@@ -13,8 +13,7 @@ static const QString kUyari = QStringLiteral("Uyarı");
 
 FgirisLogic::FgirisLogic(Session& session, const QString& programDir, QObject* parent)
     : QObject(parent), m_s(session), m_programDir(programDir)
-{
-}
+{}
 
 QString FgirisLogic::storedServer() const { return ConnectionIni(m_programDir).read(); }
 
@@ -25,7 +24,8 @@ bool FgirisLogic::saveServer(const QString& server)
     const ConnectionIni ini(m_programDir);
     if (!ini.write(server)) {
         m_s.messages.error(QStringLiteral("%1 dosyasına yazılamadı! Klasörün yazma iznini ve diskteki boş yeri "
-                                          "kontrol ediniz.").arg(ini.filePath()));
+                                          "kontrol ediniz.")
+                               .arg(ini.filePath()));
         return false;
     }
     return true;

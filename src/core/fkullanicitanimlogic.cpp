@@ -13,14 +13,14 @@ static const QString kHighestKulno = QStringLiteral("select max(kulno) as say fr
 static const QString kHighestKulnoColumn = QStringLiteral("SAY");
 
 FkullanicitanimLogic::FkullanicitanimLogic(Session& session, QObject* parent)
-    : QObject(parent), tkullanici(session.ses), tkulnohesapla(session.ses), tservis(session.ses),
-      tdoktor(session.ses), m_s(session)
+    : QObject(parent), tkullanici(session.ses), tkulnohesapla(session.ses), tservis(session.ses), tdoktor(session.ses),
+      m_s(session)
 {
     tkullanici.setObjectName(QStringLiteral("tkullanici"));
     tkullanici.setSelectSql(QStringLiteral("select * from tkullanici order by kuladsoy"));
-    tkullanici.setInsertSql(QStringLiteral(
-        "insert into TKULLANICI (KULNO, KULADSOY, KULADI, KULSIFRE, AKTIF, KULHAK, SERVISNO, DOKTORNO) "
-        "values (:KULNO, :KULADSOY, :KULADI, :KULSIFRE, :AKTIF, :KULHAK, :SERVISNO, :DOKTORNO)"));
+    tkullanici.setInsertSql(
+        QStringLiteral("insert into TKULLANICI (KULNO, KULADSOY, KULADI, KULSIFRE, AKTIF, KULHAK, SERVISNO, DOKTORNO) "
+                       "values (:KULNO, :KULADSOY, :KULADI, :KULSIFRE, :AKTIF, :KULHAK, :SERVISNO, :DOKTORNO)"));
     tkullanici.setUpdateSql(QStringLiteral(
         "update TKULLANICI set KULNO = :KULNO, KULADSOY = :KULADSOY, KULADI = :KULADI, KULSIFRE = :KULSIFRE, "
         "AKTIF = :AKTIF, KULHAK = :KULHAK, SERVISNO = :SERVISNO, DOKTORNO = :DOKTORNO where KULNO = :OLD_KULNO"));
@@ -41,8 +41,8 @@ FkullanicitanimLogic::FkullanicitanimLogic(Session& session, QObject* parent)
 void FkullanicitanimLogic::copyPassword()
 {
     m_yenidenSifre = tkullanici.isOpen() && tkullanici.currentRow() >= 0
-        ? tkullanici.value(fields::TKULLANICI::KULSIFRE).toString()
-        : QString();
+                         ? tkullanici.value(fields::TKULLANICI::KULSIFRE).toString()
+                         : QString();
 }
 
 void FkullanicitanimLogic::openDoktor(const QVariant& servisno)

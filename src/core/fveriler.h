@@ -7,13 +7,13 @@
 namespace db {
 class Dataset;
 class Transaction;
-}
+} // namespace db
 
 namespace core {
 
 class Fveriler : public QObject {
     Q_OBJECT
-    db::Transaction& m_ses;   // first: the datasets below are made on it
+    db::Transaction& m_ses; // first: the datasets below are made on it
 
 public:
     explicit Fveriler(db::Transaction& ses, QObject* parent = nullptr);
@@ -21,7 +21,7 @@ public:
 
     db::Dataset& tfirma;
     db::Dataset& til;
-    db::Dataset& tilce;          // districts of one province: set ilkod and open
+    db::Dataset& tilce; // districts of one province: set ilkod and open
     db::Dataset& thizmettur;
     db::Dataset& thizmetturgrup;
     db::Dataset& tsnettur;

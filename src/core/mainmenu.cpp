@@ -12,7 +12,8 @@ const QVector<MenuItem>& mainMenuItems()
         {QStringLiteral("Hasta Kabul"), QStringLiteral("Hasta Listeleri"), screenname::fhastakayit, false},
         {QStringLiteral("Hasta Kabul"), QStringLiteral("Online Protokol Nolar"), screenname::fonlineprotokol, true},
         {QStringLiteral("Hasta Kabul"), QStringLiteral("Hizmet Raporları"), screenname::fhizmetrapor, true},
-        {QStringLiteral("Hasta Kabul"), QStringLiteral("Hasta / Hizmet Raporları"), screenname::fhizmethastarapor, false},
+        {QStringLiteral("Hasta Kabul"), QStringLiteral("Hasta / Hizmet Raporları"), screenname::fhizmethastarapor,
+         false},
         {QStringLiteral("Randevu"), QStringLiteral("Randevu İşlemleri"), screenname::frandevuplan, false},
         {QStringLiteral("Randevu"), QStringLiteral("Haftalık Randevu Takibi"), screenname::fhaftalikrandevu, false},
         {QStringLiteral("Tanımlamalar"), QStringLiteral("Firma Tanımı"), screenname::ffirma, false},
@@ -33,14 +34,14 @@ const QVector<MenuItem>& mainMenuItems()
 const QStringList& startupScreens()
 {
     static const QStringList names = {
-        screenname::fhasta, screenname::fhastaliste, screenname::fhizmetdetay,
-        screenname::fhastamesaj, screenname::frandevubilgi, screenname::frandevubilgihaftalik,
-        screenname::frandevuplan, screenname::fhaftalikrandevu, screenname::fkullanicitanim,
-        screenname::fhizmet, screenname::fdoktor, screenname::fservis, screenname::fililce,
-        screenname::fhizmettur, screenname::fhizmetturgrup, screenname::frandevudurum,
-        screenname::fhastakayit, screenname::fhizmetrapor, screenname::fhastadetay,
-        screenname::fepikriztaniekle, screenname::fepikrizolustur, screenname::filacsec,
-        screenname::fmedulafunction,
+        screenname::fhasta,        screenname::fhastaliste,      screenname::fhizmetdetay,
+        screenname::fhastamesaj,   screenname::frandevubilgi,    screenname::frandevubilgihaftalik,
+        screenname::frandevuplan,  screenname::fhaftalikrandevu, screenname::fkullanicitanim,
+        screenname::fhizmet,       screenname::fdoktor,          screenname::fservis,
+        screenname::fililce,       screenname::fhizmettur,       screenname::fhizmetturgrup,
+        screenname::frandevudurum, screenname::fhastakayit,      screenname::fhizmetrapor,
+        screenname::fhastadetay,   screenname::fepikriztaniekle, screenname::fepikrizolustur,
+        screenname::filacsec,      screenname::fmedulafunction,
     };
     return names;
 }

@@ -7,9 +7,9 @@
 namespace core {
 
 struct MenuItem {
-    QString menu;        // "&Sistem", "Hasta Kabul", "Randevu", "Tanımlamalar"
+    QString menu; // "&Sistem", "Hasta Kabul", "Randevu", "Tanımlamalar"
     QString text;
-    QString screen;      // the screen it opens, or an action of the main window
+    QString screen; // the screen it opens, or an action of the main window
     bool lineBefore = false;
 };
 

@@ -22,8 +22,8 @@ public:
     ui::MessageService& messages;
     db::Database dbase;
     db::Transaction ses;
-    db::Dataset tkullanici;   // the logged-in user's TKULLANICI row
-    db::Dataset thaklar;      // that user's KULLANICIHAK rows
+    db::Dataset tkullanici; // the logged-in user's TKULLANICI row
+    db::Dataset thaklar;    // that user's KULLANICIHAK rows
     Fveriler fveriler;
 
     bool isLoggedIn() const { return m_loggedIn; }

@@ -59,11 +59,10 @@ QVariant OnlineProtokolListModel::data(const QModelIndex& index, int role) const
 
 QVariant OnlineProtokolListModel::headerData(int section, Qt::Orientation o, int role) const
 {
-    static const QStringList titles = {QStringLiteral("Protokol No"), QStringLiteral("Prt Tipi"),
-                                       QStringLiteral("USVS P ID"),   QStringLiteral("İşlem Tarihi"),
-                                       QStringLiteral("MHRS"),        QStringLiteral("Kayit Tarihi"),
-                                       QStringLiteral("Geliş Sıra"),  QStringLiteral("Silme Nedeni"),
-                                       QStringLiteral("Sil")};
+    static const QStringList titles = {
+        QStringLiteral("Protokol No"),  QStringLiteral("Prt Tipi"),     QStringLiteral("USVS P ID"),
+        QStringLiteral("İşlem Tarihi"), QStringLiteral("MHRS"),         QStringLiteral("Kayit Tarihi"),
+        QStringLiteral("Geliş Sıra"),   QStringLiteral("Silme Nedeni"), QStringLiteral("Sil")};
     if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titles.size())
         return titles.at(section);
     return {};
@@ -91,8 +90,7 @@ bool OnlineProtokolListModel::setData(const QModelIndex& index, const QVariant& 
 
 FonlineprotokolLogic::FonlineprotokolLogic(core::Session& session, QObject* parent)
     : QObject(parent), m_s(session), m_model(*this)
-{
-}
+{}
 
 QString FonlineprotokolLogic::silmeNedeniAdi(int kod) const
 {
@@ -202,9 +200,9 @@ bool FonlineprotokolLogic::removeCancelled(const Row& r)
         clearLocalRecord(m_s.ses, r.protokol.Otomasyon_Kayit_ID, no);
         return true;
     } catch (const db::DbError& e) {
-        showDbError(m_s.messages,
-                    QStringLiteral("Protokol numarası %1 serviste silindi, ancak gelişteki kaydı temizlenemedi.").arg(no),
-                    e);
+        showDbError(
+            m_s.messages,
+            QStringLiteral("Protokol numarası %1 serviste silindi, ancak gelişteki kaydı temizlenemedi.").arg(no), e);
         return false;
     }
 }

@@ -14,7 +14,7 @@ class Session;
 namespace soap {
 class CallMonitor;
 class SoapError;
-}
+} // namespace soap
 
 namespace onlineprotocol {
 
@@ -32,8 +32,18 @@ class FonlineprotokolLogic;
 class OnlineProtokolListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { ProtokolNo, PrtTipi, UsvsPaketId, IslemTarihi, Mhrs, KayitTarihi, GelisSira, SilmeNedeniCol, SilCol,
-                  ColumnCount };
+    enum Column {
+        ProtokolNo,
+        PrtTipi,
+        UsvsPaketId,
+        IslemTarihi,
+        Mhrs,
+        KayitTarihi,
+        GelisSira,
+        SilmeNedeniCol,
+        SilCol,
+        ColumnCount
+    };
     explicit OnlineProtokolListModel(FonlineprotokolLogic& logic);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -53,7 +63,7 @@ class FonlineprotokolLogic : public QObject {
 public:
     struct Row {
         Protokol_No_List_Objesi protokol;
-        int silmeNedeni = 0;   // 0: not chosen
+        int silmeNedeni = 0; // 0: not chosen
     };
 
     explicit FonlineprotokolLogic(core::Session& session, QObject* parent = nullptr);
@@ -89,7 +99,7 @@ private:
 
     core::Session& m_s;
     soap::CallMonitor* m_monitor = nullptr;
-    QDate m_listedDate;   // the day the rows were listed for
+    QDate m_listedDate; // the day the rows were listed for
     OnlineProtokolListModel m_model;
     QVector<Row> m_rows;
     QVector<SilmeNedeni> m_nedenler;

@@ -10,7 +10,7 @@ namespace onlineprotocol {
 namespace {
 QString g_file;
 const QString kGroup = QStringLiteral("onlineprotokol");
-}
+} // namespace
 
 QUrl OnlineProtocolSettings::defaultAddress()
 {

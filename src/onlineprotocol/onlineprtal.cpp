@@ -17,10 +17,13 @@ namespace {
 // examination text; the key condition e.hastasira=h.hastasira (implied by the
 // IN, which only ever yields h's own visit number) lets the engine find the
 // epikriz row by index instead of testing every epikriz row.
-const QString kTonlineprt = QStringLiteral(
-    "select hastasira,hmuatar,saat,htckimlik,htip,(select klinikkod from tservis s where s.servisno=h.servisno) klinikkod, "
-    "(select onlineprt from epikriz e where e.hastasira=h.hastasira and e.hastasira in ( select hastasira from hastakabul t "
-    "where t.hastasira=h.hastasira and t.doktorno=h.doktorno and t.HPROVIZYONNO=h.fizikmuayene)) bagliprtno from hastakabul h where h.hastasira=:hastasira");
+const QString kTonlineprt =
+    QStringLiteral("select hastasira,hmuatar,saat,htckimlik,htip,(select klinikkod from tservis s where "
+                   "s.servisno=h.servisno) klinikkod, "
+                   "(select onlineprt from epikriz e where e.hastasira=h.hastasira and e.hastasira in ( select "
+                   "hastasira from hastakabul t "
+                   "where t.hastasira=h.hastasira and t.doktorno=h.doktorno and t.HPROVIZYONNO=h.fizikmuayene)) "
+                   "bagliprtno from hastakabul h where h.hastasira=:hastasira");
 // The computed column of kTonlineprt: the linked visit's online protocol number.
 const QString kBagliPrtNo = QStringLiteral("BAGLIPRTNO");
 

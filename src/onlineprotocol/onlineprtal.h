@@ -44,7 +44,7 @@ QString onlineprtal(core::Session& session, const OnlineProtocolSettings& settin
 struct VisitData {
     QDate hmuatar;
     QString saat, htckimlik, htip, bagliprtno;
-    int klinikkod = 0;   // none counts as 0
+    int klinikkod = 0; // none counts as 0
 };
 // Throws db::DbError when the visit does not exist.
 VisitData readVisitData(db::Transaction& tr, int visit);

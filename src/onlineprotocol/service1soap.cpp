@@ -51,8 +51,7 @@ int intField(const SoapElement& record, const QString& field)
 
 Service1Soap::Service1Soap(OnlineProtocolSettings settings, soap::CallMonitor* monitor)
     : m_settings(std::move(settings)), m_monitor(monitor)
-{
-}
+{}
 
 SoapElement Service1Soap::protokolVerRequest(const kullanici& k, const Protokol& p) const
 {
@@ -153,16 +152,15 @@ Cevap Service1Soap::Protokol_Ver(const kullanici& Kullanici_Bilgisi, const Proto
 Cevap Service1Soap::Protokol_Sil(const QString& Protokol_No, int Silme_Nedeni,
                                  const kullanici& Kullanici_Bilgileri) const
 {
-    return readCevap(record(call(protokolSilRequest(Protokol_No, Silme_Nedeni, Kullanici_Bilgileri)),
-                            QStringLiteral("Cevap_Kodu")));
+    return readCevap(
+        record(call(protokolSilRequest(Protokol_No, Silme_Nedeni, Kullanici_Bilgileri)), QStringLiteral("Cevap_Kodu")));
 }
 
 Protokol_Listesi_Cevap Service1Soap::Protokol_Listesi(const kullanici& Kullanici_Bilgisi, const QString& Kurum,
-                                                      const QString& Tarih,
-                                                      const QString& Otomasyon_Kayit_id) const
+                                                      const QString& Tarih, const QString& Otomasyon_Kayit_id) const
 {
-    return readListesiCevap(
-        record(call(protokolListesiRequest(Kullanici_Bilgisi, Kurum, Tarih, Otomasyon_Kayit_id)), QStringLiteral("Cvp")));
+    return readListesiCevap(record(call(protokolListesiRequest(Kullanici_Bilgisi, Kurum, Tarih, Otomasyon_Kayit_id)),
+                                   QStringLiteral("Cvp")));
 }
 
 } // namespace onlineprotocol

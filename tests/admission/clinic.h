@@ -41,9 +41,12 @@ struct Clinic {
     // A visit that passes every check.
     static QVariantMap validVisit()
     {
-        return {{"HSOYAD", QStringLiteral("YILDIZ")}, {"HAD", QStringLiteral("ŞÜKRÜ")},
-                {"HCINSIYET", "E"},                   {"HEVTEL", "(212)5551234"},
-                {"SERVISNO", 1},                      {"DOKTORNO", 101},
+        return {{"HSOYAD", QStringLiteral("YILDIZ")},
+                {"HAD", QStringLiteral("ŞÜKRÜ")},
+                {"HCINSIYET", "E"},
+                {"HEVTEL", "(212)5551234"},
+                {"SERVISNO", 1},
+                {"DOKTORNO", 101},
                 {"HTIP", "MUAYENE"}};
     }
     // The visit on the screen as the parameter :s of a statement.

@@ -43,10 +43,7 @@ namespace {
 Decimal dec(const char* text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
 // Types text key by key (Turkish letters included) into the focused widget.
-void type(const QString& text)
-{
-    typeInto(QApplication::focusWidget(), text);
-}
+void type(const QString& text) { typeInto(QApplication::focusWidget(), text); }
 
 void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
@@ -117,21 +114,21 @@ private slots:
         QTest::newRow("dental visit, other clinic")
             << QVariantMap{{"HTIP", QStringLiteral("DİŞ MUAYENE")}} << "Poliklinik tipi DİŞ olarak seçilmemiş !"
             << "Uyarı!" << F(FhastaField::Servis);
-        QTest::newRow("emergency, other clinic")
-            << QVariantMap{{"HTIP", QStringLiteral("ACİL")}, {"SERVISNO", 5}}
-            << "Poliklinik tipi ACİL olarak seçilmemiş !" << "Uyarı!" << F(FhastaField::Servis);
-        QTest::newRow("no surname") << QVariantMap{{"HSOYAD", QVariant()}} << "Soyad/Ad yazınız!" << "Uyarı!"
-                                    << F(FhastaField::Soyad);
-        QTest::newRow("blank name") << QVariantMap{{"HAD", "  "}} << "Soyad/Ad yazınız!" << "Uyarı!"
-                                    << F(FhastaField::Ad);
-        QTest::newRow("no sex") << QVariantMap{{"HCINSIYET", QVariant()}} << "Cinsiyeti belirtiniz!" << "Uyarı"
-                                << F(FhastaField::Cinsiyet);
-        QTest::newRow("no home phone") << QVariantMap{{"HEVTEL", QVariant()}} << "Ev telefonunu yazınız!" << "Uyarı"
-                                       << F(FhastaField::EvTel);
-        QTest::newRow("doctor 0") << QVariantMap{{"DOKTORNO", 0}} << "Doktor seçimini yapınız!" << "Uyarı"
-                                  << F(FhastaField::Doktor);
-        QTest::newRow("no doctor") << QVariantMap{{"DOKTORNO", QVariant()}} << "Doktor seçimini yapınız!" << "Uyarı"
-                                   << F(FhastaField::Doktor);
+        QTest::newRow("emergency, other clinic") << QVariantMap{{"HTIP", QStringLiteral("ACİL")}, {"SERVISNO", 5}}
+                                                 << "Poliklinik tipi ACİL olarak seçilmemiş !"
+                                                 << "Uyarı!" << F(FhastaField::Servis);
+        QTest::newRow("no surname") << QVariantMap{{"HSOYAD", QVariant()}} << "Soyad/Ad yazınız!"
+                                    << "Uyarı!" << F(FhastaField::Soyad);
+        QTest::newRow("blank name") << QVariantMap{{"HAD", "  "}} << "Soyad/Ad yazınız!"
+                                    << "Uyarı!" << F(FhastaField::Ad);
+        QTest::newRow("no sex") << QVariantMap{{"HCINSIYET", QVariant()}} << "Cinsiyeti belirtiniz!"
+                                << "Uyarı" << F(FhastaField::Cinsiyet);
+        QTest::newRow("no home phone") << QVariantMap{{"HEVTEL", QVariant()}} << "Ev telefonunu yazınız!"
+                                       << "Uyarı" << F(FhastaField::EvTel);
+        QTest::newRow("doctor 0") << QVariantMap{{"DOKTORNO", 0}} << "Doktor seçimini yapınız!"
+                                  << "Uyarı" << F(FhastaField::Doktor);
+        QTest::newRow("no doctor") << QVariantMap{{"DOKTORNO", QVariant()}} << "Doktor seçimini yapınız!"
+                                   << "Uyarı" << F(FhastaField::Doktor);
         QTest::newRow("no visit type") << QVariantMap{{"HTIP", QVariant()}} << "Hastanın geliş tipini seçiniz!"
                                        << "Uyarı" << F(FhastaField::GelisTipi);
         QTest::newRow("the first failing check wins")
@@ -233,8 +230,10 @@ private slots:
         QCOMPARE(c.fhasta->visit("HASTANO").toInt(), counter + 1);
         QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), visits + 1);
         QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), counter + 1);
-        QCOMPARE(c.scalar("select had from hastakabul where hastasira = :s", c.thisVisit()).toString(), QStringLiteral("ÇİĞDEM"));
-        QCOMPARE(c.scalar("select hevtel from hastakabul where hastasira = :s", c.thisVisit()).toString(), QStringLiteral("(312)4445566"));
+        QCOMPARE(c.scalar("select had from hastakabul where hastasira = :s", c.thisVisit()).toString(),
+                 QStringLiteral("ÇİĞDEM"));
+        QCOMPARE(c.scalar("select hevtel from hastakabul where hastasira = :s", c.thisVisit()).toString(),
+                 QStringLiteral("(312)4445566"));
         // The master row is left to the synchronisation when the visit is left.
         QCOMPARE(c.scalar("select had from lhasta where hastano = :n", {{"n", counter + 1}}).toString(),
                  QStringLiteral("ŞÜKRÜ"));
@@ -375,8 +374,8 @@ private slots:
     void theNoteButtonShowsWhetherThePatientHasANote()
     {
         Clinic c(fresh());
-        const qint64 withNote =
-            build::patient(c.session.ses, QStringLiteral("KAYA"), QStringLiteral("KEREM"), {{"MESAJ", "Penisilin alerjisi"}});
+        const qint64 withNote = build::patient(c.session.ses, QStringLiteral("KAYA"), QStringLiteral("KEREM"),
+                                               {{"MESAJ", "Penisilin alerjisi"}});
         const qint64 withoutNote = build::patient(c.session.ses);
         c.fhasta->setHno(QString::number(withNote));
         c.fhasta->hnoLeft();
@@ -404,10 +403,14 @@ private slots:
         QTest::addColumn<QString>("fatsira");
         QTest::addColumn<QString>("taburcu");
         QTest::addColumn<bool>("pasted");
-        QTest::newRow("open visit") << "0" << "NULL" << true;
-        QTest::newRow("no invoice, status 0") << "NULL" << "0" << true;
-        QTest::newRow("invoiced") << "5" << "NULL" << false;
-        QTest::newRow("discharged") << "0" << "2" << false;
+        QTest::newRow("open visit") << "0"
+                                    << "NULL" << true;
+        QTest::newRow("no invoice, status 0") << "NULL"
+                                              << "0" << true;
+        QTest::newRow("invoiced") << "5"
+                                  << "NULL" << false;
+        QTest::newRow("discharged") << "0"
+                                    << "2" << false;
     }
     void pasteIsRefusedOnInvoicedOrDischargedVisits()
     {
@@ -455,8 +458,8 @@ private slots:
         QVERIFY(c.fhasta->tumunuSil());
         QCOMPARE(c.msg.shown().first().text, QStringLiteral("Silmek istediğinizden eminmisiniz?"));
         QCOMPARE(c.msg.shown().first().caption, QStringLiteral("Uyarı"));
-        for (const char* table : {"hastakabul", "hastakabuldetay", "polikliniktani", "epikriz", "ereceteana",
-                                  "erecete", "erecetetani"})
+        for (const char* table :
+             {"hastakabul", "hastakabuldetay", "polikliniktani", "epikriz", "ereceteana", "erecete", "erecetetani"})
             QCOMPARE(c.scalar(QString("select count(*) from %1 where hastasira = 12").arg(table)).toInt(), 0);
         QCOMPARE(c.scalar("select count(*) from lhasta where hastano = 12").toInt(), 1);
         QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), 79);
@@ -468,8 +471,7 @@ private slots:
     {
         Clinic c(fresh());
         addClinicalRows(c, 12);
-        db::Query::executeRaw(c.session.ses,
-                              "create exception e_test 'Gelis silinemez'");
+        db::Query::executeRaw(c.session.ses, "create exception e_test 'Gelis silinemez'");
         c.session.ses.commitRetaining();
         db::Query::executeRaw(c.session.ses,
                               "create trigger t_test for hastakabul before delete as begin exception e_test; end");
@@ -508,8 +510,8 @@ private slots:
         QTest::addColumn<QString>("second");
         QTest::newRow("şeker") << QStringLiteral("şeker") << QStringLiteral("ŞEKER") << QStringLiteral("şEKER");
         QTest::newRow("İlaç") << QStringLiteral("İlaç") << QStringLiteral("İLAÇ") << QStringLiteral("ILAç");
-        QTest::newRow("dotless ı, blanks") << QStringLiteral(" kırık ") << QStringLiteral("KIRIK")
-                                           << QStringLiteral("KıRıK");
+        QTest::newRow("dotless ı, blanks")
+            << QStringLiteral(" kırık ") << QStringLiteral("KIRIK") << QStringLiteral("KıRıK");
         QTest::newRow("wildcards kept") << QStringLiteral("m%n_") << QStringLiteral("M%N_") << QStringLiteral("M%N_");
     }
     void searchWords()
@@ -547,7 +549,8 @@ private slots:
         c.fhasta->thizmet.fetchAll();
         QVERIFY(c.fhasta->thizmet.rowCount() >= 3);
         for (int row = 0; row < c.fhasta->thizmet.rowCount(); ++row)
-            QVERIFY(c.fhasta->thizmet.valueAt(row, c.fhasta->thizmet.fieldIndex("HIZMETADI")).toString().contains("MUAY"));
+            QVERIFY(
+                c.fhasta->thizmet.valueAt(row, c.fhasta->thizmet.fieldIndex("HIZMETADI")).toString().contains("MUAY"));
         // A typed % is a wildcard; a quote is only a character (bound, not spliced into the statement).
         c.fhasta->searchKey("%");
         c.fhasta->searchKey("n");
@@ -620,9 +623,11 @@ private slots:
         QCOMPARE(c.scalar("select count(*) from hastakabuldetay where hastasira = :s", c.thisVisit()).toInt(), 1);
         QCOMPARE(c.scalar("select hhasfiyat from hastakabuldetay where hastasira = :s", c.thisVisit()).value<Decimal>(),
                  *Decimal::parse(price));
-        QCOMPARE(c.scalar("select hhasbirfiyat from hastakabuldetay where hastasira = :s", c.thisVisit()).toInt(), FETCHED(int, unit));
+        QCOMPARE(c.scalar("select hhasbirfiyat from hastakabuldetay where hastasira = :s", c.thisVisit()).toInt(),
+                 FETCHED(int, unit));
         QCOMPARE(c.scalar("select hadet from hastakabuldetay where hastasira = :s", c.thisVisit()).toInt(), 1);
-        QCOMPARE(c.scalar("select kuladi from hastakabuldetay where hastasira = :s", c.thisVisit()).toString(), QStringLiteral("admin"));
+        QCOMPARE(c.scalar("select kuladi from hastakabuldetay where hastasira = :s", c.thisVisit()).toString(),
+                 QStringLiteral("admin"));
         QCOMPARE(c.scalar("select doktorno from hastakabuldetay where hastasira = :s", c.thisVisit()).toInt(), 101);
         QCOMPARE(c.scalar("select hhizmetgrupkod from hastakabuldetay where hastasira = :s", c.thisVisit()).toInt(), 1);
         QCOMPARE(c.fhasta->toplam(), *Decimal::parse(price));
@@ -635,7 +640,9 @@ private slots:
         QVERIFY(dialog.kaydet());
         QCOMPARE(c.msg.last().text, QStringLiteral("Kayıt yapıldı!"));
         QCOMPARE(c.msg.last().caption, QStringLiteral("Onay"));
-        QCOMPARE(c.scalar("select hhasfiyat from hastakabuldetay where hastasira = :s", c.thisVisit()).value<Decimal>().toString(),
+        QCOMPARE(c.scalar("select hhasfiyat from hastakabuldetay where hastasira = :s", c.thisVisit())
+                     .value<Decimal>()
+                     .toString(),
                  FETCHED(QString, afterDialog));
         QCOMPARE(c.fhasta->toplam().toString(), FETCHED(QString, afterDialog));
         QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = :s", c.thisVisit()).value<Decimal>(),
@@ -647,10 +654,14 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("toplam");
         QTest::addColumn<QString>("kdvli");
-        QTest::newRow("no lines") << QStringList{} << "0.00" << "0.00";
-        QTest::newRow("100.00") << QStringList{"60.00", "40.00"} << "100.00" << "108.00";
-        QTest::newRow("10.05 half-up") << QStringList{"10.05"} << "10.05" << "10.85";
-        QTest::newRow("three decimals") << QStringList{"0.125", "0.250"} << "0.38" << "0.41";
+        QTest::newRow("no lines") << QStringList{} << "0.00"
+                                  << "0.00";
+        QTest::newRow("100.00") << QStringList{"60.00", "40.00"} << "100.00"
+                                << "108.00";
+        QTest::newRow("10.05 half-up") << QStringList{"10.05"} << "10.05"
+                                       << "10.85";
+        QTest::newRow("three decimals") << QStringList{"0.125", "0.250"} << "0.38"
+                                        << "0.41";
     }
     void totals()
     {
@@ -667,12 +678,16 @@ private slots:
         c.fhasta->recomputeTotals();
         QCOMPARE(c.fhasta->toplam().roundHalfUp(2).toString(), FETCHED(QString, toplam));
         QCOMPARE(c.fhasta->kdvliToplam().toString(), FETCHED(QString, kdvli));
-        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = :s", c.thisVisit()).value<Decimal>().toString(),
+        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = :s", c.thisVisit())
+                     .value<Decimal>()
+                     .toString(),
                  FETCHED(QString, toplam));
         // A later save of the visit keeps the stored total.
         c.set({{"HAD", QStringLiteral("NAZLI")}});
         QVERIFY(c.fhasta->kaydet());
-        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = :s", c.thisVisit()).value<Decimal>().toString(),
+        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = :s", c.thisVisit())
+                     .value<Decimal>()
+                     .toString(),
                  FETCHED(QString, toplam));
     }
 
@@ -680,10 +695,14 @@ private slots:
     {
         QTest::addColumn<QString>("total");
         QTest::addColumn<QString>("kdvli");
-        QTest::newRow("100") << "100.00" << "108.00";
-        QTest::newRow("10.05") << "10.05" << "10.85";
-        QTest::newRow("0.0625 -> 0.0675 up") << "0.0625" << "0.07";
-        QTest::newRow("large") << "123456789.99" << "133333333.19";
+        QTest::newRow("100") << "100.00"
+                             << "108.00";
+        QTest::newRow("10.05") << "10.05"
+                               << "10.85";
+        QTest::newRow("0.0625 -> 0.0675 up") << "0.0625"
+                                             << "0.07";
+        QTest::newRow("large") << "123456789.99"
+                               << "133333333.19";
     }
     void vatIsHalfUpToTwoDecimals()
     {
@@ -735,7 +754,8 @@ private slots:
         QCOMPARE(c.msg.last().text, QStringLiteral("Detay silmek istediğinizden eminmisiniz?"));
         QCOMPARE(c.fhasta->toplam(), dec("450"));
         QCOMPARE(c.fhasta->kdvliToplam(), dec("486.00"));
-        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = :s", c.thisVisit()).value<Decimal>(), dec("450.00"));
+        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = :s", c.thisVisit()).value<Decimal>(),
+                 dec("450.00"));
         QCOMPARE(c.focus.last(), FhastaField::LinesGrid);
     }
 
@@ -815,7 +835,8 @@ private slots:
         QCOMPARE(c.msg.last().text, QStringLiteral("İşlem tarihi muayene tarihinden küçük olamaz!"));
         dialog.tdetay.setValue("HISLEMTAR", c.fhasta->visit("HMUATAR"));
         QVERIFY(dialog.kaydet());
-        QCOMPARE(c.scalar("select hhasfiyat from hastakabuldetay where hastasira = :s", c.thisVisit()).value<Decimal>(), dec("360"));
+        QCOMPARE(c.scalar("select hhasfiyat from hastakabuldetay where hastasira = :s", c.thisVisit()).value<Decimal>(),
+                 dec("360"));
         QCOMPARE(c.scalar("select hizmetadi from hastakabuldetay where hastasira = :s", c.thisVisit()).toString(),
                  QStringLiteral("MUAYENE (GECE)"));
         QCOMPARE(c.fhasta->toplam(), dec("360"));
@@ -889,8 +910,10 @@ private slots:
         dialog.tdetay.setValue("HHASBIRFIYAT", 300);
         dialog.birimFiyatLeft();
         QVERIFY(dialog.kaydet());
-        QCOMPARE(c.scalar("select hhasfiyat from hastakabuldetay where hastasira = :s", c.thisVisit()).value<Decimal>(), dec("900"));
-        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = :s", c.thisVisit()).value<Decimal>(), dec("900"));
+        QCOMPARE(c.scalar("select hhasfiyat from hastakabuldetay where hastasira = :s", c.thisVisit()).value<Decimal>(),
+                 dec("900"));
+        QCOMPARE(c.scalar("select hhastatoplam from hastakabul where hastasira = :s", c.thisVisit()).value<Decimal>(),
+                 dec("900"));
         QCOMPARE(c.fhasta->toplam(), dec("900"));
     }
 
@@ -1022,7 +1045,8 @@ private slots:
         QCOMPARE(c.scalar("select max(hastasira) from hastakabul").toInt(), 80 + total);
         QCOMPARE(c.scalar("select count(distinct hastasira) from hastakabul").toInt(), 80 + total);
         // Each worker marks its visits in PROTOKOLNO as "worker-visit": all arrived once.
-        QCOMPARE(c.scalar("select count(distinct protokolno) from hastakabul where protokolno is not null").toInt(), total);
+        QCOMPARE(c.scalar("select count(distinct protokolno) from hastakabul where protokolno is not null").toInt(),
+                 total);
         // Every other visit is a new patient.
         const int newPatients = workers * ((visitsEach + 1) / 2);
         QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), 40 + newPatients);
@@ -1030,7 +1054,9 @@ private slots:
         QCOMPARE(c.scalar("select max(hastano) from lhasta").toInt(), 40 + newPatients);
         // A new patient's visit carries its own master row (same surname).
         QCOMPARE(c.scalar("select count(*) from hastakabul k join lhasta l on l.hastano = k.hastano "
-                          "where k.hastasira > 80 and l.hsoyad <> k.hsoyad").toInt(), 0);
+                          "where k.hastasira > 80 and l.hsoyad <> k.hsoyad")
+                     .toInt(),
+                 0);
         c.session.dbase.disconnect();
         db::Database d;
         d.connect(TestDatabase::paramsFor(name));
@@ -1107,7 +1133,8 @@ private slots:
         QCOMPARE(r.focused(), r.fhasta->picker()->view());
         QCOMPARE(r.scalar("select hsoyad || ' ' || had from hastakabul where hastasira = 81").toString(),
                  QStringLiteral("ŞAHİN GÜLİZAR"));
-        QCOMPARE(r.scalar("select htckimlik from lhasta where hastano = 41").toString(), QStringLiteral("12345 678901"));
+        QCOMPARE(r.scalar("select htckimlik from lhasta where hastano = 41").toString(),
+                 QStringLiteral("12345 678901"));
         QCOMPARE(r.scalar("select hcinsiyet from hastakabul where hastasira = 81").toString(), QStringLiteral("B"));
     }
 
@@ -1197,12 +1224,16 @@ private slots:
         emit r.fhasta->secim()->activated(9);
         QCOMPARE(r.focused(), r.fhasta->picker()->view());
         QCOMPARE(r.fhasta->logic().thizmet.value("HIZMETGRUPKOD").toInt(), 9);
-        QCOMPARE(r.fhasta->picker()->model()->data(r.fhasta->picker()->model()->index(0, 0), Qt::BackgroundRole)
-                     .value<QBrush>().color(),
+        QCOMPARE(r.fhasta->picker()
+                     ->model()
+                     ->data(r.fhasta->picker()->model()->index(0, 0), Qt::BackgroundRole)
+                     .value<QBrush>()
+                     .color(),
                  ui::colorFromStored(13172735));
         key(Qt::Key_Enter);
         QCOMPARE(r.fhasta->lines()->model()->rowCount(), 2);
-        QCOMPARE(r.scalar("select count(distinct hhizmetgrupkod) from hastakabuldetay where hastasira = 81").toInt(), 2);
+        QCOMPARE(r.scalar("select count(distinct hhizmetgrupkod) from hastakabuldetay where hastasira = 81").toInt(),
+                 2);
     }
 
     void altCAndAltVCarryThePatientToTheNextVisit()
@@ -1242,7 +1273,7 @@ private slots:
         dialog->birimFiyat()->selectAll();
         type("300");
         key(Qt::Key_Return);
-        QCOMPARE(dialog->fiyat()->text(), QStringLiteral("600,00"));   // money as everywhere else
+        QCOMPARE(dialog->fiyat()->text(), QStringLiteral("600,00")); // money as everywhere else
         dialog->kaydetButton()->click();
         QCOMPARE(r.msg.last().text, QStringLiteral("Kayıt yapıldı!"));
         QCOMPARE(r.scalar("select hhasfiyat from hastakabuldetay where hastasira = 81").value<Decimal>(), dec("600"));
@@ -1262,12 +1293,16 @@ private slots:
         QTest::addColumn<bool>("refused");
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QString>("price");
-        QTest::newRow("1.5") << "1.5" << "1" << true << QVariant(1) << "450,00";
+        QTest::newRow("1.5") << "1.5"
+                             << "1" << true << QVariant(1) << "450,00";
         // The refused sign leaves the quantity as it was; the 3 after it is not taken.
-        QTest::newRow("-3") << "-3" << "1" << true << QVariant(1) << "450,00";
+        QTest::newRow("-3") << "-3"
+                            << "1" << true << QVariant(1) << "450,00";
         // 0 keeps its meaning: no quantity, no price.
-        QTest::newRow("0") << "0" << "" << false << QVariant() << "";
-        QTest::newRow("12") << "12" << "12" << false << QVariant(12) << "5.400,00";
+        QTest::newRow("0") << "0"
+                           << "" << false << QVariant() << "";
+        QTest::newRow("12") << "12"
+                            << "12" << false << QVariant(12) << "5.400,00";
     }
     void lineDialogQuantityTakesWholeNumbersOnly()
     {
@@ -1382,7 +1417,8 @@ private slots:
         type("0930");
         r.msg.clear();
         key(Qt::Key_F1);
-        QCOMPARE(r.scalar("select randevusaat from hastakabul where hastasira = 81").toString(), QStringLiteral("09:30"));
+        QCOMPARE(r.scalar("select randevusaat from hastakabul where hastasira = 81").toString(),
+                 QStringLiteral("09:30"));
     }
 
     // Number columns of the lines grid fit the largest value their column holds.
@@ -1445,10 +1481,11 @@ private slots:
         Clinic c(fresh());
         auto identityStatement = [&] {
             db::Transaction mon(c.session.dbase);
-            const QVariant id = db::Query::scalar(mon,
+            const QVariant id = db::Query::scalar(
+                mon,
                 "select max(mon$statement_id) from mon$statements where mon$attachment_id = current_connection "
-                "and mon$sql_text starting with :t", {{"t", QString::fromLatin1(admission::sql::patientByIdentity)
-                                                                 .replace(":deger", "?")}});
+                "and mon$sql_text starting with :t",
+                {{"t", QString::fromLatin1(admission::sql::patientByIdentity).replace(":deger", "?")}});
             mon.commit();
             return id.toLongLong();
         };

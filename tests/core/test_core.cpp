@@ -134,15 +134,23 @@ private slots:
         QTest::addColumn<bool>("admitted");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("connected");
-        QTest::newRow("active user") << "admin" << "admin" << true << "" << true;
-        QTest::newRow("AKTIF is NULL") << "ayse" << "Şifre1" << true << "" << true;
-        QTest::newRow("AKTIF is empty") << "bos" << "bos" << true << "" << true;
-        QTest::newRow("wrong password") << "admin" << "yanlis" << false << kWrong << true;
-        QTest::newRow("password case matters") << "ayse" << "şifre1" << false << kWrong << true;
+        QTest::newRow("active user") << "admin"
+                                     << "admin" << true << "" << true;
+        QTest::newRow("AKTIF is NULL") << "ayse"
+                                       << "Şifre1" << true << "" << true;
+        QTest::newRow("AKTIF is empty") << "bos"
+                                        << "bos" << true << "" << true;
+        QTest::newRow("wrong password") << "admin"
+                                        << "yanlis" << false << kWrong << true;
+        QTest::newRow("password case matters") << "ayse"
+                                               << "şifre1" << false << kWrong << true;
         // The program sends the text as typed; the database ignores only trailing blanks.
-        QTest::newRow("leading blank kept") << "admin" << " admin" << false << kWrong << true;
-        QTest::newRow("unknown user") << "kimse" << "admin" << false << kWrong << true;
-        QTest::newRow("AKTIF is 0") << "pasif" << "pasif" << false << kInactive << false;
+        QTest::newRow("leading blank kept") << "admin"
+                                            << " admin" << false << kWrong << true;
+        QTest::newRow("unknown user") << "kimse"
+                                      << "admin" << false << kWrong << true;
+        QTest::newRow("AKTIF is 0") << "pasif"
+                                    << "pasif" << false << kInactive << false;
     }
     void login()
     {
@@ -379,16 +387,39 @@ private slots:
             for (QAction* a : top->menu()->actions())
                 shown << (a->isSeparator() ? QString("---") : a->text() + (a->isEnabled() ? "" : " (kapalı)"));
         }
-        const QStringList expected{
-            "[&Sistem]", "Yeniden Bağlantı",
-            "[Hasta Kabul]", "Hasta Kabul/Kayıt (kapalı)", "Hasta Gelişleri (kapalı)", "Hasta Listeleri (kapalı)",
-            "---", "Online Protokol Nolar (kapalı)", "---", "Hizmet Raporları (kapalı)",
-            "Hasta / Hizmet Raporları (kapalı)",
-            "[Randevu]", "Randevu İşlemleri (kapalı)", "Haftalık Randevu Takibi (kapalı)",
-            "[Tanımlamalar]", "Firma Tanımı", "Firma Logosu", "---", "Kullanıcı Tanımı", "---",
-            "Hizmet Tanımları (kapalı)", "---", "Icd Kod Listesi (kapalı)", "---", "Hizmet Tür Grup (kapalı)",
-            "Hizmet Türleri (kapalı)", "---", "Servis/Poliklinik (kapalı)", "Doktor (kapalı)", "---",
-            "Randevu Durum (kapalı)", "---", "İl / İlçe (kapalı)"};
+        const QStringList expected{"[&Sistem]",
+                                   "Yeniden Bağlantı",
+                                   "[Hasta Kabul]",
+                                   "Hasta Kabul/Kayıt (kapalı)",
+                                   "Hasta Gelişleri (kapalı)",
+                                   "Hasta Listeleri (kapalı)",
+                                   "---",
+                                   "Online Protokol Nolar (kapalı)",
+                                   "---",
+                                   "Hizmet Raporları (kapalı)",
+                                   "Hasta / Hizmet Raporları (kapalı)",
+                                   "[Randevu]",
+                                   "Randevu İşlemleri (kapalı)",
+                                   "Haftalık Randevu Takibi (kapalı)",
+                                   "[Tanımlamalar]",
+                                   "Firma Tanımı",
+                                   "Firma Logosu",
+                                   "---",
+                                   "Kullanıcı Tanımı",
+                                   "---",
+                                   "Hizmet Tanımları (kapalı)",
+                                   "---",
+                                   "Icd Kod Listesi (kapalı)",
+                                   "---",
+                                   "Hizmet Tür Grup (kapalı)",
+                                   "Hizmet Türleri (kapalı)",
+                                   "---",
+                                   "Servis/Poliklinik (kapalı)",
+                                   "Doktor (kapalı)",
+                                   "---",
+                                   "Randevu Durum (kapalı)",
+                                   "---",
+                                   "İl / İlçe (kapalı)"};
         QCOMPARE(shown, expected);
 
         // A screen registered later is enabled when its menu opens.
@@ -505,9 +536,18 @@ private slots:
         QTest::addColumn<QString>("sifre");
         QTest::addColumn<QString>("yeniden");
         QTest::addColumn<QString>("message");
-        QTest::newRow("passwords differ") << "ali" << "Abc" << "abc" << "Şifrenizi kontrol ediniz, Eşlenemiyor!";
-        QTest::newRow("no user name") << "" << "abc" << "abc" << "Kullanıcı adı ve servis boş olamaz!";
-        QTest::newRow("no password") << "ali" << "" << "" << "Kullanıcı adı ve servis boş olamaz!";
+        QTest::newRow("passwords differ") << "ali"
+                                          << "Abc"
+                                          << "abc"
+                                          << "Şifrenizi kontrol ediniz, Eşlenemiyor!";
+        QTest::newRow("no user name") << ""
+                                      << "abc"
+                                      << "abc"
+                                      << "Kullanıcı adı ve servis boş olamaz!";
+        QTest::newRow("no password") << "ali"
+                                     << ""
+                                     << ""
+                                     << "Kullanıcı adı ve servis boş olamaz!";
     }
     void usersScreenRefusesAndKeepsTheRow()
     {
@@ -558,7 +598,8 @@ private slots:
         QCOMPARE(s->servisCombo()->currentText(), QString("GÖZ"));
         QCOMPARE(s->doktorCombo()->count(), 1); // the doctors of that clinic
         QCOMPARE(s->doktorCombo()->currentText(), QString("Dr. Göz"));
-        QCOMPARE(s->grid()->model()->data(s->grid()->model()->index(0, 2), Qt::DisplayRole).toString(), QString("######"));
+        QCOMPARE(s->grid()->model()->data(s->grid()->model()->index(0, 2), Qt::DisplayRole).toString(),
+                 QString("######"));
 
         // Editing: change the full name and the clinic, then save.
         retype(s->kuladsoyEdit(), "Ayşe Yılmaz Kaya");
@@ -569,7 +610,8 @@ private slots:
         QCOMPARE(s->doktorCombo()->itemText(0), QString("Dr. Kulak"));
         s->kaydetButton()->click();
         QCOMPARE(p.msg.texts(), QStringList{"Kayıt yapıldı"});
-        QCOMPARE(Query::scalar(p.ses(), "select kuladsoy from tkullanici where kulno = 2").toString(), QString("Ayşe Yılmaz Kaya"));
+        QCOMPARE(Query::scalar(p.ses(), "select kuladsoy from tkullanici where kulno = 2").toString(),
+                 QString("Ayşe Yılmaz Kaya"));
         QCOMPARE(Query::scalar(p.ses(), "select servisno from tkullanici where kulno = 2").toInt(), 802);
 
         // Kaydet with nothing changed.
@@ -592,7 +634,8 @@ private slots:
 
         // Showing the screen again reloads it.
         s->hide();
-        Query::execute(p.ses(), "insert into TKULLANICI (KULNO, KULADSOY, KULADI, KULSIFRE) values (50, 'Ahmet', 'ahmet', 'a')");
+        Query::execute(p.ses(),
+                       "insert into TKULLANICI (KULNO, KULADSOY, KULADI, KULSIFRE) values (50, 'Ahmet', 'ahmet', 'a')");
         p.ses().commitRetaining();
         s->show();
         QCOMPARE(users.value("KULADI").toString(), QString("ahmet"));
@@ -635,7 +678,8 @@ private slots:
         QCOMPARE(s->logic().tfirma.state(), Dataset::Edit);
         s->kaydetButton()->click();
         QCOMPARE(Query::scalar(p.ses(), "select count(*) from firma").toInt(), 1);
-        QCOMPARE(Query::scalar(p.ses(), "select vergino from firma where firmano = 1").toString(), QString("1234567890"));
+        QCOMPARE(Query::scalar(p.ses(), "select vergino from firma where firmano = 1").toString(),
+                 QString("1234567890"));
 
         // Unsaved changes are dropped: closing and opening shows the stored row, in edit mode.
         retype(unvan, "KAYDEDİLMEDİ");
@@ -672,18 +716,20 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("windows path, CRLF")
-            << QByteArray("[ayar]\r\nbaglanti=192.168.1.5:C:\\DATA\\ORVELTA.FDB\r\n")
-            << QStringLiteral("192.168.1.5:C:\\DATA\\ORVELTA.FDB");
+        QTest::newRow("windows path, CRLF") << QByteArray("[ayar]\r\nbaglanti=192.168.1.5:C:\\DATA\\ORVELTA.FDB\r\n")
+                                            << QStringLiteral("192.168.1.5:C:\\DATA\\ORVELTA.FDB");
         QTest::newRow("windows path, LF, no final line end")
-            << QByteArray("[ayar]\nbaglanti=C:\\Program Files\\Orvelta\\veri.fdb") << QStringLiteral("C:\\Program Files\\Orvelta\\veri.fdb");
-        QTest::newRow("blanks, case, comments, other sections")
-            << QByteArray("; ayarlar\r\n[diger]\r\nbaglanti=yanlis\r\n\r\n[AYAR]\r\n  Baglanti = sunucu:/veri/k.fdb  \r\nx=1\r\n")
-            << QStringLiteral("sunucu:/veri/k.fdb");
-        QTest::newRow("turkish letters in code page 1254")
-            << QByteArray("[ayar]\r\nbaglanti=/srv/\xfe" "ube/klinik.fdb\r\n") << QStringLiteral("/srv/şube/klinik.fdb");
-        QTest::newRow("turkish letters in UTF-8 with BOM")
-            << QByteArray("\xEF\xBB\xBF[ayar]\r\nbaglanti=/srv/\xC5\x9F" "ube/klinik.fdb\r\n") << QStringLiteral("/srv/şube/klinik.fdb");
+            << QByteArray("[ayar]\nbaglanti=C:\\Program Files\\Orvelta\\veri.fdb")
+            << QStringLiteral("C:\\Program Files\\Orvelta\\veri.fdb");
+        QTest::newRow("blanks, case, comments, other sections") << QByteArray(
+            "; ayarlar\r\n[diger]\r\nbaglanti=yanlis\r\n\r\n[AYAR]\r\n  Baglanti = sunucu:/veri/k.fdb  \r\nx=1\r\n")
+                                                                << QStringLiteral("sunucu:/veri/k.fdb");
+        QTest::newRow("turkish letters in code page 1254") << QByteArray("[ayar]\r\nbaglanti=/srv/\xfe"
+                                                                         "ube/klinik.fdb\r\n")
+                                                           << QStringLiteral("/srv/şube/klinik.fdb");
+        QTest::newRow("turkish letters in UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF[ayar]\r\nbaglanti=/srv/\xC5\x9F"
+                                                                         "ube/klinik.fdb\r\n")
+                                                           << QStringLiteral("/srv/şube/klinik.fdb");
         QTest::newRow("key only in another section") << QByteArray("[baska]\r\nbaglanti=x\r\n") << QString();
         QTest::newRow("empty file") << QByteArray() << QString();
     }

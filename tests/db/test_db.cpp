@@ -31,58 +31,75 @@ class TestDb : public QObject {
     db::Database m_db;
     db::Transaction m_ses{m_db};
 
-    void insertVisit(int hastasira, int doktorno) {
-        Query::execute(m_ses, "insert into hastakabul (hastasira, hastano, doktorno, hmuatar) values (:s, 1, :d, current_date)",
-                       {{"s", hastasira}, {"d", doktorno}});
+    void insertVisit(int hastasira, int doktorno)
+    {
+        Query::execute(
+            m_ses, "insert into hastakabul (hastasira, hastano, doktorno, hmuatar) values (:s, 1, :d, current_date)",
+            {{"s", hastasira}, {"d", doktorno}});
     }
 
 private slots:
-    void initTestCase() {
+    void initTestCase()
+    {
         m_fixture = std::make_unique<TestDatabase>();
         m_db.connect(m_fixture->params());
     }
     void cleanupTestCase() { m_db.disconnect(); }
 
-    void namedParameters_data() {
+    void namedParameters_data()
+    {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("plain") << "select * from t where a=:a and b = :Bee" << "select * from t where a=? and b = ?"
-                               << QStringList{"A", "BEE"};
-        QTest::newRow("repeated") << "update t set x=:x where x=:OLD_x or y=:x" << "update t set x=? where x=? or y=?"
-                                  << QStringList{"X", "OLD_X", "X"};
+        QTest::newRow("plain") << "select * from t where a=:a and b = :Bee"
+                               << "select * from t where a=? and b = ?" << QStringList{"A", "BEE"};
+        QTest::newRow("repeated") << "update t set x=:x where x=:OLD_x or y=:x"
+                                  << "update t set x=? where x=? or y=?" << QStringList{"X", "OLD_X", "X"};
         QTest::newRow("colon in literal") << "select * from t where saat='10:30' and k=:k"
                                           << "select * from t where saat='10:30' and k=?" << QStringList{"K"};
         QTest::newRow("quote inside literal") << "select 'it''s :not' from t where a=:a"
                                               << "select 'it''s :not' from t where a=?" << QStringList{"A"};
         QTest::newRow("comments") << "select 1 -- :no\n/* :nor */ from t where a=:a"
                                   << "select 1 -- :no\n/* :nor */ from t where a=?" << QStringList{"A"};
-        QTest::newRow("quoted identifier") << "select \"A:B\" from t" << "select \"A:B\" from t" << QStringList{};
-        QTest::newRow("digits and underscores") << "select * from t where a=:hasta_No2 and b=:X_1"
-                                                << "select * from t where a=? and b=?" << QStringList{"HASTA_NO2", "X_1"};
-        QTest::newRow("turkish letters") << "select * from t where a=:şube" << "select * from t where a=?" << QStringList{"ŞUBE"};
+        QTest::newRow("quoted identifier") << "select \"A:B\" from t"
+                                           << "select \"A:B\" from t" << QStringList{};
+        QTest::newRow("digits and underscores")
+            << "select * from t where a=:hasta_No2 and b=:X_1"
+            << "select * from t where a=? and b=?" << QStringList{"HASTA_NO2", "X_1"};
+        QTest::newRow("turkish letters") << "select * from t where a=:şube"
+                                         << "select * from t where a=?" << QStringList{"ŞUBE"};
     }
-    void namedParameters() {
+    void namedParameters()
+    {
         QFETCH(QString, sql);
         const auto named = db::parseNamedSql(sql);
         QCOMPARE(named.sql, FETCHED(QString, expected));
         QCOMPARE(named.positions, FETCHED(QStringList, names));
     }
 
-    void decimalRounding_data() {
+    void decimalRounding_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("decimals");
         QTest::addColumn<QString>("halfUp");
         QTest::addColumn<QString>("halfEven");
-        QTest::newRow("12.50 to whole") << "12.50" << 0 << "13" << "12";
-        QTest::newRow("13.50 to whole") << "13.50" << 0 << "14" << "14";
-        QTest::newRow("negative half") << "-2.5" << 0 << "-3" << "-2";
-        QTest::newRow("10.854 to cents") << "10.854" << 2 << "10.85" << "10.85";
-        QTest::newRow("10.855 to cents") << "10.855" << 2 << "10.86" << "10.86";
-        QTest::newRow("comma separator") << "12,345" << 2 << "12.35" << "12.34";
-        QTest::newRow("widening") << "7" << 3 << "7.000" << "7.000";
+        QTest::newRow("12.50 to whole") << "12.50" << 0 << "13"
+                                        << "12";
+        QTest::newRow("13.50 to whole") << "13.50" << 0 << "14"
+                                        << "14";
+        QTest::newRow("negative half") << "-2.5" << 0 << "-3"
+                                       << "-2";
+        QTest::newRow("10.854 to cents") << "10.854" << 2 << "10.85"
+                                         << "10.85";
+        QTest::newRow("10.855 to cents") << "10.855" << 2 << "10.86"
+                                         << "10.86";
+        QTest::newRow("comma separator") << "12,345" << 2 << "12.35"
+                                         << "12.34";
+        QTest::newRow("widening") << "7" << 3 << "7.000"
+                                  << "7.000";
     }
-    void decimalRounding() {
+    void decimalRounding()
+    {
         QFETCH(QString, text);
         QFETCH(int, decimals);
         const auto d = Decimal::parse(text);
@@ -91,18 +108,21 @@ private slots:
         QCOMPARE(d->roundHalfEven(decimals).toString(), FETCHED(QString, halfEven));
     }
 
-    void decimalRejectsGarbage() {
+    void decimalRejectsGarbage()
+    {
         for (const char* s : {"", "abc", "1.2.3", "12a", "."})
             QVERIFY2(!Decimal::parse(s), s);
         QCOMPARE((*Decimal::parse("100.00") * *Decimal::parse("1.08")).roundHalfUp(2).toString(), "108.00");
     }
 
-    void turkishTextIsStoredAsWin1254Bytes() {
+    void turkishTextIsStoredAsWin1254Bytes()
+    {
         const QString text = QStringLiteral("ğüşıöçİĞÜŞÖÇ");
         Query::execute(m_ses, "insert into tservis (servisno, servisadi) values (901, :ad)", {{"ad", text}});
         QCOMPARE(Query::scalar(m_ses, "select servisadi from tservis where servisno=901").toString(), text);
         const QByteArray stored =
-            Query::scalar(m_ses, "select cast(servisadi as varchar(100) character set octets) from tservis where servisno=901")
+            Query::scalar(m_ses,
+                          "select cast(servisadi as varchar(100) character set octets) from tservis where servisno=901")
                 .toByteArray();
         QCOMPARE(stored, QByteArray("\xF0\xFC\xFE\xFD\xF6\xE7\xDD\xD0\xDC\xDE\xD6\xC7"));
         QCOMPARE(db::fromWin1254(db::toWin1254(text)), text);
@@ -110,31 +130,49 @@ private slots:
         const QString mixed = QStringLiteral("HASTANE MUAYENE ÜCRETİ ve KONTROL ŞİKAYETİ ABCDEFGHIJKLMNOP ç");
         QCOMPARE(db::fromWin1254(db::toWin1254(mixed)), mixed);
         // The server compares and searches on the same bytes.
-        QCOMPARE(Query::scalar(m_ses, "select count(*) from tservis where servisadi like :p", {{"p", "ğüş%"}}).toInt(), 1);
+        QCOMPARE(Query::scalar(m_ses, "select count(*) from tservis where servisadi like :p", {{"p", "ğüş%"}}).toInt(),
+                 1);
     }
 
-    void valuesRoundTrip_data() {
+    void valuesRoundTrip_data()
+    {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QVariant>("value");
-        QTest::newRow("null date") << "hastakabul" << "hastasira" << "hdogtar" << QVariant();
-        QTest::newRow("date") << "hastakabul" << "hastasira" << "hdogtar" << QVariant(QDate(1954, 2, 28));
-        QTest::newRow("old date") << "hastakabul" << "hastasira" << "hdogtar" << QVariant(QDate(1858, 11, 16));
-        QTest::newRow("2 decimals") << "hastakabul" << "hastasira" << "hhastatoplam"
-                                    << QVariant::fromValue(Decimal(1234567, 2));
-        QTest::newRow("negative 2 decimals") << "hastakabul" << "hastasira" << "hhastatoplam"
-                                             << QVariant::fromValue(Decimal(-5, 2));
-        QTest::newRow("3 decimals") << "hastakabuldetay" << "hdetayno" << "hhasfiyat"
-                                    << QVariant::fromValue(Decimal(12505, 3));
-        QTest::newRow("big 3 decimals") << "hastakabuldetay" << "hdetayno" << "hkurfiyat"
-                                        << QVariant::fromValue(Decimal(999999999999999LL, 3));
-        QTest::newRow("timestamp") << "randevu" << "plannerkey" << "tarih"
-                                   << QVariant(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58, 120)));
-        QTest::newRow("empty text") << "hastakabul" << "hastasira" << "had" << QVariant(QString());
-        QTest::newRow("null text") << "hastakabul" << "hastasira" << "had" << QVariant();
+        QTest::newRow("null date") << "hastakabul"
+                                   << "hastasira"
+                                   << "hdogtar" << QVariant();
+        QTest::newRow("date") << "hastakabul"
+                              << "hastasira"
+                              << "hdogtar" << QVariant(QDate(1954, 2, 28));
+        QTest::newRow("old date") << "hastakabul"
+                                  << "hastasira"
+                                  << "hdogtar" << QVariant(QDate(1858, 11, 16));
+        QTest::newRow("2 decimals") << "hastakabul"
+                                    << "hastasira"
+                                    << "hhastatoplam" << QVariant::fromValue(Decimal(1234567, 2));
+        QTest::newRow("negative 2 decimals") << "hastakabul"
+                                             << "hastasira"
+                                             << "hhastatoplam" << QVariant::fromValue(Decimal(-5, 2));
+        QTest::newRow("3 decimals") << "hastakabuldetay"
+                                    << "hdetayno"
+                                    << "hhasfiyat" << QVariant::fromValue(Decimal(12505, 3));
+        QTest::newRow("big 3 decimals") << "hastakabuldetay"
+                                        << "hdetayno"
+                                        << "hkurfiyat" << QVariant::fromValue(Decimal(999999999999999LL, 3));
+        QTest::newRow("timestamp") << "randevu"
+                                   << "plannerkey"
+                                   << "tarih" << QVariant(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58, 120)));
+        QTest::newRow("empty text") << "hastakabul"
+                                    << "hastasira"
+                                    << "had" << QVariant(QString());
+        QTest::newRow("null text") << "hastakabul"
+                                   << "hastasira"
+                                   << "had" << QVariant();
     }
-    void valuesRoundTrip() {
+    void valuesRoundTrip()
+    {
         QFETCH(QString, table);
         QFETCH(QString, key);
         QFETCH(QString, column);
@@ -143,13 +181,13 @@ private slots:
         const int id = ++next;
         const QVariant keyValue = key == "plannerkey" ? QVariant(QString::number(id)) : QVariant(id);
         const QString extra = table == "hastakabuldetay" ? ", hastasira" : "";
-        Query ins(m_ses, QString("insert into %1 (%2, %3%4) values (:k, :v%5)").arg(table, key, column, extra,
-                                                                                     extra.isEmpty() ? "" : ", 1"));
+        Query ins(m_ses, QString("insert into %1 (%2, %3%4) values (:k, :v%5)")
+                             .arg(table, key, column, extra, extra.isEmpty() ? "" : ", 1"));
         ins.setParam("k", keyValue);
         ins.setParam("v", value);
         ins.exec();
-        const QVariant back = Query::scalar(m_ses, QString("select %1 from %2 where %3=:k").arg(column, table, key),
-                                            {{"k", keyValue}});
+        const QVariant back =
+            Query::scalar(m_ses, QString("select %1 from %2 where %3=:k").arg(column, table, key), {{"k", keyValue}});
         if (value.isNull()) {
             QVERIFY(back.isNull());
         } else if (value.typeId() == QMetaType::QString) {
@@ -159,9 +197,11 @@ private slots:
         }
     }
 
-    void typedReadsMatchTheValues() {
-        Query::execute(m_ses, "insert into hastakabuldetay (hastasira, hdetayno, hhizmetkod, hhasfiyat, hislemtar, hadet) "
-                              "values (1, 7001, 'KOD-Ş', 12.505, '2026-12-12', 3)");
+    void typedReadsMatchTheValues()
+    {
+        Query::execute(m_ses,
+                       "insert into hastakabuldetay (hastasira, hdetayno, hhizmetkod, hhasfiyat, hislemtar, hadet) "
+                       "values (1, 7001, 'KOD-Ş', 12.505, '2026-12-12', 3)");
         Query::execute(m_ses, "insert into hastakabuldetay (hastasira, hdetayno) values (1, 7002)");
         Query q(m_ses, "select hdetayno, hhizmetkod, hhasfiyat, hislemtar, hadet from hastakabuldetay "
                        "where hdetayno in (7001, 7002) order by hdetayno");
@@ -182,7 +222,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::DbError, q.text(9));
     }
 
-    void blobsKeepEveryByte() {
+    void blobsKeepEveryByte()
+    {
         QByteArray bytes;
         for (int i = 0; i < 100000; ++i)
             bytes.append(char(i * 7 % 256));
@@ -191,7 +232,8 @@ private slots:
         Query::execute(m_ses, "delete from firma where firmano=7");
     }
 
-    void overlongTextIsRefusedByTheServer() {
+    void overlongTextIsRefusedByTheServer()
+    {
         try {
             Query::execute(m_ses, "insert into tservis (servisno, servisadi, servistip) values (950, 'X', :t)",
                            {{"t", "TOO LONG"}});
@@ -202,7 +244,8 @@ private slots:
         QCOMPARE(Query::scalar(m_ses, "select count(*) from tservis where servisno=950").toInt(), 0);
     }
 
-    void datasetEditsWithOldValues() {
+    void datasetEditsWithOldValues()
+    {
         Dataset t(m_ses);
         t.setSelectSql("select * from til where ilkod >= :ilk order by ilkod");
         t.setUpdateSql("update til set ilkod=:ILKOD, ilad=:ILAD where ilkod=:OLD_ILKOD");
@@ -232,7 +275,8 @@ private slots:
         QVERIFY(t.isEmpty());
     }
 
-    void generatorKeyIsTakenOnceBeforeTheFirstPost() {
+    void generatorKeyIsTakenOnceBeforeTheFirstPost()
+    {
         Dataset t(m_ses);
         t.setSelectSql("select * from hizmettur order by turno");
         t.setInsertSql("insert into hizmettur (turno, turadi, turrenk) values (:TURNO, :TURADI, :TURRENK)");
@@ -255,7 +299,8 @@ private slots:
                  QStringLiteral("GÖRÜNTÜLEME"));
     }
 
-    void failedPostKeepsTheRowAndTheServerText() {
+    void failedPostKeepsTheRowAndTheServerText()
+    {
         Query::execute(m_ses, "insert into tdoktor (doktorno, doktoradi) values (77, 'DR. VAR')");
         Dataset t(m_ses);
         t.setSelectSql("select * from tdoktor where doktorno > 1000");
@@ -282,11 +327,15 @@ private slots:
         QVERIFY(t.isEmpty());
     }
 
-    void hookCanAbortAPost() {
+    void hookCanAbortAPost()
+    {
         Dataset t(m_ses);
         t.setSelectSql("select * from til where ilkod = 960");
         t.setInsertSql("insert into til (ilkod, ilad) values (:ILKOD, :ILAD)");
-        t.beforePost = [](Dataset& d) { if (d.isNull("ILAD")) throw db::Abort(); };
+        t.beforePost = [](Dataset& d) {
+            if (d.isNull("ILAD"))
+                throw db::Abort();
+        };
         t.open();
         t.append();
         t.setValue("ILKOD", 960);
@@ -297,7 +346,8 @@ private slots:
         QCOMPARE(Query::scalar(m_ses, "select count(*) from til where ilkod=960").toInt(), 1);
     }
 
-    void refusals_data() {
+    void refusals_data()
+    {
         QTest::addColumn<QStringList>("setup");
         QTest::addColumn<QString>("refused");
         QTest::newRow("empty service code")
@@ -319,7 +369,8 @@ private slots:
         QTest::newRow("empty doctor number")
             << QStringList{} << "insert into tdoktor (doktorno, doktoradi) values (null, 'DR. NUMARASIZ')";
     }
-    void refusals() {
+    void refusals()
+    {
         QFETCH(QStringList, setup);
         QFETCH(QString, refused);
         for (const QString& s : setup)
@@ -328,12 +379,14 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::DbError, Query::execute(m_ses, refused));
     }
 
-    void unusedServiceCanBeDeleted() {
+    void unusedServiceCanBeDeleted()
+    {
         Query::execute(m_ses, "insert into lhizmet (hizmetkod, hizmetadi) values ('FREE1', 'SERBEST')");
         QCOMPARE(Query::execute(m_ses, "delete from lhizmet where hizmetkod='FREE1'"), 1);
     }
 
-    void onlineProtocolNumberIsRecordedAndCleared() {
+    void onlineProtocolNumberIsRecordedAndCleared()
+    {
         insertVisit(3001, 11);
         insertVisit(3002, 12);
         Query::execute(m_ses, "insert into epikriz (hastasira, doktorno, sikayeti) values (3002, 12, 'BAŞ AĞRISI')");
@@ -356,7 +409,8 @@ private slots:
                  QStringLiteral("BAŞ AĞRISI"));
     }
 
-    void datasetFetchesOnDemand() {
+    void datasetFetchesOnDemand()
+    {
         Query::executeRaw(m_ses, "execute block as declare i int = 0; begin while (i < 1000) do begin "
                                  "insert into icdgrup (icdgrupno, icdgrupad) values (100000 + :i, 'G' || :i); "
                                  "i = i + 1; end end");
@@ -375,17 +429,19 @@ private slots:
         QVERIFY(t.eof());
     }
 
-    void atomicWorkIsAllOrNothing() {
+    void atomicWorkIsAllOrNothing()
+    {
         insertVisit(4001, 1);
         m_ses.commitRetaining();
         QVERIFY_THROWS_EXCEPTION(db::DbError, db::runAtomically(m_ses, [&] {
-            Query::execute(m_ses, "delete from hastakabul where hastasira=4001");
-            Query::execute(m_ses, "insert into tdoktor (doktorno) values (null)");
-        }));
+                                     Query::execute(m_ses, "delete from hastakabul where hastasira=4001");
+                                     Query::execute(m_ses, "insert into tdoktor (doktorno) values (null)");
+                                 }));
         QCOMPARE(Query::scalar(m_ses, "select count(*) from hastakabul where hastasira=4001").toInt(), 1);
     }
 
-    void schemaMatchesTheColumnTables() {
+    void schemaMatchesTheColumnTables()
+    {
         QFile f(ORVELTA_TEST_DATA_DIR "/schema_columns.tsv");
         QVERIFY(f.open(QIODevice::ReadOnly));
         QMap<QString, QStringList> expected;
@@ -398,7 +454,8 @@ private slots:
         Query q(m_ses,
                 "select trim(rf.rdb$relation_name), trim(rf.rdb$field_name), f.rdb$field_type, f.rdb$field_scale, "
                 "f.rdb$character_length, f.rdb$field_sub_type, "
-                "(select trim(rdb$character_set_name) from rdb$character_sets where rdb$character_set_id = f.rdb$character_set_id) "
+                "(select trim(rdb$character_set_name) from rdb$character_sets where rdb$character_set_id = "
+                "f.rdb$character_set_id) "
                 "from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
                 "join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name "
                 "where r.rdb$system_flag = 0 and r.rdb$view_blr is null "
@@ -418,7 +475,10 @@ private slots:
                 t = QString("VARCHAR(%1)").arg(q.value(4).toInt());
                 QVERIFY2(q.value(6).toString() == "WIN1254", qPrintable(q.value(1).toString() + " is not WIN1254"));
                 break;
-            case 261: t = "BLOB"; QCOMPARE(q.value(5).toInt(), 0); break;
+            case 261:
+                t = "BLOB";
+                QCOMPARE(q.value(5).toInt(), 0);
+                break;
             default: t = QString("TYPE%1").arg(type);
             }
             actual[q.value(0).toString()] << q.value(1).toString() + " " + t;
@@ -429,19 +489,26 @@ private slots:
         QCOMPARE(Query::scalar(m_ses, "select rdb$character_set_name from rdb$database").toString(), "WIN1254");
     }
 
-    void connectionFailuresCarryTheClientText_data() {
+    void connectionFailuresCarryTheClientText_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("missing file") << "/nonexistent/klinik.fdb" << QString::fromLatin1(db::kProgramPassword) << "No such file" << "io";
-        QTest::newRow("no server") << "127.0.0.1/1:/tmp/x.fdb" << QString::fromLatin1(db::kProgramPassword) << "Unable to complete network request"
+        QTest::newRow("missing file") << "/nonexistent/klinik.fdb" << QString::fromLatin1(db::kProgramPassword)
+                                      << "No such file"
+                                      << "io";
+        QTest::newRow("no server") << "127.0.0.1/1:/tmp/x.fdb" << QString::fromLatin1(db::kProgramPassword)
+                                   << "Unable to complete network request"
                                    << "connection";
         if (!TestDatabase::serverName().isEmpty())
-            QTest::newRow("wrong password") << TestDatabase::serverName() + ":/tmp/none.fdb" << "wrong"
-                                            << "user name and password are not defined" << "login";
+            QTest::newRow("wrong password") << TestDatabase::serverName() + ":/tmp/none.fdb"
+                                            << "wrong"
+                                            << "user name and password are not defined"
+                                            << "login";
     }
-    void connectionFailuresCarryTheClientText() {
+    void connectionFailuresCarryTheClientText()
+    {
         QFETCH(QString, name);
         QFETCH(QString, kind);
         db::Database other;
@@ -462,7 +529,8 @@ private slots:
 
     // The client's text is read only as far as it goes: a message naming a very
     // long path carries the whole path and nothing after the client's own words.
-    void aLongPathIsCarriedWholeInTheMessage() {
+    void aLongPathIsCarriedWholeInTheMessage()
+    {
         const QString path = "/nonexistent/" + QString(5000, QLatin1Char('k')) + "/klinik.fdb";
         db::Database other;
         try {
@@ -479,17 +547,21 @@ private slots:
 
     // File names reach the engine as UTF-8, so Turkish letters in a path work,
     // on the embedded engine and on the server.
-    void aPathWithTurkishLettersIsCreatedAndOpened_data() {
+    void aPathWithTurkishLettersIsCreatedAndOpened_data()
+    {
         QTest::addColumn<QString>("where");
         QTest::newRow("embedded") << "embedded";
         QTest::newRow("server") << "server";
     }
-    void aPathWithTurkishLettersIsCreatedAndOpened() {
+    void aPathWithTurkishLettersIsCreatedAndOpened()
+    {
         QFETCH(QString, where);
         const bool server = where == "server";
         if (server)
-            QVERIFY2(!TestDatabase::serverName().isEmpty(), "ORVELTA_TEST_SERVER is not set: run the tests through test.sh");
-        const QString dir = (server ? TestDatabase::serverDirectory() : m_fixture->directory()) + QStringLiteral("/şube");
+            QVERIFY2(!TestDatabase::serverName().isEmpty(),
+                     "ORVELTA_TEST_SERVER is not set: run the tests through test.sh");
+        const QString dir =
+            (server ? TestDatabase::serverDirectory() : m_fixture->directory()) + QStringLiteral("/şube");
         QVERIFY(QDir().mkpath(dir));
         QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
                                        | QFile::WriteOther | QFile::ExeOther);
@@ -506,15 +578,17 @@ private slots:
         db::Transaction tr(d);
         d.connect(TestDatabase::paramsFor(name));
         QCOMPARE(Query::scalar(tr, "select rdb$character_set_name from rdb$database").toString().trimmed(), "WIN1254");
-        QVERIFY(Query::scalar(tr, "select mon$database_name from mon$database").toString().endsWith(
-            QStringLiteral("klinik_ığüşöç.fdb")));
+        QVERIFY(Query::scalar(tr, "select mon$database_name from mon$database")
+                    .toString()
+                    .endsWith(QStringLiteral("klinik_ığüşöç.fdb")));
         tr.commit();
         d.dropDatabase();
         QVERIFY(!QFile::exists(file));
     }
 
     // The refusals callers tell apart, each from a real refusal of the engine.
-    void refusalsAreNamed() {
+    void refusalsAreNamed()
+    {
         const db::ConnectParams params = m_fixture->fresh();
         db::Database a, b;
         db::Transaction ta(a), tb(b);
@@ -541,7 +615,8 @@ private slots:
         Query::execute(tb, "update tdoktor set doktoradi = 'B' where doktorno = 501");
         QElapsedTimer waited;
         waited.start();
-        const db::DbError held = refusal([&] { Query::execute(ta, "update tdoktor set doktoradi = 'C' where doktorno = 501"); });
+        const db::DbError held =
+            refusal([&] { Query::execute(ta, "update tdoktor set doktoradi = 'C' where doktorno = 501"); });
         QVERIFY2(held.isUpdateConflict() && held.isDeadlock(), qPrintable(held.message()));
         QVERIFY(!held.isUniqueViolation() && !held.isTransliteration());
         QVERIFY(waited.elapsed() >= (db::kLockTimeoutSeconds - 1) * 1000);
@@ -561,7 +636,8 @@ private slots:
         QVERIFY(!dup.isValueTooLarge() && !held.isValueTooLarge());
     }
 
-    void disconnectClosesDatasets() {
+    void disconnectClosesDatasets()
+    {
         db::Database other;
         db::Transaction tr(other);
         other.connect(m_fixture->fresh());
@@ -576,7 +652,8 @@ private slots:
         QVERIFY(!t.isEmpty());
     }
 
-    void anotherWorkstationsCommitShowsOnReload() {
+    void anotherWorkstationsCommitShowsOnReload()
+    {
         const QString server = TestDatabase::serverName();
         QVERIFY2(!server.isEmpty(), "ORVELTA_TEST_SERVER is not set: run the tests through test.sh");
         const QString name = server + ":" + TestDatabase::serverDirectory() + "/twoclients.fdb";
@@ -610,13 +687,13 @@ private slots:
 
     // Names sort by the Turkish alphabet and change case the Turkish way, while
     // an equal sign still tells AYDIN from Aydın and I from İ.
-    void namesFollowTheTurkishAlphabetAndCase() {
+    void namesFollowTheTurkishAlphabetAndCase()
+    {
         // Provinces of the reference data, which byte order put as AYDIN, AĞRI,
         // BURSA, BİLECİK, ... with Ç, İ and Ş after Z.
-        const QStringList order = {"ADANA",  "AĞRI",  "AYDIN",     "BİLECİK",   "BURSA",     "ÇORUM",
-                                   "IĞDIR",  "İZMİR", "KIRIKKALE", "KIRKLARELİ", "KIRŞEHİR", "KİLİS",
-                                   "ORDU",   "OSMANİYE", "SİVAS",  "ŞANLIURFA", "ŞIRNAK",    "UŞAK",
-                                   "YOZGAT", "ZONGULDAK"};
+        const QStringList order = {"ADANA", "AĞRI",      "AYDIN",      "BİLECİK",  "BURSA",  "ÇORUM",    "IĞDIR",
+                                   "İZMİR", "KIRIKKALE", "KIRKLARELİ", "KIRŞEHİR", "KİLİS",  "ORDU",     "OSMANİYE",
+                                   "SİVAS", "ŞANLIURFA", "ŞIRNAK",     "UŞAK",     "YOZGAT", "ZONGULDAK"};
         QStringList marks;
         QVariantHash params;
         for (int i = 0; i < order.size(); ++i) {
@@ -641,8 +718,10 @@ private slots:
         // Equality stays exact, for bound values and literals alike.
         for (const QString& other : {QStringLiteral("İIÜŞÇÖĞ"), QStringLiteral("IIÜŞÇÖĞ"), QStringLiteral("iiüşçöğ")})
             QCOMPARE(Query::scalar(m_ses, "select count(*) from lhasta where hsoyad = :s", {{"s", other}}).toInt(), 0);
-        QCOMPARE(Query::scalar(m_ses, "select count(*) from lhasta where hsoyad = :s",
-                               {{"s", QStringLiteral("iıüşçöğ")}}).toInt(), 1);
+        QCOMPARE(
+            Query::scalar(m_ses, "select count(*) from lhasta where hsoyad = :s", {{"s", QStringLiteral("iıüşçöğ")}})
+                .toInt(),
+            1);
         QCOMPARE(Query::scalar(m_ses, "select count(*) from lhasta where had = 'AYDIN'").toInt(), 0);
         QCOMPARE(Query::scalar(m_ses, "select count(*) from til where ilad = 'Aydın'").toInt(), 0);
         m_ses.rollbackRetaining();
@@ -650,38 +729,57 @@ private slots:
 
     // The Turkish collation is on the names and texts lists sort or search by;
     // keys and codes keep exact byte order.
-    void theTurkishCollationIsOnNamesNotOnKeys() {
-        Query q(m_ses,
-                "select trim(rf.rdb$relation_name) || '.' || trim(rf.rdb$field_name) "
-                "from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
-                "join rdb$collations c on c.rdb$character_set_id = f.rdb$character_set_id "
-                " and c.rdb$collation_id = coalesce(rf.rdb$collation_id, f.rdb$collation_id) "
-                "where c.rdb$collation_name = 'PXW_TURK' order by 1");
+    void theTurkishCollationIsOnNamesNotOnKeys()
+    {
+        Query q(m_ses, "select trim(rf.rdb$relation_name) || '.' || trim(rf.rdb$field_name) "
+                       "from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+                       "join rdb$collations c on c.rdb$character_set_id = f.rdb$character_set_id "
+                       " and c.rdb$collation_id = coalesce(rf.rdb$collation_id, f.rdb$collation_id) "
+                       "where c.rdb$collation_name = 'PXW_TURK' order by 1");
         q.exec();
         QStringList got;
         while (q.next())
             got << q.value(0).toString();
-        QStringList expected = {
-            "EPIKRIZGRUP.EACIKLAMA", "HASTAKABUL.HAD", "HASTAKABUL.HANAADI", "HASTAKABUL.HBABAADI",
-            "HASTAKABUL.HSOYAD", "ICDGRUP.ICDGRUPAD", "ICDKOD.ICDKODACIKLAMA", "ILACLISTE.ILACADI",
-            "LHASTA.HAD", "LHASTA.HANAADI", "LHASTA.HBABAADI", "LHASTA.HSOYAD", "LHIZMET.HIZMETADI",
-            "RANDEVU.AD", "RANDEVU.SOYAD", "RANDEVUDURUM.DURUMADI", "TDOKTOR.DOKTORADI", "TIL.ILAD",
-            "TILCE.ILCEAD", "TKULLANICI.KULADSOY", "TKURUM.KURUMADI", "TSERVIS.SERVISADI",
-            "TTABURCUDURUM.DURUMADI"};
+        QStringList expected = {"EPIKRIZGRUP.EACIKLAMA",
+                                "HASTAKABUL.HAD",
+                                "HASTAKABUL.HANAADI",
+                                "HASTAKABUL.HBABAADI",
+                                "HASTAKABUL.HSOYAD",
+                                "ICDGRUP.ICDGRUPAD",
+                                "ICDKOD.ICDKODACIKLAMA",
+                                "ILACLISTE.ILACADI",
+                                "LHASTA.HAD",
+                                "LHASTA.HANAADI",
+                                "LHASTA.HBABAADI",
+                                "LHASTA.HSOYAD",
+                                "LHIZMET.HIZMETADI",
+                                "RANDEVU.AD",
+                                "RANDEVU.SOYAD",
+                                "RANDEVUDURUM.DURUMADI",
+                                "TDOKTOR.DOKTORADI",
+                                "TIL.ILAD",
+                                "TILCE.ILCEAD",
+                                "TKULLANICI.KULADSOY",
+                                "TKURUM.KURUMADI",
+                                "TSERVIS.SERVISADI",
+                                "TTABURCUDURUM.DURUMADI"};
         expected.sort();
         QCOMPARE(got, expected);
     }
 
     // A dataset that swaps between two select texts keeps both prepared: the
     // server sees the same statement again, not a new one each time.
-    void aDatasetKeepsItsLastTwoSelectsPrepared() {
+    void aDatasetKeepsItsLastTwoSelectsPrepared()
+    {
         const QString a = "select hastano from lhasta where hastano = :deger";
         const QString b = "select hastano from lhasta where htckimlik = :deger";
         auto statementId = [&](const QString& text) {
             db::Transaction mon(m_db);
-            const QVariant id = Query::scalar(mon,
+            const QVariant id = Query::scalar(
+                mon,
                 "select max(mon$statement_id) from mon$statements where mon$attachment_id = current_connection "
-                "and mon$sql_text starting with :t", {{"t", QString(text).replace(":deger", "?")}});
+                "and mon$sql_text starting with :t",
+                {{"t", QString(text).replace(":deger", "?")}});
             mon.commit();
             return id.toLongLong();
         };

@@ -17,7 +17,8 @@ class TestDbTool : public QObject {
 
     QTemporaryDir m_dir;
 
-    static QProcess* run(const QStringList& args) {
+    static QProcess* run(const QStringList& args)
+    {
         auto* p = new QProcess;
         p->start(ORVELTA_DB_TOOL, args);
         p->waitForFinished(120000);
@@ -25,7 +26,8 @@ class TestDbTool : public QObject {
     }
 
 private slots:
-    void demoDatabaseHoldsAClinic() {
+    void demoDatabaseHoldsAClinic()
+    {
         const QString path = m_dir.filePath("demo.fdb");
         std::unique_ptr<QProcess> p(run({"create", path, "--demo"}));
         QCOMPARE(p->exitCode(), 0);
@@ -47,12 +49,16 @@ private slots:
         // The patient counter stands at the highest patient number given out.
         QCOMPARE(count("select hastanosira from evraksira"), count("select max(hastano) from lhasta"));
         // Every generator is past the keys already in use.
-        QVERIFY(count("select gen_id(hdetaynosay, 0) from rdb$database") >= count("select max(hdetayno) from hastakabuldetay"));
-        QVERIFY(count("select gen_id(hizmetturnosay, 0) from rdb$database") >= count("select max(turno) from hizmettur"));
-        QVERIFY(count("select gen_id(randevudurumnosay, 0) from rdb$database") >= count("select max(durumno) from randevudurum"));
+        QVERIFY(count("select gen_id(hdetaynosay, 0) from rdb$database")
+                >= count("select max(hdetayno) from hastakabuldetay"));
+        QVERIFY(count("select gen_id(hizmetturnosay, 0) from rdb$database")
+                >= count("select max(turno) from hizmettur"));
+        QVERIFY(count("select gen_id(randevudurumnosay, 0) from rdb$database")
+                >= count("select max(durumno) from randevudurum"));
     }
 
-    void existingFileIsNeverOverwritten() {
+    void existingFileIsNeverOverwritten()
+    {
         const QString path = m_dir.filePath("existing.fdb");
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -65,18 +71,20 @@ private slots:
         QCOMPARE(f.readAll(), QByteArray("not a database, but somebody's file"));
     }
 
-    void failuresEndWithAMessage_data() {
+    void failuresEndWithAMessage_data()
+    {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("text");
         QTest::newRow("missing directory") << QStringList{"create", "/nonexistent/dir/x.fdb"} << 1 << "No such file";
         QTest::newRow("unwritable directory") << QStringList{"create", "/proc/x.fdb"} << 1 << "oluşturulamadı";
-        QTest::newRow("unreachable server") << QStringList{"create", "127.0.0.1/1:/tmp/x.fdb"} << 1
-                                            << "Unable to complete network request";
+        QTest::newRow("unreachable server")
+            << QStringList{"create", "127.0.0.1/1:/tmp/x.fdb"} << 1 << "Unable to complete network request";
         QTest::newRow("no path") << QStringList{"create"} << 2 << "Kullanım";
         QTest::newRow("unknown command") << QStringList{"drop", "x.fdb"} << 2 << "Kullanım";
     }
-    void failuresEndWithAMessage() {
+    void failuresEndWithAMessage()
+    {
         QFETCH(QStringList, args);
         std::unique_ptr<QProcess> p(run(args));
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
@@ -89,12 +97,14 @@ private slots:
     // limit on the tool, with a lock directory of its own so the limit touches
     // no other process. The tool ends with a message and exit 1, leaves no file,
     // and a second try with room succeeds.
-    void aFullDiskLeavesNoFile_data() {
+    void aFullDiskLeavesNoFile_data()
+    {
         QTest::addColumn<int>("limitKb");
         QTest::newRow("full early") << 1500;
         QTest::newRow("full later") << 3000;
     }
-    void aFullDiskLeavesNoFile() {
+    void aFullDiskLeavesNoFile()
+    {
         const QString path = m_dir.filePath(QStringLiteral("dolu.fdb"));
         QTemporaryDir lockDir;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -119,7 +129,8 @@ private slots:
         QVERIFY(QFile::remove(path));
     }
 
-    void serverDatabaseIsCreated() {
+    void serverDatabaseIsCreated()
+    {
         const QString server = TestDatabase::serverName();
         QVERIFY2(!server.isEmpty(), "ORVELTA_TEST_SERVER is not set: run the tests through test.sh");
         const QString file = TestDatabase::serverDirectory() + "/tool.fdb";

@@ -18,15 +18,19 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCommandLineParser p;
     p.addHelpOption();
-    p.addOption({QStringLiteral("port"), QStringLiteral("Port (0: any free one)."), QStringLiteral("N"), QStringLiteral("0")});
+    p.addOption(
+        {QStringLiteral("port"), QStringLiteral("Port (0: any free one)."), QStringLiteral("N"), QStringLiteral("0")});
     p.addOption({QStringLiteral("dir"), QStringLiteral("Directory for the certificate."), QStringLiteral("DIR")});
-    p.addOption({QStringLiteral("ini"), QStringLiteral("Settings file to point at this service."), QStringLiteral("FILE")});
-    p.addOption({QStringLiteral("seconds"), QStringLiteral("Lifetime in seconds."), QStringLiteral("N"), QStringLiteral("1800")});
+    p.addOption(
+        {QStringLiteral("ini"), QStringLiteral("Settings file to point at this service."), QStringLiteral("FILE")});
+    p.addOption({QStringLiteral("seconds"), QStringLiteral("Lifetime in seconds."), QStringLiteral("N"),
+                 QStringLiteral("1800")});
     p.process(app);
 
     SoapTestService service(p.value(QStringLiteral("dir")));
     if (!service.start(quint16(p.value(QStringLiteral("port")).toUInt()))) {
-        std::fprintf(stderr, "cannot start: %s %s\n", qPrintable(service.setupError()), qPrintable(service.errorString()));
+        std::fprintf(stderr, "cannot start: %s %s\n", qPrintable(service.setupError()),
+                     qPrintable(service.errorString()));
         return 1;
     }
     if (p.isSet(QStringLiteral("ini"))) {

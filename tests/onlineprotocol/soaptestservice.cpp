@@ -60,7 +60,7 @@ public:
     }
     QByteArray finish()
     {
-        w.writeEndDocument();   // closes every open element
+        w.writeEndDocument(); // closes every open element
         return out;
     }
     QByteArray out;
@@ -111,15 +111,12 @@ SoapTestService::SoapTestService(const QString& directory, QObject* parent) : QT
     m_certificate = QSslCertificate(&cert, QSsl::Pem);
     m_key = QSslKey(&key, QSsl::Ec, QSsl::Pem);
     key.close();
-    QFile::remove(keyFile);   // kept in memory only
+    QFile::remove(keyFile); // kept in memory only
     if (m_key.isNull())
         m_certificate.clear();
 }
 
-bool SoapTestService::start(quint16 port)
-{
-    return isReady() && listen(QHostAddress::LocalHost, port);
-}
+bool SoapTestService::start(quint16 port) { return isReady() && listen(QHostAddress::LocalHost, port); }
 
 QString SoapTestService::url(const QString& path) const
 {
@@ -138,7 +135,10 @@ void SoapTestService::incomingConnection(qintptr handle)
     socket->setPeerVerifyMode(QSslSocket::VerifyNone);
     auto buffer = std::make_shared<QByteArray>();
     connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QSslSocket::errorOccurred, socket, [socket] { socket->abort(); socket->deleteLater(); });
+    connect(socket, &QSslSocket::errorOccurred, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
     connect(socket, &QSslSocket::readyRead, socket, [this, socket, buffer] {
         buffer->append(socket->readAll());
         const int end = buffer->indexOf("\r\n\r\n");
@@ -220,7 +220,8 @@ SoapTestService::Reply SoapTestService::fromBook(const Request& r)
     }
     if (op == QLatin1String("Protokol_Ver")) {
         BookEntry e;
-        e.no = QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1").arg(m_nextNo++, 5, 10, QChar('0'));
+        e.no = QDate::currentDate().toString(QStringLiteral("yyMMdd"))
+               + QStringLiteral("%1").arg(m_nextNo++, 5, 10, QChar('0'));
         e.tip = firstText(r.body, QStringLiteral("Protokol_Tipi"));
         e.usvs = firstText(r.body, QStringLiteral("USVS_Paket_ID")).toInt();
         e.mhrs = firstText(r.body, QStringLiteral("MHRS")).toInt();
@@ -290,9 +291,9 @@ QStringList SoapTestService::flatten(const QByteArray& xml, const QString& ns)
         if (r.isStartElement()) {
             const QString uri = r.namespaceUri().toString();
             const QString prefix = uri == QLatin1String(kEnvelope) ? QStringLiteral("soap:")
-                                   : uri == ns                    ? QStringLiteral("ns:")
-                                   : uri.isEmpty()                ? QString()
-                                                                  : QLatin1Char('{') + uri + QLatin1Char('}');
+                                   : uri == ns                     ? QStringLiteral("ns:")
+                                   : uri.isEmpty()                 ? QString()
+                                                                   : QLatin1Char('{') + uri + QLatin1Char('}');
             path << prefix + r.name().toString();
             text.clear();
             leaf = true;

@@ -30,7 +30,7 @@ public:
     struct Reply {
         int status = 200;
         QByteArray body;
-        bool drop = false;   // close the connection without answering
+        bool drop = false; // close the connection without answering
         // Sends the answer one byte every trickleMs milliseconds (0: at once).
         int trickleMs = 0;
         // Sends the headers and only this many bytes of the body, then closes:

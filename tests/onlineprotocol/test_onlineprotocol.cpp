@@ -92,10 +92,11 @@ struct Program {
 
     void addVisit(const Visit& v)
     {
-        db::Query::execute(session.ses,
-                           "insert into HASTAKABUL (HASTASIRA, HASTANO, HSOYAD, HAD, HTCKIMLIK, HMUATAR, SAAT, HTIP, "
-                           "DOKTORNO, SERVISNO) values (:s, 1, 'ÖZCAN', 'UMUT', '78698 555812', :t, :saat, :htip, 401, :servis)",
-                           {{"s", v.hastasira}, {"t", v.hmuatar}, {"saat", v.saat}, {"htip", v.htip}, {"servis", v.servisno}});
+        db::Query::execute(
+            session.ses,
+            "insert into HASTAKABUL (HASTASIRA, HASTANO, HSOYAD, HAD, HTCKIMLIK, HMUATAR, SAAT, HTIP, "
+            "DOKTORNO, SERVISNO) values (:s, 1, 'ÖZCAN', 'UMUT', '78698 555812', :t, :saat, :htip, 401, :servis)",
+            {{"s", v.hastasira}, {"t", v.hmuatar}, {"saat", v.saat}, {"htip", v.htip}, {"servis", v.servisno}});
         session.ses.commitRetaining();
     }
     // EPIKRIZ.ONLINEPRT as the visit list reads it: the row of the visit and its doctor.
@@ -228,8 +229,8 @@ private slots:
     {
         m_service->enqueue(reply("protokol_listesi_day.xml", {{"DATE", "17.05.2024"}, {"VISIT", "57"}}));
         const Protokol_Listesi_Cevap c =
-            Service1Soap(settings()).Protokol_Listesi(credentials(), QStringLiteral("11068"),
-                                                      QStringLiteral("17.05.2024"), QString());
+            Service1Soap(settings())
+                .Protokol_Listesi(credentials(), QStringLiteral("11068"), QStringLiteral("17.05.2024"), QString());
         QCOMPARE(c.Cvp.Cevap_Kodu, 0);
         QCOMPARE(c.Protokol_Listesi_Objesi.size(), 2);
         const Protokol_No_List_Objesi& b = c.Protokol_Listesi_Objesi.at(1);
@@ -242,9 +243,9 @@ private slots:
         QCOMPARE(b.Otomasyon_Kayit_ID, QString("HBYS-88"));
 
         const QString op = QStringLiteral("/soap:Envelope/soap:Body/ns:Protokol_Listesi/ns:");
-        const QStringList expected = credentialLines("Protokol_Listesi", "Kullanici_Bilgisi")
-                                     + QStringList{op + "Kurum = 11068", op + "Tarih = 17.05.2024",
-                                                   op + "Otomasyon_Kayit_id = "};
+        const QStringList expected =
+            credentialLines("Protokol_Listesi", "Kullanici_Bilgisi")
+            + QStringList{op + "Kurum = 11068", op + "Tarih = 17.05.2024", op + "Otomasyon_Kayit_id = "};
         QCOMPARE(SoapTestService::flatten(onlyRequest().body, kNs), expected);
     }
 
@@ -255,7 +256,8 @@ private slots:
         QTest::addColumn<QString>("aciklama");
         QTest::addColumn<int>("items");
         QTest::newRow("empty list is valid") << "protokol_listesi_empty.xml" << 0 << "Kayıt bulunamadı" << 0;
-        QTest::newRow("refusal without list") << "protokol_listesi_refused.xml" << 3 << "Kullanıcı bilgileri hatalı" << 0;
+        QTest::newRow("refusal without list")
+            << "protokol_listesi_refused.xml" << 3 << "Kullanıcı bilgileri hatalı" << 0;
         QTest::newRow("two items") << "protokol_listesi_held.xml" << 0 << "İşlem başarılı" << 2;
     }
     void answersAreReadByFieldName()
@@ -265,7 +267,8 @@ private slots:
         QFETCH(QString, aciklama);
         QFETCH(int, items);
         m_service->enqueue(reply(file, {{"DATE", "17.05.2024"}, {"VISIT", "57"}}));
-        const Protokol_Listesi_Cevap c = Service1Soap(settings()).Protokol_Listesi(credentials(), "1", "17.05.2024", "57");
+        const Protokol_Listesi_Cevap c =
+            Service1Soap(settings()).Protokol_Listesi(credentials(), "1", "17.05.2024", "57");
         QCOMPARE(c.Cvp.Cevap_Kodu, kod);
         QCOMPARE(c.Cvp.Cevap_Aciklama, aciklama);
         QCOMPARE(c.Protokol_Listesi_Objesi.size(), items);
@@ -290,10 +293,10 @@ private slots:
         QTest::newRow("SOAP fault") << int(Fault) << int(SoapError::Fault) << "hata bildirdi" << 1;
         QTest::newRow("HTTP error") << int(Http404) << int(SoapError::Http) << "HTTP 404" << 1;
         QTest::newRow("not XML") << int(Garbage) << int(SoapError::BadReply) << "okunamadı" << 1;
-        QTest::newRow("untrusted certificate") << int(Untrusted) << int(SoapError::Certificate)
-                                               << "sertifikası doğrulanamadı" << 0;
-        QTest::newRow("CA file without certificate") << int(BadCaFile) << int(SoapError::Certificate)
-                                                     << "sertifika bulunamadı" << 0;
+        QTest::newRow("untrusted certificate")
+            << int(Untrusted) << int(SoapError::Certificate) << "sertifikası doğrulanamadı" << 0;
+        QTest::newRow("CA file without certificate")
+            << int(BadCaFile) << int(SoapError::Certificate) << "sertifika bulunamadı" << 0;
         QTest::newRow("nobody listening") << int(NoService) << int(SoapError::Transport) << "ulaşılamadı" << 0;
     }
     void failuresReachTheCaller()
@@ -325,7 +328,7 @@ private slots:
             break;
         }
         case 6: {
-            QTcpServer closed;   // a port that was free a moment ago
+            QTcpServer closed; // a port that was free a moment ago
             QVERIFY(closed.listen(QHostAddress::LocalHost));
             s.address.setPort(closed.serverPort());
             closed.close();
@@ -340,7 +343,8 @@ private slots:
             QVERIFY2(e.message().contains(text), qPrintable(e.message()));
             // The network's or the service's own text goes underneath, not as the message.
             if (what == Fault)
-                QCOMPARE(e.detail(), QString("Server was unable to process request. ---> Veritabanı bağlantısı kurulamadı"));
+                QCOMPARE(e.detail(),
+                         QString("Server was unable to process request. ---> Veritabanı bağlantısı kurulamadı"));
             if (what == Drop || what == NoService || what == Http404 || what == Untrusted)
                 QVERIFY(!e.detail().isEmpty());
             QVERIFY2(!e.message().contains("Connection") && !e.message().contains("Server was"),
@@ -364,7 +368,8 @@ private slots:
         QTest::newRow("60,000 levels deep") << int(Deep) << int(SoapError::BadReply) << "derin";
         QTest::newRow("10 MB answer text") << int(Huge) << int(SoapError::BadReply) << "çok büyük";
         QTest::newRow("answer cut off") << int(Cut) << int(SoapError::Transport) << "yarıda kesildi";
-        QTest::newRow("one byte a second") << int(Trickle) << int(SoapError::Timeout) << "3 saniye içinde yanıt vermedi";
+        QTest::newRow("one byte a second")
+            << int(Trickle) << int(SoapError::Timeout) << "3 saniye içinde yanıt vermedi";
     }
     void brokenRepliesAreRefused()
     {
@@ -472,13 +477,34 @@ private slots:
         QTest::addColumn<QString>("usvs");
         QTest::addColumn<QString>("tipi");
         QTest::addColumn<QString>("klinik");
-        QTest::newRow("MUAYENE, visit list") << "MUAYENE" << QVariant(4) << "GLISTE" << "3" << "1" << "1500";
-        QTest::newRow("YATIŞ, examination") << "YATIŞ" << QVariant(4) << "POL" << "7" << "1" << "1500";
-        QTest::newRow("ACİL, other kind") << "ACİL" << QVariant(6) << "TOPLU" << "3" << "2" << "4400";
-        QTest::newRow("KONTROL, examination") << "KONTROL" << QVariant(4) << "POL" << "3" << "3" << "1500";
-        QTest::newRow("GÜNÜBİRLİK, visit list") << "GÜNÜBİRLİK" << QVariant(4) << "GLISTE" << "0" << "1" << "1500";
-        QTest::newRow("GÜNÜBİRLİK, examination") << "GÜNÜBİRLİK" << QVariant(4) << "POL" << "0" << "1" << "1500";
-        QTest::newRow("no type, no clinic") << "" << QVariant() << "GLISTE" << "0" << "1" << "0";
+        QTest::newRow("MUAYENE, visit list") << "MUAYENE" << QVariant(4) << "GLISTE"
+                                             << "3"
+                                             << "1"
+                                             << "1500";
+        QTest::newRow("YATIŞ, examination") << "YATIŞ" << QVariant(4) << "POL"
+                                            << "7"
+                                            << "1"
+                                            << "1500";
+        QTest::newRow("ACİL, other kind") << "ACİL" << QVariant(6) << "TOPLU"
+                                          << "3"
+                                          << "2"
+                                          << "4400";
+        QTest::newRow("KONTROL, examination") << "KONTROL" << QVariant(4) << "POL"
+                                              << "3"
+                                              << "3"
+                                              << "1500";
+        QTest::newRow("GÜNÜBİRLİK, visit list") << "GÜNÜBİRLİK" << QVariant(4) << "GLISTE"
+                                                << "0"
+                                                << "1"
+                                                << "1500";
+        QTest::newRow("GÜNÜBİRLİK, examination") << "GÜNÜBİRLİK" << QVariant(4) << "POL"
+                                                 << "0"
+                                                 << "1"
+                                                 << "1500";
+        QTest::newRow("no type, no clinic") << "" << QVariant() << "GLISTE"
+                                            << "0"
+                                            << "1"
+                                            << "0";
     }
     void newNumberIsRequestedAndRecordedByKind()
     {
@@ -533,8 +559,10 @@ private slots:
     {
         QTest::addColumn<QString>("provizyon");
         QTest::addColumn<QString>("linked");
-        QTest::newRow("matching") << "P-77" << "24051700999";
-        QTest::newRow("not matching") << "P-78" << "";
+        QTest::newRow("matching") << "P-77"
+                                  << "24051700999";
+        QTest::newRow("not matching") << "P-78"
+                                      << "";
     }
     void linkedNumberIsTheVisitsOwn()
     {
@@ -570,7 +598,7 @@ private slots:
         // The first item has no number; the second holds the visit's number.
         m_service->enqueue(reply("protokol_listesi_held.xml", {{"DATE", "17.05.2024"}, {"VISIT", "9001"}}));
         QCOMPARE(onlineprtal(p.session, settings(), 9001, kind), QString("24051700077"));
-        QCOMPARE(m_service->requests().size(), 1);   // no Protokol_Ver
+        QCOMPARE(m_service->requests().size(), 1); // no Protokol_Ver
         QCOMPARE(p.onlineprt(9001).toString(), QString("24051700077"));
     }
 
@@ -848,7 +876,7 @@ private slots:
         QCOMPARE(m_service->requests().size(), 2);
         const QByteArray ask = m_service->requests().at(1).body;
         QCOMPARE(field(ask, "Protokol_Listesi", "Tarih"), day);
-        QCOMPARE(p.msg.shown().size(), 2);   // the question, then what happened
+        QCOMPARE(p.msg.shown().size(), 2); // the question, then what happened
         QVERIFY2(p.msg.last().text.contains(text), qPrintable(p.msg.last().text));
         QVERIFY(p.msg.last().text.contains("24051700123"));
         QCOMPARE(f.grid()->model()->rowCount(), cleared ? 1 : 2);
@@ -940,7 +968,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString ini = dir.filePath("orvelta.ini");
-        OnlineProtocolSettings d = OnlineProtocolSettings::load(ini);   // no file: defaults
+        OnlineProtocolSettings d = OnlineProtocolSettings::load(ini); // no file: defaults
         QCOMPARE(d.address.path(), QString("/onlineprotokol.asmx"));
         QCOMPARE(d.address.scheme(), QString("https"));
         QVERIFY(d.ns.endsWith('/'));
@@ -948,7 +976,7 @@ private slots:
         {
             QSettings s(ini, QSettings::IniFormat);
             s.setValue("onlineprotokol/adres", "https://127.0.0.1:8443/onlineprotokol.asmx");
-            s.setValue("onlineprotokol/ek_ca_sertifika", "ca.pem");   // beside the settings file
+            s.setValue("onlineprotokol/ek_ca_sertifika", "ca.pem"); // beside the settings file
             s.setValue("onlineprotokol/zaman_asimi", "15");
         }
         const OnlineProtocolSettings r = OnlineProtocolSettings::load(ini);

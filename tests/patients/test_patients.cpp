@@ -62,10 +62,7 @@ void saveVisitOf(Clinic& c, int hastano)
 }
 
 // Types text key by key (Turkish letters included) into the focused widget.
-void type(const QString& text)
-{
-    typeInto(QApplication::focusWidget(), text);
-}
+void type(const QString& text) { typeInto(QApplication::focusWidget(), text); }
 
 void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
 
@@ -145,8 +142,7 @@ private slots:
             << 1 << "" << QVariantMap{{"HANAADI", QStringLiteral("AYŞE")}} << ""
             << QVariantMap{{"HANAADI", QStringLiteral("GÜLSÜM")}};
         QTest::newRow("three fields: three lines in table order")
-            << 1 << ""
-            << QVariantMap{{"HEVTEL", "(212)1112233"}, {"HIL", 6}, {"HSOYAD", QStringLiteral(" KARACA ")}}
+            << 1 << "" << QVariantMap{{"HEVTEL", "(212)1112233"}, {"HIL", 6}, {"HSOYAD", QStringLiteral(" KARACA ")}}
             << QStringLiteral("Eski Soyad : ÖZCAN----->Yeni Soyad : KARACA\r"
                               "Eski İl : 16----->Yeni İl : 6\r"
                               "Eski Ev Tel : (262)8910763----->Yeni Ev Tel : (212)1112233\r")
@@ -176,11 +172,15 @@ private slots:
             << QVariantMap{{"BIRIMNO", 3}};
         QTest::newRow("fields the visit does not carry survive an update")
             << 1 << "update lhasta set uyrukkod = 'TR', nufuskayitil = 16 where hastano = 1"
-            << QVariantMap{{"HANAADI", QVariant()}, {"UYRUKKOD", QVariant()}, {"NUFUSKAYIL", QVariant()},
+            << QVariantMap{{"HANAADI", QVariant()},
+                           {"UYRUKKOD", QVariant()},
+                           {"NUFUSKAYIL", QVariant()},
                            {"HAD", QStringLiteral("UMUT CAN")}}
             << QStringLiteral("Eski Ad : UMUT----->Yeni Ad : UMUT CAN\r")
-            << QVariantMap{{"HAD", QStringLiteral("UMUT CAN")}, {"HANAADI", QStringLiteral("GÜLSÜM")},
-                           {"UYRUKKOD", "TR"}, {"NUFUSKAYITIL", 16}};
+            << QVariantMap{{"HAD", QStringLiteral("UMUT CAN")},
+                           {"HANAADI", QStringLiteral("GÜLSÜM")},
+                           {"UYRUKKOD", "TR"},
+                           {"NUFUSKAYITIL", 16}};
     }
     void leavingAVisit()
     {
@@ -282,8 +282,9 @@ private slots:
     void theNoteKeepsItsFirst255Characters()
     {
         Clinic c(fresh());
-        const qint64 hastano = build::patient(c.session.ses, QStringLiteral("KAYA"), QStringLiteral("KEREM"),
-                                              {{"MESAJ", QStringLiteral("Penisilin alerjisi var! Reçetede dikkat ediniz.")}});
+        const qint64 hastano =
+            build::patient(c.session.ses, QStringLiteral("KAYA"), QStringLiteral("KEREM"),
+                           {{"MESAJ", QStringLiteral("Penisilin alerjisi var! Reçetede dikkat ediniz.")}});
         const QVariantHash key{{"n", hastano}};
         c.fhasta->setHno(QString::number(hastano));
         c.fhasta->hnoLeft();
@@ -322,17 +323,13 @@ private slots:
     {
         QTest::addColumn<QStringList>("fields"); // Hasta Kay. No, T.C., Soyadı, Sicil, Seri
         QTest::addColumn<QList<int>>("found");
-        QTest::newRow("number and surname: the number only")
-            << QStringList{"3", "", "YAVUZ", "", ""} << QList<int>{3};
-        QTest::newRow("surname starting with YIL")
-            << QStringList{"", "", "YIL", "", ""} << QList<int>{43, 41, 24};
-        QTest::newRow("identity number with its blank")
-            << QStringList{"", "83776 776348", "", "", ""} << QList<int>{3};
+        QTest::newRow("number and surname: the number only") << QStringList{"3", "", "YAVUZ", "", ""} << QList<int>{3};
+        QTest::newRow("surname starting with YIL") << QStringList{"", "", "YIL", "", ""} << QList<int>{43, 41, 24};
+        QTest::newRow("identity number with its blank") << QStringList{"", "83776 776348", "", "", ""} << QList<int>{3};
         QTest::newRow("identity number without the blank matches nobody")
             << QStringList{"", "83776776348", "", "", ""} << QList<int>{};
         QTest::newRow("a surname with an apostrophe") << QStringList{"", "", "O'CON", "", ""} << QList<int>{42};
-        QTest::newRow("an underscore is LIKE's one character")
-            << QStringList{"", "", "_ORK", "", ""} << QList<int>{17};
+        QTest::newRow("an underscore is LIKE's one character") << QStringList{"", "", "_ORK", "", ""} << QList<int>{17};
         QTest::newRow("sicil needs the whole text") << QStringList{"", "", "", "85960148", ""} << QList<int>{1};
         QTest::newRow("part of a sicil finds nothing") << QStringList{"", "", "", "8596", ""} << QList<int>{};
         QTest::newRow("seri needs the whole text") << QStringList{"", "", "", "", "H352668"} << QList<int>{1};
@@ -396,9 +393,11 @@ private slots:
         QTest::addColumn<QString>("buffer");
         QTest::addColumn<QString>("upper");
         QTest::addColumn<QString>("lower");
-        QTest::newRow("latin") << "YaV" << "YAV" << "yav";
-        QTest::newRow("turkish letters stay as typed") << QStringLiteral("şaİı") << QStringLiteral("şAİı")
-                                                       << QStringLiteral("şaİı");
+        QTest::newRow("latin") << "YaV"
+                               << "YAV"
+                               << "yav";
+        QTest::newRow("turkish letters stay as typed")
+            << QStringLiteral("şaİı") << QStringLiteral("şAİı") << QStringLiteral("şaİı");
     }
     void quickListPatterns()
     {
@@ -549,64 +548,75 @@ private slots:
         type("3");
         key(Qt::Key_Tab);
         QVERIFY(r.fhasta->noteButton()->isEnabled());
-        r.whileShown<admission::Fhastamesaj>("fhastamesaj", [&](admission::Fhastamesaj* d) {
-            QCOMPARE(d->windowTitle(), QStringLiteral("Mesaj"));
-            QCOMPARE(d->text()->toPlainText(), QStringLiteral("Penisilin alerjisi var! Reçetede dikkat ediniz."));
-            d->text()->selectAll();
-            type(QStringLiteral("Aspirin kullanmıyor"));
-            d->kaydetButton()->click();
-            QVERIFY(!d->isVisible());
-        }, [&] { r.fhasta->noteButton()->click(); });
-        QCOMPARE(r.scalar("select mesaj from lhasta where hastano = 3").toString(), QStringLiteral("Aspirin kullanmıyor"));
+        r.whileShown<admission::Fhastamesaj>(
+            "fhastamesaj",
+            [&](admission::Fhastamesaj* d) {
+                QCOMPARE(d->windowTitle(), QStringLiteral("Mesaj"));
+                QCOMPARE(d->text()->toPlainText(), QStringLiteral("Penisilin alerjisi var! Reçetede dikkat ediniz."));
+                d->text()->selectAll();
+                type(QStringLiteral("Aspirin kullanmıyor"));
+                d->kaydetButton()->click();
+                QVERIFY(!d->isVisible());
+            },
+            [&] { r.fhasta->noteButton()->click(); });
+        QCOMPARE(r.scalar("select mesaj from lhasta where hastano = 3").toString(),
+                 QStringLiteral("Aspirin kullanmıyor"));
         // Esc closes without writing.
-        r.whileShown<admission::Fhastamesaj>("fhastamesaj", [&](admission::Fhastamesaj* d) {
-            QCOMPARE(d->text()->toPlainText(), QStringLiteral("Aspirin kullanmıyor"));
-            type("!");
-            key(Qt::Key_Escape);
-            QVERIFY(!d->isVisible());
-        }, [&] { r.fhasta->noteButton()->click(); });
-        QCOMPARE(r.scalar("select mesaj from lhasta where hastano = 3").toString(), QStringLiteral("Aspirin kullanmıyor"));
+        r.whileShown<admission::Fhastamesaj>(
+            "fhastamesaj",
+            [&](admission::Fhastamesaj* d) {
+                QCOMPARE(d->text()->toPlainText(), QStringLiteral("Aspirin kullanmıyor"));
+                type("!");
+                key(Qt::Key_Escape);
+                QVERIFY(!d->isVisible());
+            },
+            [&] { r.fhasta->noteButton()->click(); });
+        QCOMPARE(r.scalar("select mesaj from lhasta where hastano = 3").toString(),
+                 QStringLiteral("Aspirin kullanmıyor"));
     }
 
     void theSearchDialogIsDrivenWithKeys()
     {
         Reception r(fresh());
         auto* searchButton = r.fhasta->findChildren<QToolButton*>().first();
-        r.whileShown<admission::Fhastaliste>("fhastaliste", [&](admission::Fhastaliste* d) {
-            QCOMPARE(d->windowTitle(), QStringLiteral("Hasta Listesi"));
-            QCOMPARE(focused(), d->field(FhastalisteField::KayNo));
-            // Enter and Down go round the five fields, Up goes back.
-            key(Qt::Key_Return);
-            QCOMPARE(focused(), d->field(FhastalisteField::TcNo));
-            key(Qt::Key_Down);
-            QCOMPARE(focused(), d->field(FhastalisteField::Soyad));
-            type(QStringLiteral("yıl"));
-            QCOMPARE(d->field(FhastalisteField::Soyad)->text(), QStringLiteral("YIL"));
-            key(Qt::Key_Down);
-            key(Qt::Key_Down);
-            QCOMPARE(focused(), d->field(FhastalisteField::Seri));
-            key(Qt::Key_Down);
-            QCOMPARE(focused(), d->field(FhastalisteField::KayNo));
-            key(Qt::Key_Up);
-            QCOMPARE(focused(), d->field(FhastalisteField::Seri));
-            key(Qt::Key_F12);
-            QCOMPARE(d->grid()->model()->rowCount(), 1);
-            QCOMPARE(d->grid()->model()->displayText(0, 1), QStringLiteral("YILMAZ"));
-            QCOMPARE(d->grid()->model()->displayText(0, 8), QStringLiteral("SGK - BAĞ-KUR"));
-            // "Temizle" empties the fields; F12 on empty fields keeps the list.
-            d->temizleButton()->click();
-            QVERIFY(d->field(FhastalisteField::Soyad)->text().isEmpty());
-            key(Qt::Key_F12);
-            QCOMPARE(d->grid()->model()->rowCount(), 1);
-            d->field(FhastalisteField::Soyad)->setFocus();
-            type(QStringLiteral("kaya"));
-            key(Qt::Key_F12);
-            QCOMPARE(d->grid()->model()->rowCount(), 2);
-            d->grid()->view()->setFocus();
-            QVERIFY(d->logic().tliste.locate("HASTANO", 6));
-            key(Qt::Key_Return);
-            QVERIFY(!d->isVisible());
-        }, [&] { searchButton->click(); });
+        r.whileShown<admission::Fhastaliste>(
+            "fhastaliste",
+            [&](admission::Fhastaliste* d) {
+                QCOMPARE(d->windowTitle(), QStringLiteral("Hasta Listesi"));
+                QCOMPARE(focused(), d->field(FhastalisteField::KayNo));
+                // Enter and Down go round the five fields, Up goes back.
+                key(Qt::Key_Return);
+                QCOMPARE(focused(), d->field(FhastalisteField::TcNo));
+                key(Qt::Key_Down);
+                QCOMPARE(focused(), d->field(FhastalisteField::Soyad));
+                type(QStringLiteral("yıl"));
+                QCOMPARE(d->field(FhastalisteField::Soyad)->text(), QStringLiteral("YIL"));
+                key(Qt::Key_Down);
+                key(Qt::Key_Down);
+                QCOMPARE(focused(), d->field(FhastalisteField::Seri));
+                key(Qt::Key_Down);
+                QCOMPARE(focused(), d->field(FhastalisteField::KayNo));
+                key(Qt::Key_Up);
+                QCOMPARE(focused(), d->field(FhastalisteField::Seri));
+                key(Qt::Key_F12);
+                QCOMPARE(d->grid()->model()->rowCount(), 1);
+                QCOMPARE(d->grid()->model()->displayText(0, 1), QStringLiteral("YILMAZ"));
+                QCOMPARE(d->grid()->model()->displayText(0, 8), QStringLiteral("SGK - BAĞ-KUR"));
+                // "Temizle" empties the fields; F12 on empty fields keeps the list.
+                d->temizleButton()->click();
+                QVERIFY(d->field(FhastalisteField::Soyad)->text().isEmpty());
+                key(Qt::Key_F12);
+                QCOMPARE(d->grid()->model()->rowCount(), 1);
+                d->field(FhastalisteField::Soyad)->setFocus();
+                type(QStringLiteral("kaya"));
+                key(Qt::Key_F12);
+                QCOMPARE(d->grid()->model()->rowCount(), 2);
+                d->grid()->view()->setFocus();
+                QVERIFY(d->logic().tliste.locate("HASTANO", 6));
+                key(Qt::Key_Return);
+                QVERIFY(!d->isVisible());
+            },
+            [&] { searchButton->click(); });
         QCOMPARE(r.fhasta->hnoEdit()->text(), QStringLiteral("6"));
         QCOMPARE(r.ed("HSOYAD")->text(), QStringLiteral("KAYA"));
         QCOMPARE(r.fhasta->logic().visit("HASTANO").toInt(), 6);
@@ -646,31 +656,34 @@ private slots:
     void thePatientCardShowsAndSavesAPatient()
     {
         Reception r(fresh());
-        r.whileShown<admission::Fhastadetay>("fhastadetay", [&](admission::Fhastadetay* d) {
-            QCOMPARE(d->windowTitle(), QStringLiteral("Hasta Bilgileri"));
-            auto text = [&](const char* f) { return qobject_cast<QLineEdit*>(d->editor(f))->text(); };
-            auto combo = [&](const char* f) { return qobject_cast<QComboBox*>(d->editor(f))->currentText(); };
-            QCOMPARE(text("HASTANO"), QStringLiteral("3"));
-            QCOMPARE(text("HSOYAD"), QStringLiteral("KAYA"));
-            QCOMPARE(text("HTCKIMLIK"), QStringLiteral("83776 776348"));
-            QCOMPARE(text("HDOGTAR"), QStringLiteral("17.02.1951"));
-            QCOMPARE(combo("HIL"), QStringLiteral("İSTANBUL"));
-            QCOMPARE(combo("HDOGYER"), QStringLiteral("SAMSUN"));
-            QCOMPARE(combo("KURUMNO"), QStringLiteral("SGK"));
-            QCOMPARE(combo("HSIGORTADURUM"), QStringLiteral("EMEKLİ"));
-            QVERIFY(!combo("HILCE").isEmpty());
-            // "Kaydet" without a change neither asks nor closes.
-            d->kaydetButton()->click();
-            QVERIFY(r.msg.isEmpty());
-            QVERIFY(d->isVisible());
-            d->editor("HAD")->setFocus();
-            qobject_cast<QLineEdit*>(d->editor("HAD"))->selectAll();
-            type(QStringLiteral("kerem can"));
-            r.msg.answerNext(ui::MessageAnswer::Ok);
-            d->kaydetButton()->click();
-            QCOMPARE(r.msg.texts(), QStringList{"Kaydetmek istiyormusunuz"});
-            QVERIFY(!d->isVisible());
-        }, [&] { admission::showPatientCard(r.screens, 3); });
+        r.whileShown<admission::Fhastadetay>(
+            "fhastadetay",
+            [&](admission::Fhastadetay* d) {
+                QCOMPARE(d->windowTitle(), QStringLiteral("Hasta Bilgileri"));
+                auto text = [&](const char* f) { return qobject_cast<QLineEdit*>(d->editor(f))->text(); };
+                auto combo = [&](const char* f) { return qobject_cast<QComboBox*>(d->editor(f))->currentText(); };
+                QCOMPARE(text("HASTANO"), QStringLiteral("3"));
+                QCOMPARE(text("HSOYAD"), QStringLiteral("KAYA"));
+                QCOMPARE(text("HTCKIMLIK"), QStringLiteral("83776 776348"));
+                QCOMPARE(text("HDOGTAR"), QStringLiteral("17.02.1951"));
+                QCOMPARE(combo("HIL"), QStringLiteral("İSTANBUL"));
+                QCOMPARE(combo("HDOGYER"), QStringLiteral("SAMSUN"));
+                QCOMPARE(combo("KURUMNO"), QStringLiteral("SGK"));
+                QCOMPARE(combo("HSIGORTADURUM"), QStringLiteral("EMEKLİ"));
+                QVERIFY(!combo("HILCE").isEmpty());
+                // "Kaydet" without a change neither asks nor closes.
+                d->kaydetButton()->click();
+                QVERIFY(r.msg.isEmpty());
+                QVERIFY(d->isVisible());
+                d->editor("HAD")->setFocus();
+                qobject_cast<QLineEdit*>(d->editor("HAD"))->selectAll();
+                type(QStringLiteral("kerem can"));
+                r.msg.answerNext(ui::MessageAnswer::Ok);
+                d->kaydetButton()->click();
+                QCOMPARE(r.msg.texts(), QStringList{"Kaydetmek istiyormusunuz"});
+                QVERIFY(!d->isVisible());
+            },
+            [&] { admission::showPatientCard(r.screens, 3); });
         QCOMPARE(r.scalar("select had from lhasta where hastano = 3").toString(), QStringLiteral("KEREM CAN"));
     }
     // Search fields take no more than the searched column holds (surname 30,
@@ -691,14 +704,17 @@ private slots:
         const QString sicil = QStringLiteral("1234567890").repeated(3).left(sicilTyped);
         Reception r(fresh());
         auto* searchButton = r.fhasta->findChildren<QToolButton*>().first();
-        r.whileShown<admission::Fhastaliste>("fhastaliste", [&](admission::Fhastaliste* d) {
-            d->field(FhastalisteField::Soyad)->setFocus();
-            type(surname);
-            QCOMPARE(d->field(FhastalisteField::Soyad)->text(), surname.left(30));
-            d->field(FhastalisteField::Sicil)->setFocus();
-            type(sicil);
-            QCOMPARE(d->field(FhastalisteField::Sicil)->text(), sicil.left(20));
-        }, [&] { searchButton->click(); });
+        r.whileShown<admission::Fhastaliste>(
+            "fhastaliste",
+            [&](admission::Fhastaliste* d) {
+                d->field(FhastalisteField::Soyad)->setFocus();
+                type(surname);
+                QCOMPARE(d->field(FhastalisteField::Soyad)->text(), surname.left(30));
+                d->field(FhastalisteField::Sicil)->setFocus();
+                type(sicil);
+                QCOMPARE(d->field(FhastalisteField::Sicil)->text(), sicil.left(20));
+            },
+            [&] { searchButton->click(); });
         // The admission screen's surname takes 30 letters, the quick list's buffer no more.
         QApplication::setActiveWindow(r.fhasta);
         QVERIFY(QTest::qWaitForWindowActive(r.fhasta));
@@ -716,12 +732,15 @@ private slots:
         const QString surname = QStringLiteral("ŞAHİNOĞLUÇÖKÜR").repeated(3).left(30);
         r.exec(QStringLiteral("update lhasta set hsoyad = '%1' where hastano = 3").arg(surname));
         auto* searchButton = r.fhasta->findChildren<QToolButton*>().first();
-        r.whileShown<admission::Fhastaliste>("fhastaliste", [&](admission::Fhastaliste* d) {
-            d->field(FhastalisteField::Soyad)->setFocus();
-            type(surname);
-            key(Qt::Key_F12);
-            QCOMPARE(numbers(d->logic().tliste), QList<int>{3});
-        }, [&] { searchButton->click(); });
+        r.whileShown<admission::Fhastaliste>(
+            "fhastaliste",
+            [&](admission::Fhastaliste* d) {
+                d->field(FhastalisteField::Soyad)->setFocus();
+                type(surname);
+                key(Qt::Key_F12);
+                QCOMPARE(numbers(d->logic().tliste), QList<int>{3});
+            },
+            [&] { searchButton->click(); });
         QApplication::setActiveWindow(r.fhasta);
         QVERIFY(QTest::qWaitForWindowActive(r.fhasta));
         r.ed("HSOYAD")->setFocus();
@@ -766,8 +785,8 @@ private slots:
     void quickListFindsTurkishSurnamesInTheirOrder_data()
     {
         QTest::addColumn<QString>("buffer");
-        for (const char* b : {"şa", "ŞA", "Şa", "ya", "ki", "KI", "kı", "Kİ", "kİ", "İN", "in", "IŞ", "ış", "ığ",
-                              "Iş", "çe", "ÇI", "öz", "zz", "ZZ", "zü", "Zİ", "o'c", "van d", "Şç"})
+        for (const char* b : {"şa", "ŞA", "Şa", "ya", "ki", "KI", "kı", "Kİ", "kİ", "İN",  "in",    "IŞ", "ış",
+                              "ığ", "Iş", "çe", "ÇI", "öz", "zz", "ZZ", "zü", "Zİ", "o'c", "van d", "Şç"})
             QTest::newRow(b) << QString::fromUtf8(b);
         QTest::newRow("a whole 30-letter surname") << kThirty;
         QTest::newRow("its first 29 letters") << kThirty.left(29);
@@ -778,10 +797,29 @@ private slots:
     {
         Clinic c(fresh());
         QCOMPARE(kThirty.size(), 30);
-        const QStringList surnames = {
-            "şahinoğlu", "Şahinkaya", "ŞAŞMAZ", "KILIÇ",  "KİRAZ", "KIZILTAN", "kırcı",        "kiracı",
-            "IŞIK",      "İNCE",      "ığdırlı", "ilhan", "Işıklı", "ZZYZX",  "ZÜMRÜT",       "Çelik",
-            "çınar",     "ÖZTÜRK",    "VAN DER BERG",     "Zİ",    "zi",     kThirty,        kThirty.left(29) + "Z"};
+        const QStringList surnames = {"şahinoğlu",
+                                      "Şahinkaya",
+                                      "ŞAŞMAZ",
+                                      "KILIÇ",
+                                      "KİRAZ",
+                                      "KIZILTAN",
+                                      "kırcı",
+                                      "kiracı",
+                                      "IŞIK",
+                                      "İNCE",
+                                      "ığdırlı",
+                                      "ilhan",
+                                      "Işıklı",
+                                      "ZZYZX",
+                                      "ZÜMRÜT",
+                                      "Çelik",
+                                      "çınar",
+                                      "ÖZTÜRK",
+                                      "VAN DER BERG",
+                                      "Zİ",
+                                      "zi",
+                                      kThirty,
+                                      kThirty.left(29) + "Z"};
         for (int i = 0; i < surnames.size(); ++i)
             db::Query::execute(c.session.ses, "insert into lhasta (hastano, hsoyad, had) values (:n, :s, 'X')",
                                {{"n", 41 + i}, {"s", surnames[i]}});

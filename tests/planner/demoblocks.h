@@ -9,15 +9,15 @@
 
 inline QStringList demoDoctors()
 {
-    return {QStringLiteral("Dr. Ayşe Öztürk"), QStringLiteral("Dr. Çağrı Şen"), QStringLiteral("Dr. İsmail Güneş"),
+    return {QStringLiteral("Dr. Ayşe Öztürk"),  QStringLiteral("Dr. Çağrı Şen"),  QStringLiteral("Dr. İsmail Güneş"),
             QStringLiteral("Dr. Özlem Yıldız"), QStringLiteral("Dr. Ümit Kılıç"), QStringLiteral("Dr. Gülşen Ağaoğlu")};
 }
 
 inline QVector<planner::PlannerBlock> demoBlocks()
 {
     using namespace planner;
-    const QStringList given{"Şükrü", "Gülay", "İbrahim", "Çiğdem", "Ömer", "Ayşegül", "Ünal", "Hülya", "Doğan",
-                            "Şeyma", "Özge", "Ilgın"};
+    const QStringList given{"Şükrü", "Gülay", "İbrahim", "Çiğdem", "Ömer", "Ayşegül",
+                            "Ünal",  "Hülya", "Doğan",   "Şeyma",  "Özge", "Ilgın"};
     const QStringList family{"Çelik", "Yılmaz", "Öztürk", "Kaya", "Şahin", "Doğru", "Güler", "Aydın"};
     const QStringList statusColours{"", "8454143", "16744576", "8421631", "12632256", "kırmızı"};
     QVector<PlannerBlock> blocks;

@@ -135,26 +135,24 @@ private slots:
         QTest::addColumn<QTime>("writtenStart");
         QTest::addColumn<QDateTime>("writtenEnd");
         const QDate d(2026, 3, 10);
-        QTest::newRow("two 15-minute cells") << 15 << QTime(9, 0) << at(d, 9, 30) << 36 << 37 << QTime(9, 0)
-                                             << at(d, 9, 30);
-        QTest::newRow("end inside a cell takes it") << 15 << QTime(9, 0) << at(d, 9, 31) << 36 << 38 << QTime(9, 0)
-                                                    << at(d, 9, 45);
-        QTest::newRow("start inside a cell") << 15 << QTime(9, 7) << at(d, 9, 20) << 36 << 37 << QTime(9, 0)
-                                             << at(d, 9, 30);
-        QTest::newRow("no length is one cell") << 15 << QTime(9, 0) << at(d, 9, 0) << 36 << 36 << QTime(9, 0)
-                                               << at(d, 9, 15);
-        QTest::newRow("end before start is one cell") << 15 << QTime(9, 0) << at(d, 8, 0) << 36 << 36
-                                                      << QTime(9, 0) << at(d, 9, 15);
-        QTest::newRow("ends at midnight") << 15 << QTime(23, 30) << at(d.addDays(1), 0, 0) << 94 << 95
-                                          << QTime(23, 30) << at(d.addDays(1), 0, 0);
-        QTest::newRow("ends on a later day") << 15 << QTime(23, 30) << at(d.addDays(2), 10, 0) << 94 << 95
-                                             << QTime(23, 30) << at(d.addDays(1), 0, 0);
-        QTest::newRow("10 minutes") << 10 << QTime(10, 40) << at(d, 11, 0) << 64 << 65 << QTime(10, 40)
-                                    << at(d, 11, 0);
+        QTest::newRow("two 15-minute cells")
+            << 15 << QTime(9, 0) << at(d, 9, 30) << 36 << 37 << QTime(9, 0) << at(d, 9, 30);
+        QTest::newRow("end inside a cell takes it")
+            << 15 << QTime(9, 0) << at(d, 9, 31) << 36 << 38 << QTime(9, 0) << at(d, 9, 45);
+        QTest::newRow("start inside a cell")
+            << 15 << QTime(9, 7) << at(d, 9, 20) << 36 << 37 << QTime(9, 0) << at(d, 9, 30);
+        QTest::newRow("no length is one cell")
+            << 15 << QTime(9, 0) << at(d, 9, 0) << 36 << 36 << QTime(9, 0) << at(d, 9, 15);
+        QTest::newRow("end before start is one cell")
+            << 15 << QTime(9, 0) << at(d, 8, 0) << 36 << 36 << QTime(9, 0) << at(d, 9, 15);
+        QTest::newRow("ends at midnight")
+            << 15 << QTime(23, 30) << at(d.addDays(1), 0, 0) << 94 << 95 << QTime(23, 30) << at(d.addDays(1), 0, 0);
+        QTest::newRow("ends on a later day")
+            << 15 << QTime(23, 30) << at(d.addDays(2), 10, 0) << 94 << 95 << QTime(23, 30) << at(d.addDays(1), 0, 0);
+        QTest::newRow("10 minutes") << 10 << QTime(10, 40) << at(d, 11, 0) << 64 << 65 << QTime(10, 40) << at(d, 11, 0);
         QTest::newRow("20 minutes") << 20 << QTime(10, 40) << at(d, 11, 40) << 32 << 34 << QTime(10, 40)
                                     << at(d, 11, 40);
-        QTest::newRow("60 minutes") << 60 << QTime(9, 30) << at(d, 10, 30) << 9 << 10 << QTime(9, 0)
-                                    << at(d, 11, 0);
+        QTest::newRow("60 minutes") << 60 << QTime(9, 30) << at(d, 10, 30) << 9 << 10 << QTime(9, 0) << at(d, 11, 0);
     }
 
     void appointmentTimesToCellsAndBack()
@@ -198,12 +196,11 @@ private slots:
     {
         QTest::addColumn<QVector<PlacedSpan>>("spans");
         QTest::addColumn<QVector<Lane>>("lanes");
-        QTest::newRow("apart") << QVector<PlacedSpan>{{0, {36, 37}}, {0, {38, 39}}}
-                               << QVector<Lane>{{0, 1}, {0, 1}};
+        QTest::newRow("apart") << QVector<PlacedSpan>{{0, {36, 37}}, {0, {38, 39}}} << QVector<Lane>{{0, 1}, {0, 1}};
         QTest::newRow("two overlap") << QVector<PlacedSpan>{{0, {36, 39}}, {0, {37, 38}}}
                                      << QVector<Lane>{{0, 2}, {1, 2}};
-        QTest::newRow("other columns do not count") << QVector<PlacedSpan>{{0, {36, 39}}, {1, {36, 39}}}
-                                                    << QVector<Lane>{{0, 1}, {0, 1}};
+        QTest::newRow("other columns do not count")
+            << QVector<PlacedSpan>{{0, {36, 39}}, {1, {36, 39}}} << QVector<Lane>{{0, 1}, {0, 1}};
         // A and C do not meet, but both meet B: one group of two lanes, C reuses A's lane.
         QTest::newRow("chain shares the lanes") << QVector<PlacedSpan>{{0, {36, 37}}, {0, {37, 38}}, {0, {38, 39}}}
                                                 << QVector<Lane>{{0, 2}, {1, 2}, {0, 2}};
@@ -224,14 +221,15 @@ private slots:
     {
         QCOMPARE(rules::displayName(QStringLiteral("Ali")), QStringLiteral("<B>Ali</B>"));
         QCOMPARE(rules::displayName(QString()), QStringLiteral("<B></B>"));
-        const QString longName = QStringLiteral("Abdurrahmangazişerefettin");   // 25 characters
+        const QString longName = QStringLiteral("Abdurrahmangazişerefettin"); // 25 characters
         QCOMPARE(rules::displayName(longName).size(), 30);
         QCOMPARE(rules::displayName(longName), QStringLiteral("<B>") + longName + QStringLiteral("</"));
         QCOMPARE(rules::captionText(rules::displayName(QStringLiteral("Gül")), QStringLiteral("Şahin")),
                  QStringLiteral("<b><B>Gül</B> Şahin</B>"));
-        QVERIFY(QRegularExpression(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"))
-                    .match(rules::newPlannerKey())
-                    .hasMatch());
+        QVERIFY(
+            QRegularExpression(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"))
+                .match(rules::newPlannerKey())
+                .hasMatch());
         QVERIFY(rules::newPlannerKey() != rules::newPlannerKey());
     }
 
@@ -241,8 +239,8 @@ private slots:
         QTest::addColumn<QVector<TextRun>>("runs");
         QTest::newRow("the book's caption") << "<b><B>Gül</B> Şahin</B>" << QVector<TextRun>{{"Gül Şahin", true}};
         QTest::newRow("empty names") << "<b><B></B> </B>" << QVector<TextRun>{{" ", true}};
-        QTest::newRow("markup in a name is text") << "<b><B><img src=x></B> <i>a&amp;b</i></B>"
-                                                  << QVector<TextRun>{{"<img src=x> <i>a&amp;b</i>", true}};
+        QTest::newRow("markup in a name is text")
+            << "<b><B><img src=x></B> <i>a&amp;b</i></B>" << QVector<TextRun>{{"<img src=x> <i>a&amp;b</i>", true}};
         QTest::newRow("unclosed mark") << "x<b>Ali" << QVector<TextRun>{{"x", false}, {"Ali", true}};
         QTest::newRow("stray close") << "Ali</B> <B>Veli</b>!"
                                      << QVector<TextRun>{{"Ali ", false}, {"Veli", true}, {"!", false}};
@@ -268,7 +266,7 @@ private slots:
 
     void statusColours_data()
     {
-        QTest::addColumn<QVariant>("text");   // null: no status row found
+        QTest::addColumn<QVariant>("text"); // null: no status row found
         QTest::addColumn<bool>("usesDefaults");
         QTest::addColumn<QColor>("colour");
         QTest::newRow("no status") << QVariant() << true << QColor();
@@ -285,8 +283,8 @@ private slots:
     {
         QFETCH(QVariant, text);
         QFETCH(QColor, colour);
-        const BlockColours c = rules::coloursForStatus(text.isNull() ? std::nullopt
-                                                                     : std::optional<QString>(text.toString()));
+        const BlockColours c =
+            rules::coloursForStatus(text.isNull() ? std::nullopt : std::optional<QString>(text.toString()));
         if (FETCHED(bool, usesDefaults)) {
             QCOMPARE(c, rules::defaultColours());
             // The stored numbers of the defaults, blue in the high byte.
@@ -313,14 +311,20 @@ private slots:
                                QStringLiteral("insert into randevu (PLANNERKEY, DOKTORNO, SERVISNO, RANDEVUALISTAR, "
                                               "TARIH, GERCEKLESTI, GAD, AD, SOYAD, RNOT) values (:k, :d, 1, :s, :e, "
                                               ":g, :gad, :ad, 'Öztürk', :n)"),
-                               {{"k", key}, {"d", doctor}, {"s", s}, {"e", e}, {"g", status}, {"gad", gad},
-                                {"ad", rules::displayName(gad)}, {"n", rnot}});
+                               {{"k", key},
+                                {"d", doctor},
+                                {"s", s},
+                                {"e", e},
+                                {"g", status},
+                                {"gad", gad},
+                                {"ad", rules::displayName(gad)},
+                                {"n", rnot}});
         };
         add("A", 7, at(day, 9, 0), at(day, 9, 30), "1", "Gül", "ilk satır\nikinci");
-        add("B", 9, at(day, 10, 0), at(day, 10, 15), "2", "Ali", "");        // status with a broken colour
-        add("C", 7, at(day, 11, 0), at(day, 11, 15), "77", "Can", "");       // status that does not exist
-        add("D", 5, at(day, 9, 0), at(day, 9, 15), "1", "Eda", "");          // doctor without a column
-        add("E", 7, at(day.addDays(2), 9, 0), at(day.addDays(2), 9, 15), QVariant(), "Naz", "");  // later day
+        add("B", 9, at(day, 10, 0), at(day, 10, 15), "2", "Ali", "");  // status with a broken colour
+        add("C", 7, at(day, 11, 0), at(day, 11, 15), "77", "Can", ""); // status that does not exist
+        add("D", 5, at(day, 9, 0), at(day, 9, 15), "1", "Eda", "");    // doctor without a column
+        add("E", 7, at(day.addDays(2), 9, 0), at(day.addDays(2), 9, 15), QVariant(), "Naz", ""); // later day
         tr.commitRetaining();
 
         db::Dataset list(tr);
@@ -376,8 +380,9 @@ private slots:
         d.connect(m_db->fresh());
         db::Transaction tr(d);
         const QDate day(2026, 3, 10);
-        db::Query::execute(tr, QStringLiteral("insert into randevu (PLANNERKEY, DOKTORNO, SERVISNO, RANDEVUALISTAR, "
-                                              "TARIH, GAD, AD, RANALAN) values ('K', 7, 1, :s, :e, 'Gül', 'eski', 'Eski')"),
+        db::Query::execute(tr,
+                           QStringLiteral("insert into randevu (PLANNERKEY, DOKTORNO, SERVISNO, RANDEVUALISTAR, "
+                                          "TARIH, GAD, AD, RANALAN) values ('K', 7, 1, :s, :e, 'Gül', 'eski', 'Eski')"),
                            {{"s", at(day, 9, 0)}, {"e", at(day, 9, 30)}});
         tr.commitRetaining();
         db::Dataset list(tr);
@@ -452,7 +457,7 @@ private slots:
     void arrowKeysMoveAndSizeTheSelection()
     {
         auto w = makeGrid();
-        QTest::keyClick(w.get(), Qt::Key_Down);   // nothing selected: the first cell of the first column
+        QTest::keyClick(w.get(), Qt::Key_Down); // nothing selected: the first cell of the first column
         QCOMPARE(w->cellSelection().column, 0);
         QCOMPARE(w->cellSelection().cells, (CellSpan{32, 32}));
         QTest::keyClick(w.get(), Qt::Key_Down);
@@ -465,7 +470,7 @@ private slots:
         QCOMPARE(w->cellSelection().cells, (CellSpan{33, 34}));
         QTest::keyClick(w.get(), Qt::Key_Up);
         QCOMPARE(w->cellSelection().cells, (CellSpan{32, 32}));
-        QTest::keyClick(w.get(), Qt::Key_Up);   // stays on the first row
+        QTest::keyClick(w.get(), Qt::Key_Up); // stays on the first row
         QCOMPARE(w->cellSelection().cells, (CellSpan{32, 32}));
         // Down past the bottom of the view scrolls it.
         for (int i = 0; i < 40; ++i)
@@ -619,7 +624,7 @@ private slots:
         QVERIFY(w->cellSelection().cells.last > 34 + 10);
         QCOMPARE(w->cellSelection().cells.first, 34);
         QTest::qWait(150);
-        QCOMPARE(bar->value(), scrolled);   // and stops with the button
+        QCOMPARE(bar->value(), scrolled); // and stops with the button
     }
 
     void scrollToBlockBringsItIntoView()
@@ -641,10 +646,10 @@ private slots:
     {
         auto w = makeGrid();
         QSignalSpy dragged(w.get(), &PlannerWidget::columnWidthDragged);
-        const int border = w->cellRect(1, 32).right() + 1;   // between columns 1 and 2
+        const int border = w->cellRect(1, 32).right() + 1; // between columns 1 and 2
         drag(*w, QPoint(border, 10), QPoint(border + 60, 10));
         QCOMPARE(dragged.count(), 1);
-        QCOMPARE(w->columnWidth(), 150);   // column 1's border moved 60 px: (240 + 60) / 2
+        QCOMPARE(w->columnWidth(), 150); // column 1's border moved 60 px: (240 + 60) / 2
         QCOMPARE(dragged[0][0].toInt(), 150);
         // Never narrower than 40.
         drag(*w, QPoint(w->cellRect(0, 32).right() + 1, 10), QPoint(10, 10));
@@ -656,7 +661,7 @@ private slots:
         auto w = makeGrid();
         w->setBlocks({makeBlock(QStringLiteral("A"), 0, 36, 39), makeBlock(QStringLiteral("B"), 0, 37, 38),
                       makeBlock(QStringLiteral("A"), 2, 40, 40)});
-        QCOMPARE(w->blockCount(), 2);   // a repeated key stands for one block
+        QCOMPARE(w->blockCount(), 2); // a repeated key stands for one block
         const QRect a = w->blockRect(QStringLiteral("A")), b = w->blockRect(QStringLiteral("B"));
         QCOMPARE(a.width(), 60);
         QCOMPARE(b.left(), a.right() + 1);

@@ -11,12 +11,11 @@ std::unique_ptr<EpikrizData> makeEpikrizData(bool longTexts)
     auto d = std::make_unique<EpikrizData>();
     d->visit = std::make_unique<MemoryTable>(QStringList{"HASTASIRA", "HASTANO", "HAD", "HSOYAD", "HDOGTAR",
                                                          "HCINSIYET", "HMUATAR", "HTCKIMLIK", "HPROVIZYONNO"});
-    d->visit->addRow({1042, 77, "ŞÜKRÜ", "ÇAĞLAYAN", QDate(1961, 3, 9), "ERKEK", QDate(2026, 12, 12),
-                      "12345 678901", "PRV-9"});
-    d->epikriz = std::make_unique<MemoryTable>(QStringList{"HASTASIRA", "SIKAYETI", "HIKAYESI", "OZGECMIS",
-                                                           "SOYGECMIS", "FIZIKMUAYENE", "LABACIKLAMA",
-                                                           "RADACIKLAMA", "EKGACIKLAMA", "YNOT", "PROTOKOLNO",
-                                                           "SERVIS", "YATANPROTOKOLNO"});
+    d->visit->addRow(
+        {1042, 77, "ŞÜKRÜ", "ÇAĞLAYAN", QDate(1961, 3, 9), "ERKEK", QDate(2026, 12, 12), "12345 678901", "PRV-9"});
+    d->epikriz = std::make_unique<MemoryTable>(QStringList{"HASTASIRA", "SIKAYETI", "HIKAYESI", "OZGECMIS", "SOYGECMIS",
+                                                           "FIZIKMUAYENE", "LABACIKLAMA", "RADACIKLAMA", "EKGACIKLAMA",
+                                                           "YNOT", "PROTOKOLNO", "SERVIS", "YATANPROTOKOLNO"});
     QString history = QStringLiteral("Üç gündür öksürük ve ateş; ığdır göçü sonrası başladı.");
     if (longTexts) {
         QStringList lines;
@@ -26,8 +25,7 @@ std::unique_ptr<EpikrizData> makeEpikrizData(bool longTexts)
     }
     d->epikriz->addRow({1042, "Boğaz ağrısı, öksürük", history, "Hipertansiyon", "Annede diyabet",
                         "Farenks hiperemik. TA 130/80", "Hemogram, CRP", "Akciğer grafisi", "",
-                        "Üst solunum yolu enfeksiyonu; ilaç önerildi, kontrol 1 hafta sonra.", 315, "DAHİLİYE",
-                        ""});
+                        "Üst solunum yolu enfeksiyonu; ilaç önerildi, kontrol 1 hafta sonra.", 315, "DAHİLİYE", ""});
     d->preliminary = std::make_unique<MemoryTable>(QStringList{"ICDKOD", "ICDACIKLAMA", "TIP"});
     d->preliminary->addRow({"J06.9", "Akut üst solunum yolu enfeksiyonu", "Ön Tanı"});
     d->preliminary->addRow({"J02.9", "Akut farenjit", "Ayırıcı Tanı"});
@@ -68,7 +66,8 @@ std::unique_ptr<MemoryTable> makeLongList(int rows)
     for (int i = 1; i <= rows; ++i) {
         t->addRow({i, QString::fromUtf8(names[i % 6]), QStringLiteral("AD%1").arg(i),
                    i % 2 ? QStringLiteral("DAHİLİYE") : QStringLiteral("GÖZ"),
-                   QVariant::fromValue(db::Decimal(i * 125, 2)), QStringLiteral("%1").arg(i % 100, 4, 10, QLatin1Char('0'))});
+                   QVariant::fromValue(db::Decimal(i * 125, 2)),
+                   QStringLiteral("%1").arg(i % 100, 4, 10, QLatin1Char('0'))});
     }
     return t;
 }

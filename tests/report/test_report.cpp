@@ -38,8 +38,8 @@ namespace {
 QStringList pdfPages(const QString& path)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                          path, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return {};
     QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
@@ -83,7 +83,10 @@ Layout groupedLayout()
     header.height = 6;
     header.groupBy = QStringLiteral("hizmet.\"SERVIS\"");
     Item t;
-    t.x = 0; t.y = 0; t.w = 100; t.h = 6;
+    t.x = 0;
+    t.y = 0;
+    t.w = 100;
+    t.h = 6;
     t.text = QStringLiteral("Poliklinik: [hizmet.\"SERVIS\"]");
     header.items << t;
     Band row;
@@ -93,14 +96,17 @@ Layout groupedLayout()
     t.text = QStringLiteral("[hizmet.\"HSOYAD\"]");
     t.w = 60;
     row.items << t;
-    t.x = 100; t.w = 40; t.align = Qt::AlignRight | Qt::AlignVCenter;
+    t.x = 100;
+    t.w = 40;
+    t.align = Qt::AlignRight | Qt::AlignVCenter;
     t.text = QStringLiteral("[hizmet.\"HHASFIYAT\"]");
     t.format = QStringLiteral(",0.00");
     row.items << t;
     Band footer;
     footer.kind = BandKind::GroupFooter;
     footer.height = 6;
-    t.x = 0; t.w = 140;
+    t.x = 0;
+    t.w = 140;
     t.text = QStringLiteral("Grup toplamı [COUNT(hizmet)] kayıt [SUM(hizmet.\"HHASFIYAT\")]");
     footer.items << t;
     Band summary;
@@ -128,10 +134,16 @@ Layout everyKindLayout()
     Item p;
     p.kind = ItemKind::Picture;
     p.text = QStringLiteral("resim.\"FOTO\"");
-    p.x = 1.25; p.y = 0.5; p.w = 20; p.h = 10;
+    p.x = 1.25;
+    p.y = 0.5;
+    p.w = 20;
+    p.h = 10;
     Item rect;
     rect.kind = ItemKind::Rect;
-    rect.x = 30; rect.w = 10; rect.h = 3; rect.lineWidth = 0.35;
+    rect.x = 30;
+    rect.w = 10;
+    rect.h = 3;
+    rect.lineWidth = 0.35;
     Item text;
     text.text = QStringLiteral("  boşluklu\nçok satırlı ]]> metin ");
     text.fontFamily = QStringLiteral("Liberation Serif");
@@ -178,29 +190,29 @@ private slots:
         QTest::newRow("empty") << QByteArray() << "Rapor şablonu boş.";
         QTest::newRow("blanks") << QByteArray(" \n\t ") << "Rapor şablonu boş.";
         QTest::newRow("truncated") << good.left(good.size() / 2) << "Rapor şablonu eksik ya da bozuk.";
-        QTest::newRow("unknown version")
-            << QByteArray(good).replace("version=\"1\"", "version=\"7\"") << "Rapor şablonunun sürümü tanınmıyor (7).";
+        QTest::newRow("unknown version") << QByteArray(good).replace("version=\"1\"", "version=\"7\"")
+                                         << "Rapor şablonunun sürümü tanınmıyor (7).";
         QTest::newRow("older program's file")
             << QByteArray("TPF0\x0bTfrxReport\x00\x01\x02 binary", 26) << "Dosya bir Orvelta rapor şablonu değil.";
         QTest::newRow("other xml") << QByteArray("<?xml version=\"1.0\"?><TfrxReport Version=\"4.9\"/>")
                                    << "Dosya bir Orvelta rapor şablonu değil.";
         QTest::newRow("too large") << QByteArray(kMaxTemplateBytes + 10, ' ').prepend("<orvelta-report version=\"1\">")
                                    << "Rapor şablonu çok büyük (4096 KB üstü).";
-        QTest::newRow("too deep")
-            << QByteArray("<orvelta-report version=\"1\"><band kind=\"summary\"><text><b/></text></band></orvelta-report>")
-            << "Rapor şablonu çok derin iç içe.";
+        QTest::newRow("too deep") << QByteArray(
+            "<orvelta-report version=\"1\"><band kind=\"summary\"><text><b/></text></band></orvelta-report>")
+                                  << "Rapor şablonu çok derin iç içe.";
         QByteArray many("<orvelta-report version=\"1\"><band kind=\"summary\">");
         for (int i = 0; i <= kMaxTemplateItems; ++i)
             many += "<line/>";
         many += "</band></orvelta-report>";
         QTest::newRow("too many items") << many << "Rapor şablonunda çok fazla öğe var.";
-        QTest::newRow("entity expansion")
-            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\">]>"
-                          "<orvelta-report version=\"1\"><band kind=\"summary\"><text>&a;&a;</text></band></orvelta-report>")
-            << "Rapor şablonunda izin verilmeyen tanım var.";
-        QTest::newRow("bad number")
-            << QByteArray("<orvelta-report version=\"1\"><page width=\"1e300\"/></orvelta-report>")
-            << "Rapor şablonunda geçersiz değer var.";
+        QTest::newRow("entity expansion") << QByteArray(
+            "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\">]>"
+            "<orvelta-report version=\"1\"><band kind=\"summary\"><text>&a;&a;</text></band></orvelta-report>")
+                                          << "Rapor şablonunda izin verilmeyen tanım var.";
+        QTest::newRow("bad number") << QByteArray(
+            "<orvelta-report version=\"1\"><page width=\"1e300\"/></orvelta-report>")
+                                    << "Rapor şablonunda geçersiz değer var.";
         QTest::newRow("unknown band") << QByteArray("<orvelta-report version=\"1\"><band kind=\"x\"/></orvelta-report>")
                                       << "Rapor şablonunda bilinmeyen bant türü: x";
     }
@@ -275,23 +287,62 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("amount") << "[t.\"TUTAR\"] TL" << ",0.00" << "1.234,50 TL" << "";
-        QTest::newRow("negative amount") << "[t.\"EKSI\"]" << ",0.00" << "-12.345,00" << "";
-        QTest::newRow("decimal as stored") << "[t.TUTAR]" << "" << "1234,50" << "";
-        QTest::newRow("whole number, no format") << "[t.\"ADET\"]" << "" << "1234" << "";
-        QTest::newRow("date") << "[t.\"TARIH\"]" << "" << "09.03.1961" << "";
-        QTest::newRow("time") << "[t.\"SAAT\"]" << "" << "08:05" << "";
-        QTest::newRow("print date and page") << "[Date] [Time] Sayfa [Page#]/[TotalPages#]" << ""
-                                             << "12.12.2026 14:30 Sayfa 3/9" << "";
-        QTest::newRow("roman") << "[ROMAN(t.\"SIRA\")]" << "" << "XVIII" << "";
-        QTest::newRow("text kept") << "[t.\"KOD\"]-[t.\"AD\"]" << ",0.00" << "0012-İĞDE ŞÖÇÜ" << "";
-        QTest::newRow("unknown field") << "A [t.\"YOK\"] B" << "" << "A [HATA: t.\"YOK\"] B"
+        QTest::newRow("amount") << "[t.\"TUTAR\"] TL"
+                                << ",0.00"
+                                << "1.234,50 TL"
+                                << "";
+        QTest::newRow("negative amount") << "[t.\"EKSI\"]"
+                                         << ",0.00"
+                                         << "-12.345,00"
+                                         << "";
+        QTest::newRow("decimal as stored") << "[t.TUTAR]"
+                                           << ""
+                                           << "1234,50"
+                                           << "";
+        QTest::newRow("whole number, no format") << "[t.\"ADET\"]"
+                                                 << ""
+                                                 << "1234"
+                                                 << "";
+        QTest::newRow("date") << "[t.\"TARIH\"]"
+                              << ""
+                              << "09.03.1961"
+                              << "";
+        QTest::newRow("time") << "[t.\"SAAT\"]"
+                              << ""
+                              << "08:05"
+                              << "";
+        QTest::newRow("print date and page") << "[Date] [Time] Sayfa [Page#]/[TotalPages#]"
+                                             << ""
+                                             << "12.12.2026 14:30 Sayfa 3/9"
+                                             << "";
+        QTest::newRow("roman") << "[ROMAN(t.\"SIRA\")]"
+                               << ""
+                               << "XVIII"
+                               << "";
+        QTest::newRow("text kept") << "[t.\"KOD\"]-[t.\"AD\"]"
+                                   << ",0.00"
+                                   << "0012-İĞDE ŞÖÇÜ"
+                                   << "";
+        QTest::newRow("unknown field") << "A [t.\"YOK\"] B"
+                                       << ""
+                                       << "A [HATA: t.\"YOK\"] B"
                                        << "Raporda bilinmeyen ad: t.\"YOK\"";
-        QTest::newRow("unknown source") << "[x.\"AD\"]" << "" << "[HATA: x.\"AD\"]" << "Raporda bilinmeyen ad: x.\"AD\"";
-        QTest::newRow("not a name") << "[bu ne]" << "" << "[HATA: bu ne]" << "Raporda bilinmeyen ad: bu ne";
-        QTest::newRow("sum of unknown field") << "[SUM(t.\"YOK\")]" << "" << "[HATA: t.\"YOK\"]"
+        QTest::newRow("unknown source") << "[x.\"AD\"]"
+                                        << ""
+                                        << "[HATA: x.\"AD\"]"
+                                        << "Raporda bilinmeyen ad: x.\"AD\"";
+        QTest::newRow("not a name") << "[bu ne]"
+                                    << ""
+                                    << "[HATA: bu ne]"
+                                    << "Raporda bilinmeyen ad: bu ne";
+        QTest::newRow("sum of unknown field") << "[SUM(t.\"YOK\")]"
+                                              << ""
+                                              << "[HATA: t.\"YOK\"]"
                                               << "Raporda bilinmeyen ad: t.\"YOK\"";
-        QTest::newRow("unclosed bracket kept as text") << "a [b" << "" << "a [b" << "";
+        QTest::newRow("unclosed bracket kept as text") << "a [b"
+                                                       << ""
+                                                       << "a [b"
+                                                       << "";
     }
     void expressions()
     {
@@ -320,11 +371,11 @@ private slots:
         const QStringList pages = renderToPdfText(groupedLayout(), sources, tmp("gruplu.pdf"));
         QCOMPARE(pages.size(), 1);
         const QString text = pages.first().simplified();
-        QVERIFY2(inOrder(text, {"Poliklinik: DAHİLİYE", "AKSOY", "100,50", "ÇELİK", "1.000,00",
-                                "Grup toplamı 2 kayıt 1.100,50", "Poliklinik: GÖZ", "ŞAHİN", "1.234,50", "ÖZTÜRK",
-                                "0,25", "IŞIK", "10,00", "Grup toplamı 3 kayıt 1.244,75",
-                                "Genel toplam 5 kayıt 2.345,25"}),
-                 qPrintable(text));
+        QVERIFY2(
+            inOrder(text, {"Poliklinik: DAHİLİYE", "AKSOY", "100,50", "ÇELİK", "1.000,00",
+                           "Grup toplamı 2 kayıt 1.100,50", "Poliklinik: GÖZ", "ŞAHİN", "1.234,50", "ÖZTÜRK", "0,25",
+                           "IŞIK", "10,00", "Grup toplamı 3 kayıt 1.244,75", "Genel toplam 5 kayıt 2.345,25"}),
+            qPrintable(text));
     }
 
     // A group running over a page break repeats its header at the top of the next page;
@@ -376,7 +427,7 @@ private slots:
             QVERIFY(pages[p].contains("12.12.2026 14:30"));
             all += pages[p];
         }
-        QCOMPARE(all.count("ÖRNEK TIP MERKEZİ"), 1);   // the title only once
+        QCOMPARE(all.count("ÖRNEK TIP MERKEZİ"), 1); // the title only once
         QStringList expected;
         for (int i = 1; i <= 130; ++i)
             expected << QStringLiteral("AD%1 ").arg(i);
@@ -393,21 +444,53 @@ private slots:
         const QStringList pages = renderToPdfText(defaultEpikrizLayout(), data->sources, tmp("epikriz.pdf"));
         QCOMPARE(pages.size(), 1);
         const QString text = pages.first().simplified();
-        QVERIFY2(inOrder(text, {"EPİKRİZ", "Adı", "ŞÜKRÜ", "Muayene Tarihi", "12.12.2026", "Soyadı", "ÇAĞLAYAN",
-                                "Poliklinik", "DAHİLİYE", "Doğum Tarihi", "09.03.1961", "Protokol No", "315",
-                                "Cinsiyeti", "ERKEK", "Sayfa 1", "ŞİKAYETİ", "Boğaz ağrısı", "HİKAYESİ",
-                                "ığdır göçü", "ÖZGEÇMİŞ", "SOYGEÇMİŞ", "FİZİK MUAYENESİ",
-                                "Ön Tanı veya Ayırıcı Tanılar", "J06.9", "Akut üst solunum yolu", "Ön Tanı",
-                                "J02.9", "Akut farenjit", "Ayırıcı Tanı", "LABORATUVAR İSTEM", "Hemogram, CRP",
-                                "RADYOLOJİ İSTEM", "EKG İSTEM", "Kesin Tanılar", "J06.9",
-                                "EPİKRİZ ÖZETİ & TAKİP SONUCU", "kontrol 1 hafta sonra", "Muayene Eden Hekim"}),
+        QVERIFY2(inOrder(text, {"EPİKRİZ",
+                                "Adı",
+                                "ŞÜKRÜ",
+                                "Muayene Tarihi",
+                                "12.12.2026",
+                                "Soyadı",
+                                "ÇAĞLAYAN",
+                                "Poliklinik",
+                                "DAHİLİYE",
+                                "Doğum Tarihi",
+                                "09.03.1961",
+                                "Protokol No",
+                                "315",
+                                "Cinsiyeti",
+                                "ERKEK",
+                                "Sayfa 1",
+                                "ŞİKAYETİ",
+                                "Boğaz ağrısı",
+                                "HİKAYESİ",
+                                "ığdır göçü",
+                                "ÖZGEÇMİŞ",
+                                "SOYGEÇMİŞ",
+                                "FİZİK MUAYENESİ",
+                                "Ön Tanı veya Ayırıcı Tanılar",
+                                "J06.9",
+                                "Akut üst solunum yolu",
+                                "Ön Tanı",
+                                "J02.9",
+                                "Akut farenjit",
+                                "Ayırıcı Tanı",
+                                "LABORATUVAR İSTEM",
+                                "Hemogram, CRP",
+                                "RADYOLOJİ İSTEM",
+                                "EKG İSTEM",
+                                "Kesin Tanılar",
+                                "J06.9",
+                                "EPİKRİZ ÖZETİ & TAKİP SONUCU",
+                                "kontrol 1 hafta sonra",
+                                "Muayene Eden Hekim"}),
                  qPrintable(text));
 
         // Every font is embedded, so the letters are the same on any machine.
         QProcess fonts;
         fonts.start("pdffonts", {tmp("epikriz.pdf")});
         QVERIFY(fonts.waitForFinished(30000));
-        const QStringList rows = QString::fromUtf8(fonts.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2);
+        const QStringList rows =
+            QString::fromUtf8(fonts.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2);
         QVERIFY(!rows.isEmpty());
         for (const QString& row : rows) {
             QVERIFY2(row.startsWith("DejaVuSans"), qPrintable(row));
@@ -460,9 +543,10 @@ private slots:
             }
         }
         const QString firstPage = r.page(0).textRows().join('|');
-        QVERIFY2(inOrder(firstPage, {"TESİS KOD=11223344", "ŞÜKRÜ ÇAĞLAYAN", "315", "TEŞHİS", "J06.9", "PAROL 500 MG 20 TABLET",
-                                     "I I. DIIB (İKİ)", "Tok karnına", "S: 3 X 1", "AUGMENTİN BID 1000 MG", "II II. DIB (BİR)",
-                                     "Sabah akşam", "S: 2 X 1", "İLAÇ 3", "III III. DIB (BİR)"}),
+        QVERIFY2(inOrder(firstPage,
+                         {"TESİS KOD=11223344", "ŞÜKRÜ ÇAĞLAYAN", "315", "TEŞHİS", "J06.9", "PAROL 500 MG 20 TABLET",
+                          "I I. DIIB (İKİ)", "Tok karnına", "S: 3 X 1", "AUGMENTİN BID 1000 MG", "II II. DIB (BİR)",
+                          "Sabah akşam", "S: 2 X 1", "İLAÇ 3", "III III. DIB (BİR)"}),
                  qPrintable(firstPage));
         QVERIFY(r.problems().isEmpty());
     }
@@ -511,7 +595,8 @@ private slots:
         master.source = "siparis";
         master.height = 6;
         Item t;
-        t.w = 60; t.h = 6;
+        t.w = 60;
+        t.h = 6;
         t.text = "[siparis.\"AD\"]";
         master.items << t;
         Band detail;
@@ -525,7 +610,9 @@ private slots:
         Item pic;
         pic.kind = ItemKind::Picture;
         pic.text = "kalem.\"RESIM\"";
-        pic.x = 80; pic.w = 20; pic.h = 10;
+        pic.x = 80;
+        pic.w = 20;
+        pic.h = 10;
         detail.items << t << pic;
         l.bands << master << detail;
         PreparedReport r(l, sources);
@@ -581,42 +668,46 @@ private slots:
     {
         QFETCH(int, kind);
         auto rows = makeServiceRows();
-        rows->addRow({"KONTROL\x01" "KARAKTER\x0b", 6, "TAB\tSATIR\nSONU", QVariant::fromValue(db::Decimal(-5, 1)), "007"});
+        rows->addRow({"KONTROL\x01"
+                      "KARAKTER\x0b",
+                      6, "TAB\tSATIR\nSONU", QVariant::fromValue(db::Decimal(-5, 1)), "007"});
         DataSource source("hizmet", rows.get());
-        const QVector<ExportColumn> cols{{"SERVIS", "Poliklinik"}, {"HASTANO", "No"}, {"HSOYAD", "SOYADI"},
-                                         {"HHASFIYAT", "Tutar"}, {"KOD", "Kod"}};
+        const QVector<ExportColumn> cols{
+            {"SERVIS", "Poliklinik"}, {"HASTANO", "No"}, {"HSOYAD", "SOYADI"}, {"HHASFIYAT", "Tutar"}, {"KOD", "Kod"}};
         const bool xlsx = kind == int(SpreadsheetKind::Xlsx);
         const QString path = tmp(xlsx ? "liste.xlsx" : "liste.xls");
         QString error, detail;
-        QVERIFY2(exportSpreadsheet(SpreadsheetKind(kind), source, cols, path, &error, &detail), qPrintable(error + detail));
-        const QString script = xlsx
-            ? QStringLiteral("import openpyxl,sys,json\n"
-                             "ws=openpyxl.load_workbook(sys.argv[1]).active\n"
-                             "print(json.dumps([[c.value for c in r] for r in ws.iter_rows()],ensure_ascii=False))\n")
-            : QStringLiteral("import xml.etree.ElementTree as E,sys,json\n"
-                             "ns='{urn:schemas-microsoft-com:office:spreadsheet}'\n"
-                             "out=[]\n"
-                             "for r in E.parse(sys.argv[1]).getroot().iter(ns+'Row'):\n"
-                             " row=[]\n"
-                             " for c in r.findall(ns+'Cell'):\n"
-                             "  d=c.find(ns+'Data')\n"
-                             "  row.append(None if d is None else (float(d.text) if d.get(ns+'Type')=='Number' else d.text))\n"
-                             " out.append(row)\n"
-                             "print(json.dumps(out,ensure_ascii=False))\n");
+        QVERIFY2(exportSpreadsheet(SpreadsheetKind(kind), source, cols, path, &error, &detail),
+                 qPrintable(error + detail));
+        const QString script =
+            xlsx ? QStringLiteral(
+                "import openpyxl,sys,json\n"
+                "ws=openpyxl.load_workbook(sys.argv[1]).active\n"
+                "print(json.dumps([[c.value for c in r] for r in ws.iter_rows()],ensure_ascii=False))\n")
+                 : QStringLiteral(
+                     "import xml.etree.ElementTree as E,sys,json\n"
+                     "ns='{urn:schemas-microsoft-com:office:spreadsheet}'\n"
+                     "out=[]\n"
+                     "for r in E.parse(sys.argv[1]).getroot().iter(ns+'Row'):\n"
+                     " row=[]\n"
+                     " for c in r.findall(ns+'Cell'):\n"
+                     "  d=c.find(ns+'Data')\n"
+                     "  row.append(None if d is None else (float(d.text) if d.get(ns+'Type')=='Number' else d.text))\n"
+                     " out.append(row)\n"
+                     "print(json.dumps(out,ensure_ascii=False))\n");
         QProcess py;
         py.start("/usr/bin/python3", {"-c", script, path});
         QVERIFY(py.waitForFinished(60000));
         QCOMPARE(py.exitCode(), 0);
         const QString json = QString::fromUtf8(py.readAllStandardOutput()).trimmed();
-        QCOMPARE(json, QStringLiteral(
-            "[[\"Poliklinik\", \"No\", \"SOYADI\", \"Tutar\", \"Kod\"], "
-            "[\"DAHİLİYE\", 1%1, \"AKSOY\", 100.5, \"0012\"], "
-            "[\"DAHİLİYE\", 2%1, \"ÇELİK\", 1000%2, \"0013\"], "
-            "[\"GÖZ\", 3%1, \"ŞAHİN\", 1234.5, \"0100\"], "
-            "[\"GÖZ\", 4%1, \"ÖZTÜRK\", 0.25, \"0101\"], "
-            "[\"GÖZ\", 5%1, \"IŞIK\", 10%2, \"0102\"], "
-            "[\"KONTROLKARAKTER\", 6%1, \"TAB\\tSATIR\\nSONU\", -0.5, \"007\"]]")
-            .arg(xlsx ? "" : ".0", xlsx ? "" : ".0"));
+        QCOMPARE(json, QStringLiteral("[[\"Poliklinik\", \"No\", \"SOYADI\", \"Tutar\", \"Kod\"], "
+                                      "[\"DAHİLİYE\", 1%1, \"AKSOY\", 100.5, \"0012\"], "
+                                      "[\"DAHİLİYE\", 2%1, \"ÇELİK\", 1000%2, \"0013\"], "
+                                      "[\"GÖZ\", 3%1, \"ŞAHİN\", 1234.5, \"0100\"], "
+                                      "[\"GÖZ\", 4%1, \"ÖZTÜRK\", 0.25, \"0101\"], "
+                                      "[\"GÖZ\", 5%1, \"IŞIK\", 10%2, \"0102\"], "
+                                      "[\"KONTROLKARAKTER\", 6%1, \"TAB\\tSATIR\\nSONU\", -0.5, \"007\"]]")
+                           .arg(xlsx ? "" : ".0", xlsx ? "" : ".0"));
 
         // A folder that cannot be written: a message, and no file left behind.
         QVERIFY(!exportSpreadsheet(SpreadsheetKind(kind), source, cols, "/proc/yok/liste", &error, &detail));
@@ -630,7 +721,9 @@ private slots:
         auto rows = makeLongList(130);
         DataSources sources;
         sources.add("liste", rows.get());
-        const Layout layout = listLayout("liste", "HASTA LİSTESİ", {{"HSOYAD", "Soyad", 50, {}, Qt::AlignLeft, false, false}, {"HAD", "Ad", 40, {}, Qt::AlignLeft, false, false}});
+        const Layout layout = listLayout("liste", "HASTA LİSTESİ",
+                                         {{"HSOYAD", "Soyad", 50, {}, Qt::AlignLeft, false, false},
+                                          {"HAD", "Ad", 40, {}, Qt::AlignLeft, false, false}});
         PreparedReport r(layout, sources);
         r.prepare();
         QVERIFY(r.pageCount() >= 3);

@@ -20,10 +20,11 @@ void insert(db::Transaction& tr, const char* table, const QVariantHash& values)
         cols << it.key();
         params << QLatin1Char(':') + it.key();
     }
-    db::Query::execute(tr,
-                       QStringLiteral("insert into %1 (%2) values (%3)")
-                           .arg(QLatin1String(table), cols.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
-                       values);
+    db::Query::execute(
+        tr,
+        QStringLiteral("insert into %1 (%2) values (%3)")
+            .arg(QLatin1String(table), cols.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
+        values);
     tr.commitRetaining();
 }
 
@@ -32,8 +33,8 @@ void insert(db::Transaction& tr, const char* table, const QVariantHash& values)
 qint64 patient(db::Transaction& tr, const QString& soyad, const QString& ad, const QVariantHash& extra)
 {
     const qint64 hastano = nextKey(tr, "HASTANO", "LHASTA");
-    QVariantHash values{{"HASTANO", hastano}, {"HSOYAD", soyad}, {"HAD", ad}, {"HCINSIYET", "K"}, {"KURUMNO", 0},
-                        {"HGELISTAR", QDate::currentDate()}};
+    QVariantHash values{{"HASTANO", hastano}, {"HSOYAD", soyad}, {"HAD", ad},
+                        {"HCINSIYET", "K"},   {"KURUMNO", 0},    {"HGELISTAR", QDate::currentDate()}};
     for (auto it = extra.cbegin(); it != extra.cend(); ++it)
         values.insert(it.key(), it.value());
     insert(tr, "LHASTA", values);
@@ -45,10 +46,12 @@ qint64 visit(db::Transaction& tr, qint64 hastano, const QVariantHash& extra)
     const qint64 hastasira = nextKey(tr, "HASTASIRA", "HASTAKABUL");
     const QVariant soyad = db::Query::scalar(tr, QStringLiteral("select hsoyad from lhasta where hastano = :n"),
                                              {{QStringLiteral("n"), hastano}});
-    QVariantHash values{{"HASTASIRA", hastasira}, {"HASTANO", hastano},      {"HSOYAD", soyad},
-                        {"HAD", "AYŞE"},          {"HCINSIYET", "K"},        {"HEVTEL", "(212)5551234"},
-                        {"SERVISNO", 1},          {"DOKTORNO", 101},         {"HTIP", "MUAYENE"},
-                        {"HMUATAR", QDate::currentDate()}, {"HHASTATOPLAM", 0}};
+    QVariantHash values{{"HASTASIRA", hastasira}, {"HASTANO", hastano},
+                        {"HSOYAD", soyad},        {"HAD", "AYŞE"},
+                        {"HCINSIYET", "K"},       {"HEVTEL", "(212)5551234"},
+                        {"SERVISNO", 1},          {"DOKTORNO", 101},
+                        {"HTIP", "MUAYENE"},      {"HMUATAR", QDate::currentDate()},
+                        {"HHASTATOPLAM", 0}};
     for (auto it = extra.cbegin(); it != extra.cend(); ++it)
         values.insert(it.key(), it.value());
     insert(tr, "HASTAKABUL", values);
@@ -59,12 +62,18 @@ qint64 line(db::Transaction& tr, qint64 hastasira, qint64 price, const QString& 
 {
     const qint64 hdetayno =
         db::Query::scalar(tr, QStringLiteral("select gen_id(HDETAYNOSAY, 1) from rdb$database")).toLongLong();
-    const QVariant hastano = db::Query::scalar(tr, QStringLiteral("select hastano from hastakabul where hastasira = :s"),
-                                               {{QStringLiteral("s"), hastasira}});
+    const QVariant hastano = db::Query::scalar(
+        tr, QStringLiteral("select hastano from hastakabul where hastasira = :s"), {{QStringLiteral("s"), hastasira}});
     insert(tr, "HASTAKABULDETAY",
-           {{"HDETAYNO", hdetayno}, {"HASTASIRA", hastasira}, {"HASTANO", hastano}, {"HHIZMETKOD", hizmetkod},
-            {"HIZMETADI", QStringLiteral("TEST HİZMETİ")}, {"HADET", 1}, {"HHASBIRFIYAT", price},
-            {"HHASFIYAT", price}, {"HISLEMTAR", QDate::currentDate()}});
+           {{"HDETAYNO", hdetayno},
+            {"HASTASIRA", hastasira},
+            {"HASTANO", hastano},
+            {"HHIZMETKOD", hizmetkod},
+            {"HIZMETADI", QStringLiteral("TEST HİZMETİ")},
+            {"HADET", 1},
+            {"HHASBIRFIYAT", price},
+            {"HHASFIYAT", price},
+            {"HISLEMTAR", QDate::currentDate()}});
     return hdetayno;
 }
 

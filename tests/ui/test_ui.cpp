@@ -53,20 +53,23 @@ struct KitLogic {
 
 class KitScreen : public ui::Screen {
 public:
-    KitScreen(db::Dataset& ds, ui::MessageService& messages, QStringList& log)
-        : m_logic(own<KitLogic>(&log))
+    KitScreen(db::Dataset& ds, ui::MessageService& messages, QStringList& log) : m_logic(own<KitLogic>(&log))
     {
         using ui::Editor;
         auto* grid = new QGridLayout(this);
-        makeForm(&ds, messages).addRows(grid, {
-            {.caption = QStringLiteral("Sıra"), .field = QStringLiteral("SIRA"), .shownOnly = true},
-            {.caption = QStringLiteral("Ad"), .field = QStringLiteral("AD"), .upper = true},
-            {.caption = QStringLiteral("T.C."), .field = QStringLiteral("TCK"), .pattern = QStringLiteral("[0-9]*"),
-             .patternMessage = QStringLiteral("T.C. alanına \u201c%1\u201d yazılamaz!")},
-            {.caption = QStringLiteral("Tarih"), .kind = Editor::Date, .field = QStringLiteral("TAR")},
-            {.kind = Editor::Check, .field = QStringLiteral("FLAG"), .boxText = QStringLiteral("Bayrak")},
-            {.caption = QStringLiteral("Arama"), .name = QStringLiteral("arama")},
-        });
+        makeForm(&ds, messages)
+            .addRows(grid,
+                     {
+                         {.caption = QStringLiteral("Sıra"), .field = QStringLiteral("SIRA"), .shownOnly = true},
+                         {.caption = QStringLiteral("Ad"), .field = QStringLiteral("AD"), .upper = true},
+                         {.caption = QStringLiteral("T.C."),
+                          .field = QStringLiteral("TCK"),
+                          .pattern = QStringLiteral("[0-9]*"),
+                          .patternMessage = QStringLiteral("T.C. alanına \u201c%1\u201d yazılamaz!")},
+                         {.caption = QStringLiteral("Tarih"), .kind = Editor::Date, .field = QStringLiteral("TAR")},
+                         {.kind = Editor::Check, .field = QStringLiteral("FLAG"), .boxText = QStringLiteral("Bayrak")},
+                         {.caption = QStringLiteral("Arama"), .name = QStringLiteral("arama")},
+                     });
         ui::onFocusOut(editor(QStringLiteral("AD")), [this] { m_logic.left(); });
     }
     KitLogic& m_logic;
@@ -85,18 +88,25 @@ class TestUi : public QObject {
     // A table of our own with one column of each editor kind.
     void createTable()
     {
-        Query::execute(m_ses, "create table UITEST (SIRA integer not null primary key, AD varchar(30), "
-                              "TEL varchar(15), TCK varchar(12), TAR date, SAAT time, FLAG varchar(1), "
-                              "TUTAR numeric(18,2), RENK varchar(80), NOTLAR varchar(512), SERVISNO integer, SAATYAZI varchar(5))");
+        Query::execute(
+            m_ses,
+            "create table UITEST (SIRA integer not null primary key, AD varchar(30), "
+            "TEL varchar(15), TCK varchar(12), TAR date, SAAT time, FLAG varchar(1), "
+            "TUTAR numeric(18,2), RENK varchar(80), NOTLAR varchar(512), SERVISNO integer, SAATYAZI varchar(5))");
         m_ses.commit();
     }
     void fill(int rows)
     {
         Query::execute(m_ses, "delete from UITEST");
         for (int i = 1; i <= rows; ++i)
-            Query::execute(m_ses, "insert into UITEST (SIRA, AD, TUTAR, FLAG, SERVISNO, RENK) values (:n, :a, :t, :f, :s, :r)",
-                           {{"n", i}, {"a", QStringLiteral("AD %1").arg(i)}, {"t", QStringLiteral("%1.25").arg(i)},
-                            {"f", i % 2 ? "1" : "0"}, {"s", i % 3 + 1}, {"r", QString::number(0x0000FF)}});
+            Query::execute(m_ses,
+                           "insert into UITEST (SIRA, AD, TUTAR, FLAG, SERVISNO, RENK) values (:n, :a, :t, :f, :s, :r)",
+                           {{"n", i},
+                            {"a", QStringLiteral("AD %1").arg(i)},
+                            {"t", QStringLiteral("%1.25").arg(i)},
+                            {"f", i % 2 ? "1" : "0"},
+                            {"s", i % 3 + 1},
+                            {"r", QString::number(0x0000FF)}});
         m_ses.commitRetaining();
     }
     std::unique_ptr<Dataset> uitest()
@@ -176,7 +186,6 @@ private slots:
         QCOMPARE(log, (QStringList{"editor gone", "logic gone"}));
     }
 
-
     void initTestCase()
     {
         m_fixture = std::make_unique<TestDatabase>();
@@ -194,7 +203,8 @@ private slots:
         QVERIFY(s.confirm("Onay", "Çıkmak istiyormusunuz!")); // queue empty: default OK
         s.warning("Uyarı", "Soyad/Ad yazınız!");
         s.plain("Kayıt Yapıldı");
-        QCOMPARE(s.texts(), (QStringList{"Silinsin mi?", "Çıkmak istiyormusunuz!", "Soyad/Ad yazınız!", "Kayıt Yapıldı"}));
+        QCOMPARE(s.texts(),
+                 (QStringList{"Silinsin mi?", "Çıkmak istiyormusunuz!", "Soyad/Ad yazınız!", "Kayıt Yapıldı"}));
         QCOMPARE(s.shown()[0].buttons, ui::MessageButtons::OkCancel);
         QCOMPARE(s.shown()[2].icon, ui::MessageIcon::Question);
         QCOMPARE(s.shown()[2].buttons, ui::MessageButtons::Ok);
@@ -228,9 +238,12 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("dotted i") << "istanbul" << "İSTANBUL";
-        QTest::newRow("dotless i") << "ılıca" << "ILICA";
-        QTest::newRow("other letters") << "çağrı şüö" << "ÇAĞRI ŞÜÖ";
+        QTest::newRow("dotted i") << "istanbul"
+                                  << "İSTANBUL";
+        QTest::newRow("dotless i") << "ılıca"
+                                   << "ILICA";
+        QTest::newRow("other letters") << "çağrı şüö"
+                                       << "ÇAĞRI ŞÜÖ";
     }
     void upperCaseEditTypesTurkishCapitals()
     {
@@ -538,7 +551,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("i finds dotted capital") << "ist" << QStringLiteral("İSTANBUL");
         QTest::newRow("dotless i") << QStringLiteral("ıs") << "ISPARTA";
-        QTest::newRow("capital I") << "IS" << "ISPARTA";
+        QTest::newRow("capital I") << "IS"
+                                   << "ISPARTA";
         QTest::newRow("ç and ş") << QStringLiteral("çanak") << QStringLiteral("ÇANAKKALE");
         QTest::newRow("ü") << QStringLiteral("üsk") << QStringLiteral("ÜSKÜDAR");
         QTest::newRow("no match keeps the entry") << "xq" << QString();
@@ -614,7 +628,7 @@ private slots:
         QCOMPARE(model.data(model.index(0, 1), Qt::CheckStateRole).toInt(), int(Qt::Checked));
         QCOMPARE(model.data(model.index(1, 1), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         QCOMPARE(model.data(model.index(0, 2), Qt::DisplayRole).toString(), QString("KBB")); // 1 % 3 + 1 = 2
-        QCOMPARE(model.data(model.index(1, 2), Qt::DisplayRole).toString(), QString());    // no clinic 3
+        QCOMPARE(model.data(model.index(1, 2), Qt::DisplayRole).toString(), QString());      // no clinic 3
         // 0x0000FF stored: red in the lowest byte.
         QCOMPARE(model.data(model.index(0, 3), Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
         QCOMPARE(model.data(model.index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
@@ -721,8 +735,8 @@ private slots:
         QTest::newRow("greek omega") << QStringLiteral("AΩB") << QStringLiteral("A") << QStringLiteral("Ω");
         QTest::newRow("cyrillic") << QStringLiteral("ЖA") << QString() << QStringLiteral("Ж");
         QTest::newRow("emoji") << QStringLiteral("ŞEN😀") << QStringLiteral("ŞEN") << QStringLiteral("😀");
-        QTest::newRow("turkish letters fit") << QStringLiteral("ÇĞİÖŞÜ çğıöşü") << QStringLiteral("ÇĞİÖŞÜ çğıöşü")
-                                             << QString();
+        QTest::newRow("turkish letters fit")
+            << QStringLiteral("ÇĞİÖŞÜ çğıöşü") << QStringLiteral("ÇĞİÖŞÜ çğıöşü") << QString();
     }
     void unstorableLettersAreRefusedByName()
     {
@@ -797,11 +811,21 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("refused");
-        QTest::newRow("decimal point") << "1.5" << "1" << ".";
-        QTest::newRow("sign") << "-3" << "" << "-";
-        QTest::newRow("letter") << "2a" << "2" << "a";
-        QTest::newRow("zero") << "0" << "0" << "";
-        QTest::newRow("twelve") << "12" << "12" << "";
+        QTest::newRow("decimal point") << "1.5"
+                                       << "1"
+                                       << ".";
+        QTest::newRow("sign") << "-3"
+                              << ""
+                              << "-";
+        QTest::newRow("letter") << "2a"
+                                << "2"
+                                << "a";
+        QTest::newRow("zero") << "0"
+                              << "0"
+                              << "";
+        QTest::newRow("twelve") << "12"
+                                << "12"
+                                << "";
     }
     void wholeNumberFieldRefusesWithAMessage()
     {

@@ -25,7 +25,8 @@ public:
     qint64 nsecsElapsed() const { return now() - m_start; }
 
 private:
-    static qint64 now() {
+    static qint64 now()
+    {
         timespec ts;
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
         return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
@@ -35,11 +36,10 @@ private:
 
 const char* const kFetchSql =
     "select hdetayno, hastasira, hhizmetkod, hizmetadi, hhasfiyat, hislemtar, hadet from hastakabuldetay";
-const char* const kLookupSql = "select hastasira, hsoyad, had, hmuatar, hhastatoplam from hastakabul where hastasira = ?";
+const char* const kLookupSql =
+    "select hastasira, hsoyad, had, hmuatar, hhastatoplam from hastakabul where hastasira = ?";
 
-db::ConnectParams paramsFor(const QString& path) {
-    return db::programParams(path);
-}
+db::ConnectParams paramsFor(const QString& path) { return db::programParams(path); }
 
 // The bare client: attach, one read-committed transaction, prepared statements.
 struct Bare {
@@ -48,29 +48,40 @@ struct Bare {
     IAttachment* att = nullptr;
     ITransaction* tra = nullptr;
 
-    explicit Bare(const QString& path) {
+    explicit Bare(const QString& path)
+    {
         IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
         dpb->insertString(&st, isc_dpb_user_name, db::kProgramUser);
         dpb->insertString(&st, isc_dpb_password, db::kProgramPassword);
         att = master->getDispatcher()->attachDatabase(&st, path.toLocal8Bit().constData(), dpb->getBufferLength(&st),
                                                       dpb->getBuffer(&st));
         dpb->dispose();
-        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
-                                     isc_tpb_wait, isc_tpb_lock_timeout, 4, 10, 0, 0, 0};
+        const unsigned char tpb[] = {isc_tpb_version3,
+                                     isc_tpb_write,
+                                     isc_tpb_read_committed,
+                                     isc_tpb_rec_version,
+                                     isc_tpb_wait,
+                                     isc_tpb_lock_timeout,
+                                     4,
+                                     10,
+                                     0,
+                                     0,
+                                     0};
         tra = att->startTransaction(&st, sizeof tpb, tpb);
         // A client without Qt runs with the vector registers' upper halves clear;
         // Qt code run earlier in this process may have left them in use.
         db::fb::clearVectorUpperHalves();
     }
-    ~Bare() {
+    ~Bare()
+    {
         tra->commit(&st);
         att->detach(&st);
         st.dispose();
     }
 };
 
-template <class T>
-T read(const unsigned char* buf, unsigned offset) {
+template <class T> T read(const unsigned char* buf, unsigned offset)
+{
     T v;
     std::memcpy(&v, buf + offset, sizeof v);
     return v;
@@ -86,7 +97,8 @@ struct RowSink {
 
 // keepRows: every row is first kept, in 1 MB blocks as a dataset keeps them, and
 // read afterwards; otherwise each row is read as it arrives.
-[[gnu::noinline]] double bareFetch(const QString& path, bool keepRows = false) {
+[[gnu::noinline]] double bareFetch(const QString& path, bool keepRows = false)
+{
     Bare b(path);
     CpuTimer timer;
     timer.start();
@@ -138,7 +150,8 @@ struct RowSink {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-[[gnu::noinline]] double bareLookups(const QString& path, const QVector<int>& keys) {
+[[gnu::noinline]] double bareLookups(const QString& path, const QVector<int>& keys)
+{
     Bare b(path);
     CpuTimer timer;
     timer.start();
@@ -162,7 +175,8 @@ struct RowSink {
         if (rs->fetchNext(&b.st, outBuf.data()) == IStatus::RESULT_OK) {
             for (unsigned i = 0; i < n; ++i) {
                 if (types[i] == SQL_VARYING)
-                    sink.take(reinterpret_cast<const char*>(outBuf.data() + offsets[i] + 2), read<unsigned short>(outBuf.data(), offsets[i]));
+                    sink.take(reinterpret_cast<const char*>(outBuf.data() + offsets[i] + 2),
+                              read<unsigned short>(outBuf.data(), offsets[i]));
                 else
                     sink.take(read<qint32>(outBuf.data(), offsets[i]));
             }
@@ -183,7 +197,8 @@ struct ValueSink {
 
 } // namespace
 
-void fillDataLayerBenchData(const QString& database, int lines, int visits) {
+void fillDataLayerBenchData(const QString& database, int lines, int visits)
+{
     db::Database d;
     db::Transaction tr(d);
     d.connect(paramsFor(database));
@@ -191,29 +206,37 @@ void fillDataLayerBenchData(const QString& database, int lines, int visits) {
     if (have >= lines)
         return;
     if (db::Query::scalar(tr, "select count(*) from hastakabul").toInt() == 0) {
-        db::Query::executeRaw(tr, QStringLiteral(
-            "execute block as declare i int = 1; begin "
-            "while (i <= %1) do begin "
-            "insert into hastakabul (hastasira, hastano, hsoyad, had, hmuatar, hhastatoplam) values "
-            "(:i, mod(:i, 300000) + 1, 'YILMAZ' || mod(:i, 997), 'AYŞE', dateadd(-mod(:i, 3650) day to current_date), mod(:i, 1000) * 1.25); "
-            "i = i + 1; end end").arg(visits));
+        db::Query::executeRaw(
+            tr, QStringLiteral("execute block as declare i int = 1; begin "
+                               "while (i <= %1) do begin "
+                               "insert into hastakabul (hastasira, hastano, hsoyad, had, hmuatar, hhastatoplam) values "
+                               "(:i, mod(:i, 300000) + 1, 'YILMAZ' || mod(:i, 997), 'AYŞE', dateadd(-mod(:i, 3650) day "
+                               "to current_date), mod(:i, 1000) * 1.25); "
+                               "i = i + 1; end end")
+                    .arg(visits));
         tr.commitRetaining();
     }
     // A smaller table made earlier (--lines) is topped up.
-    db::Query::executeRaw(tr, QStringLiteral(
-        "execute block as declare i int = %3; begin "
-        "while (i <= %1) do begin "
-        "insert into hastakabuldetay (hdetayno, hastasira, hhizmetkod, hizmetadi, hhasfiyat, hislemtar, hadet) values "
-        "(:i, mod(:i, %2) + 1, 'H' || mod(:i, 500), 'MUAYENE ÜCRETİ ' || mod(:i, 500), mod(:i, 977) * 1.5, "
-        "dateadd(-mod(:i, 3650) day to current_date), 1); "
-        "i = i + 1; end end").arg(lines).arg(visits).arg(have + 1));
+    db::Query::executeRaw(
+        tr, QStringLiteral(
+                "execute block as declare i int = %3; begin "
+                "while (i <= %1) do begin "
+                "insert into hastakabuldetay (hdetayno, hastasira, hhizmetkod, hizmetadi, hhasfiyat, hislemtar, hadet) "
+                "values "
+                "(:i, mod(:i, %2) + 1, 'H' || mod(:i, 500), 'MUAYENE ÜCRETİ ' || mod(:i, 500), mod(:i, 977) * 1.5, "
+                "dateadd(-mod(:i, 3650) day to current_date), 1); "
+                "i = i + 1; end end")
+                .arg(lines)
+                .arg(visits)
+                .arg(have + 1));
     tr.commit();
 }
 
 // The layer's side of the fetch, in a function of its own so that an instruction
 // count (valgrind --tool=callgrind --toggle-collect=layerFetch*) can single it out
 // as it can bareFetch.
-[[gnu::noinline]] double layerFetch(const QString& database, bool asVariants) {
+[[gnu::noinline]] double layerFetch(const QString& database, bool asVariants)
+{
     db::Database d;
     db::Transaction tr(d);
     d.connect(paramsFor(database));
@@ -246,14 +269,16 @@ void fillDataLayerBenchData(const QString& database, int lines, int visits) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-BenchFigures benchFetchQuery(const QString& database, bool asVariants) {
+BenchFigures benchFetchQuery(const QString& database, bool asVariants)
+{
     BenchFigures f;
     f.bareMs = bareFetch(database);
     f.layerMs = layerFetch(database, asVariants);
     return f;
 }
 
-BenchFigures benchFetchDataset(const QString& database) {
+BenchFigures benchFetchDataset(const QString& database)
+{
     BenchFigures f;
     f.bareMs = bareFetch(database, true);
     db::Database d;
@@ -275,13 +300,15 @@ BenchFigures benchFetchDataset(const QString& database) {
 }
 
 // The layer's side of the lookups, apart for the same reason as layerFetch.
-[[gnu::noinline]] double layerLookups(const QString& database, const QVector<int>& keys) {
+[[gnu::noinline]] double layerLookups(const QString& database, const QVector<int>& keys)
+{
     db::Database d;
     db::Transaction tr(d);
     d.connect(paramsFor(database));
     CpuTimer timer;
     timer.start();
-    db::Query q(tr, "select hastasira, hsoyad, had, hmuatar, hhastatoplam from hastakabul where hastasira = :hastasira");
+    db::Query q(tr,
+                "select hastasira, hsoyad, had, hmuatar, hhastatoplam from hastakabul where hastasira = :hastasira");
     ValueSink sink;
     for (int key : keys) {
         q.setParam("hastasira", key);
@@ -294,7 +321,8 @@ BenchFigures benchFetchDataset(const QString& database) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-BenchFigures benchLookups(const QString& database, int lookups, int visits) {
+BenchFigures benchLookups(const QString& database, int lookups, int visits)
+{
     QVector<int> keys(lookups);
     QRandomGenerator rng(42);
     for (int& k : keys)

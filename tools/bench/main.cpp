@@ -26,7 +26,8 @@ struct Summary {
     double bareMs, layerMs, ratio;
 };
 
-Summary median(int runs, const std::function<BenchFigures()>& run) {
+Summary median(int runs, const std::function<BenchFigures()>& run)
+{
     std::vector<double> bare, layer, ratio;
     for (int i = 0; i < runs; ++i) {
         const BenchFigures f = run();
@@ -41,7 +42,8 @@ Summary median(int runs, const std::function<BenchFigures()>& run) {
     return {mid(bare), mid(layer), mid(ratio)};
 }
 
-void report(QTextStream& out, const QString& what, const Summary& s) {
+void report(QTextStream& out, const QString& what, const Summary& s)
+{
     out << qSetFieldWidth(40) << Qt::left << what << qSetFieldWidth(0)
         << QString::asprintf("bare %8.1f ms   layer %8.1f ms   ratio %.3f\n", s.bareMs, s.layerMs, s.ratio);
     out.flush();
@@ -49,7 +51,8 @@ void report(QTextStream& out, const QString& what, const Summary& s) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     // The planner figures paint a real widget; without a display they paint offscreen.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -36,11 +36,12 @@ void topUpEpikriz(const QString& path, QTextStream& out)
     }
     out << "  adding an epikriz row with a protocol number to every visit of the last year ...\n";
     out.flush();
-    db::Query::executeRaw(t, QStringLiteral(
-        "insert into epikriz (hastasira, doktorno, sikayeti, hikayesi, fizikmuayene, onlineprt) "
-        "select hastasira, doktorno, 'BAŞ AĞRISI, HALSİZLİK', 'İKİ GÜNDÜR SÜREN ŞİKAYETLER', 'DOĞAL', "
-        "lpad(hastasira, 11, '0') from hastakabul where hastasira between 81 and 1000000 "
-        "and hmuatar >= current_date - 365"));
+    db::Query::executeRaw(
+        t,
+        QStringLiteral("insert into epikriz (hastasira, doktorno, sikayeti, hikayesi, fizikmuayene, onlineprt) "
+                       "select hastasira, doktorno, 'BAŞ AĞRISI, HALSİZLİK', 'İKİ GÜNDÜR SÜREN ŞİKAYETLER', 'DOĞAL', "
+                       "lpad(hastasira, 11, '0') from hastakabul where hastasira between 81 and 1000000 "
+                       "and hmuatar >= current_date - 365"));
     t.commit();
     d.disconnect();
 }
@@ -68,30 +69,31 @@ void runOnlineProtocolBench(QTextStream& out, const QString& dir, int runs)
     QRandomGenerator rnd(2718);
     auto recentVisit = [&] { return 3650 * rnd.bounded(0, 273) + rnd.bounded(1, kRecentDays); };
 
-    out << "Online protocol, database side, on 1,000,000 visits and " << rows
-        << " epikriz rows (wall time, median of " << samples << " runs; service calls left out)\n";
+    out << "Online protocol, database side, on 1,000,000 visits and " << rows << " epikriz rows (wall time, median of "
+        << samples << " runs; service calls left out)\n";
     int visit = 0;
     auto pick = [&] { visit = recentVisit(); };
-    report(out, QStringLiteral("protocol request: visit data (tonlineprt)"), timeIt(samples, pick, [&] {
-        onlineprotocol::readVisitData(tr, visit);
-    }));
+    report(out, QStringLiteral("protocol request: visit data (tonlineprt)"),
+           timeIt(samples, pick, [&] { onlineprotocol::readVisitData(tr, visit); }));
     report(out, QStringLiteral("protocol request: recording the number"), timeIt(samples, pick, [&] {
-        onlineprotocol::onlineProtokolYaz(tr, visit, numberOf(visit), QStringLiteral("EKLE"));
-    }));
+               onlineprotocol::onlineProtokolYaz(tr, visit, numberOf(visit), QStringLiteral("EKLE"));
+           }));
     report(out, QStringLiteral("protocol request: visit data and recording"), timeIt(samples, pick, [&] {
-        onlineprotocol::readVisitData(tr, visit);
-        onlineprotocol::onlineProtokolYaz(tr, visit, numberOf(visit), QStringLiteral("EKLE"));
-    }));
+               onlineprotocol::readVisitData(tr, visit);
+               onlineprotocol::onlineProtokolYaz(tr, visit, numberOf(visit), QStringLiteral("EKLE"));
+           }));
     report(out, QStringLiteral("protocol cancel: visits holding the number"), timeIt(samples, pick, [&] {
-        db::Query::scalar(tr, QStringLiteral("select hastasira from epikriz where onlineprt = :no"),
-                          {{QStringLiteral("no"), numberOf(visit)}});
-    }));
-    report(out, QStringLiteral("protocol cancel: finding and clearing the local record"), timeIt(samples, [&] {
-        visit = recentVisit();
-        onlineprotocol::onlineProtokolYaz(tr, visit, numberOf(visit), QStringLiteral("EKLE"));
-    }, [&] {
-        onlineprotocol::clearLocalRecord(tr, QString::number(visit), numberOf(visit));
-    }));
+               db::Query::scalar(tr, QStringLiteral("select hastasira from epikriz where onlineprt = :no"),
+                                 {{QStringLiteral("no"), numberOf(visit)}});
+           }));
+    report(out, QStringLiteral("protocol cancel: finding and clearing the local record"),
+           timeIt(
+               samples,
+               [&] {
+                   visit = recentVisit();
+                   onlineprotocol::onlineProtokolYaz(tr, visit, numberOf(visit), QStringLiteral("EKLE"));
+               },
+               [&] { onlineprotocol::clearLocalRecord(tr, QString::number(visit), numberOf(visit)); }));
     // Each cancel's number was recorded again before the next; the last one is too.
     onlineprotocol::onlineProtokolYaz(tr, visit, numberOf(visit), QStringLiteral("EKLE"));
 }

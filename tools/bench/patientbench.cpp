@@ -86,56 +86,68 @@ void runPatientBench(QTextStream& out, const QString& dir, int runs)
                                   QStringLiteral("ÖZT"), QStringLiteral("ŞAH"), QStringLiteral("AR")};
     admission::FhastalisteLogic liste(fhasta);
     liste.formShow();
-    report(out, QStringLiteral("search dialog, surname prefix (first screenful)"), timeIt(samples, [&] {
-        liste.setField(admission::FhastalisteField::Soyad, prefixes[rnd.bounded(int(prefixes.size()))]);
-    }, [&] {
-        liste.ara();
-        firstScreenful(liste.tliste);
-        check(liste.tliste.rowCount() > 0, "search");
-    }));
+    report(out, QStringLiteral("search dialog, surname prefix (first screenful)"),
+           timeIt(
+               samples,
+               [&] { liste.setField(admission::FhastalisteField::Soyad, prefixes[rnd.bounded(int(prefixes.size()))]); },
+               [&] {
+                   liste.ara();
+                   firstScreenful(liste.tliste);
+                   check(liste.tliste.rowCount() > 0, "search");
+               }));
 
     // A prefix no surname has: the search must stop where the prefix's stretch ends.
-    report(out, QStringLiteral("search dialog, a surname prefix nobody has"), timeIt(samples, [&] {
-        liste.setField(admission::FhastalisteField::Soyad, QStringLiteral("KZ"));
-    }, [&] {
-        liste.ara();
-        firstScreenful(liste.tliste);
-    }));
+    report(out, QStringLiteral("search dialog, a surname prefix nobody has"),
+           timeIt(
+               samples, [&] { liste.setField(admission::FhastalisteField::Soyad, QStringLiteral("KZ")); },
+               [&] {
+                   liste.ara();
+                   firstScreenful(liste.tliste);
+               }));
 
     const QStringList pairs = {QStringLiteral("yi"), QStringLiteral("ka"), QStringLiteral("de"),
                                QStringLiteral("ay"), QStringLiteral("ar"), QStringLiteral("öz")};
     admission::SoyadlisteLogic quick(fhasta);
     QString second;
-    report(out, QStringLiteral("quick surname list, second letter (first screenful)"), timeIt(samples, [&] {
-        const QString pair = pairs[rnd.bounded(int(pairs.size()))];
-        quick.setBuffer(QString());
-        quick.keyTyped(pair.left(1));
-        second = pair.mid(1);
-    }, [&] {
-        quick.keyTyped(second);
-        firstScreenful(quick.thliste);
-        check(quick.thliste.rowCount() > 0, "quick list");
-    }));
+    report(out, QStringLiteral("quick surname list, second letter (first screenful)"),
+           timeIt(
+               samples,
+               [&] {
+                   const QString pair = pairs[rnd.bounded(int(pairs.size()))];
+                   quick.setBuffer(QString());
+                   quick.keyTyped(pair.left(1));
+                   second = pair.mid(1);
+               },
+               [&] {
+                   quick.keyTyped(second);
+                   firstScreenful(quick.thliste);
+                   check(quick.thliste.rowCount() > 0, "quick list");
+               }));
 
     // The letters of a surname the alphabet puts after Z in byte order, and
     // letters no surname starts with (the list reads to the end of its stretch).
     for (const QString& pair : {QStringLiteral("şa"), QStringLiteral("zq")}) {
-        report(out, QStringLiteral("quick surname list, \"%1\" (first screenful)").arg(pair), timeIt(samples, [&] {
-            quick.setBuffer(QString());
-            quick.keyTyped(pair.left(1));
-        }, [&] {
-            quick.keyTyped(pair.mid(1));
-            firstScreenful(quick.thliste);
-        }));
+        report(out, QStringLiteral("quick surname list, \"%1\" (first screenful)").arg(pair),
+               timeIt(
+                   samples,
+                   [&] {
+                       quick.setBuffer(QString());
+                       quick.keyTyped(pair.left(1));
+                   },
+                   [&] {
+                       quick.keyTyped(pair.mid(1));
+                       firstScreenful(quick.thliste);
+                   }));
     }
 
     admission::FhastadetayLogic card(session);
-    report(out, QStringLiteral("open the patient card"), timeIt(samples, [&] {
-        card.requestPatient(rnd.bounded(1, kPatients));
-    }, [&] {
-        card.activated();
-        check(!card.thasta.isEmpty(), "card");
-    }));
+    report(out, QStringLiteral("open the patient card"),
+           timeIt(
+               samples, [&] { card.requestPatient(rnd.bounded(1, kPatients)); },
+               [&] {
+                   card.activated();
+                   check(!card.thasta.isEmpty(), "card");
+               }));
 
     out << "Plans\n";
     bench::reportPlan(out, session.ses, QStringLiteral("search dialog, surname prefix"), liste.tliste.selectSql());

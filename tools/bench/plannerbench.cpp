@@ -62,7 +62,7 @@ QVector<planner::PlannerBlock> clinicDay()
                 b.notes = QStringLiteral("Kontrol muayenesi\nTahlil sonuçlarını getirecek");
             b.colours = rules::coloursForStatus(i % 3 == 0 ? QString() : QString::number(0x40A0F0 + i * 1000));
             blocks.push_back(b);
-            cell += i % 3 == 2 ? length - 1 : length;   // the third one overlaps the next
+            cell += i % 3 == 2 ? length - 1 : length; // the third one overlaps the next
         }
     }
     return blocks;
@@ -106,21 +106,28 @@ void runPlannerBench(QTextStream& out, int runs)
 
     out << "Planner painting (wall time, median of " << samples << " frames, 1600 x 1000 window, "
         << "40 columns, " << day.size() << " blocks)\n";
-    timeFrames(out, QStringLiteral("planner: first frame of a loaded day"), samples, [&] { w.setBlocks(day); },
-               [&] { w.viewport()->repaint(); });
+    timeFrames(
+        out, QStringLiteral("planner: first frame of a loaded day"), samples, [&] { w.setBlocks(day); },
+        [&] { w.viewport()->repaint(); });
     timeFrames(out, QStringLiteral("planner: frame, nothing changed"), samples, nullptr,
                [&] { w.viewport()->repaint(); });
     int step = 0;
-    timeFrames(out, QStringLiteral("planner: frame after scrolling a page"), samples, [&] {
-        ++step;
-        across->setValue(step % 2 ? across->maximum() / 2 : 0);
-        down->setValue(step % 2 ? down->maximum() : 0);
-    }, [&] { w.viewport()->repaint(); });
-    timeFrames(out, QStringLiteral("planner: frame after one block changed"), samples, [&] {
-        planner::PlannerBlock b = day[step++ % 15];
-        b.notes = QString::number(step);
-        w.setBlock(b);
-    }, [&] { w.viewport()->repaint(); });
+    timeFrames(
+        out, QStringLiteral("planner: frame after scrolling a page"), samples,
+        [&] {
+            ++step;
+            across->setValue(step % 2 ? across->maximum() / 2 : 0);
+            down->setValue(step % 2 ? down->maximum() : 0);
+        },
+        [&] { w.viewport()->repaint(); });
+    timeFrames(
+        out, QStringLiteral("planner: frame after one block changed"), samples,
+        [&] {
+            planner::PlannerBlock b = day[step++ % 15];
+            b.notes = QString::number(step);
+            w.setBlock(b);
+        },
+        [&] { w.viewport()->repaint(); });
     if (painted.frames < 4 * samples)
         out << "planner: only " << painted.frames << " frames were painted; the figures above are void\n";
 }

@@ -153,7 +153,9 @@ int main(int argc, char** argv)
         const double ms = bench::timeIt(std::min(runs, 3), {}, [&] { run(20000, &pages, &large); });
         line(out, QStringLiteral("20,000-row list prepared, every page laid out"), ms, 4000,
              QStringLiteral("(%1 pages; resident memory +%2 MB, 2,000 rows +%3 MB)")
-                 .arg(pages).arg(large / 1024.0, 0, 'f', 1).arg(small / 1024.0, 0, 'f', 1));
+                 .arg(pages)
+                 .arg(large / 1024.0, 0, 'f', 1)
+                 .arg(small / 1024.0, 0, 'f', 1));
     }
 
     if (wanted(QStringLiteral("epikriz"))) {
@@ -182,9 +184,13 @@ int main(int argc, char** argv)
         line(out, QStringLiteral("one-page epikriz prepared and written as PDF"), ms, 100);
     }
 
-    const QVector<report::ExportColumn> columns{{"NO", "No"}, {"HSOYAD", "SOYADI"}, {"HAD", "ADI"},
-                                               {"HMUATAR", "MUA. TAR."}, {"HSICILNO", "SİCİL NO"},
-                                               {"SERVIS", "POL/SERVİS"}, {"TUTAR", "TUTAR"}};
+    const QVector<report::ExportColumn> columns{{"NO", "No"},
+                                                {"HSOYAD", "SOYADI"},
+                                                {"HAD", "ADI"},
+                                                {"HMUATAR", "MUA. TAR."},
+                                                {"HSICILNO", "SİCİL NO"},
+                                                {"SERVIS", "POL/SERVİS"},
+                                                {"TUTAR", "TUTAR"}};
     for (const auto& [kind, name, ext] : {std::tuple{report::SpreadsheetKind::XmlWorkbook, "XML workbook", ".xls"},
                                           std::tuple{report::SpreadsheetKind::Xlsx, "xlsx", ".xlsx"}}) {
         if (!wanted(QString::fromLatin1(name)))

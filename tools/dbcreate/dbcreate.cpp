@@ -9,14 +9,16 @@
 
 namespace dbcreate {
 
-QStringList schemaScripts(bool demo) {
+QStringList schemaScripts(bool demo)
+{
     QStringList names = QDir(QStringLiteral(":/schema")).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
     if (!demo)
         names.removeIf([](const QString& n) { return n.contains(QLatin1String("demo")); });
     return names;
 }
 
-void createClinicDatabase(const db::ConnectParams& params, bool demo) {
+void createClinicDatabase(const db::ConnectParams& params, bool demo)
+{
     db::Database database;
     database.createDatabase(params);
     try {

@@ -13,7 +13,8 @@
 
 namespace {
 
-int usage() {
+int usage()
+{
     QTextStream(stderr) << "Kullanım: orvelta-db create YOL [--demo]\n"
                            "  YOL: yerel bir dosya yolu ya da sunucu:/yol/dosya.fdb\n";
     return 2;
@@ -21,9 +22,11 @@ int usage() {
 
 // What the administrator can do about a refusal, in Turkish; the client's own
 // text follows as detail.
-QString advice(const db::DbError& e) {
+QString advice(const db::DbError& e)
+{
     if (e.isNetworkError())
-        return QStringLiteral("Sunucuya ulaşılamadı; sunucu adını, kapıyı ve ağ bağlantısını kontrol edip tekrar deneyin.");
+        return QStringLiteral(
+            "Sunucuya ulaşılamadı; sunucu adını, kapıyı ve ağ bağlantısını kontrol edip tekrar deneyin.");
     if (e.isIoError())
         return QStringLiteral("Dosya açılamadı ya da yazılamadı; klasörün var olduğunu, yazma iznini ve diskte yer "
                               "olduğunu kontrol edip tekrar deneyin.");
@@ -32,7 +35,8 @@ QString advice(const db::DbError& e) {
     return QStringLiteral("Veritabanı sunucusu isteği reddetti; ayrıntıya bakıp tekrar deneyin.");
 }
 
-int create(const db::ConnectParams& params, bool demo) {
+int create(const db::ConnectParams& params, bool demo)
+{
     try {
         dbcreate::createClinicDatabase(params, demo);
     } catch (const db::DbError& e) {
@@ -45,13 +49,15 @@ int create(const db::ConnectParams& params, bool demo) {
             err << what << "\nAyrıntı: " << e.message() << "\n";
         return 1;
     }
-    QTextStream(stdout) << "Veritabanı oluşturuldu: " << params.databaseName << (demo ? " (örnek verilerle)" : "") << "\n";
+    QTextStream(stdout) << "Veritabanı oluşturuldu: " << params.databaseName << (demo ? " (örnek verilerle)" : "")
+                        << "\n";
     return 0;
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.takeFirst() != QLatin1String("create"))

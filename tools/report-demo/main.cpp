@@ -51,8 +51,7 @@ std::unique_ptr<db::Dataset> open(db::Transaction& tr, const QString& sql, const
 }
 
 int showOrWrite(report::PreparedReport& r, ConsoleMessages& msg, const QString& pdf,
-                const report::DataSource* exportSource = nullptr,
-                const QVector<report::ExportColumn>& columns = {})
+                const report::DataSource* exportSource = nullptr, const QVector<report::ExportColumn>& columns = {})
 {
     report::reportProblems(r, msg);
     if (!pdf.isEmpty()) {
@@ -96,8 +95,9 @@ int main(int argc, char** argv)
         const int listRows = option(args, QStringLiteral("--list"), QStringLiteral("0")).toInt();
         const QString exportPath = option(args, QStringLiteral("--export"));
         if (listRows > 0 || !exportPath.isEmpty()) {
-            auto visits = open(tr, QStringLiteral("select e.*, (select servisadi from tservis where servisno=e.servisno) "
-                                                  "servis from hastakabul e order by hastasira"));
+            auto visits =
+                open(tr, QStringLiteral("select e.*, (select servisadi from tservis where servisno=e.servisno) "
+                                        "servis from hastakabul e order by hastasira"));
             report::DatasetTable visitTable(*visits);
             const QStringList fields{"NO", "HSOYAD", "HAD", "HMUATAR", "HSICILNO", "HSERINO", "SERVIS", "HHASTATOPLAM"};
             report::MemoryTable list(fields);
@@ -109,8 +109,11 @@ int main(int argc, char** argv)
                     row.append(src.value(r, src.column(fields[c])));
                 list.addRow(row);
             }
-            const QVector<report::ExportColumn> columns{{"HSOYAD", "SOYADI"}, {"HAD", "ADI"}, {"HMUATAR", "MUA. TAR."},
-                                                       {"SERVIS", "POL/SERVİS"}, {"HHASTATOPLAM", "TUTAR"}};
+            const QVector<report::ExportColumn> columns{{"HSOYAD", "SOYADI"},
+                                                        {"HAD", "ADI"},
+                                                        {"HMUATAR", "MUA. TAR."},
+                                                        {"SERVIS", "POL/SERVİS"},
+                                                        {"HHASTATOPLAM", "TUTAR"}};
             report::DataSources sources;
             sources.add(QStringLiteral("thastagelisliste"), &list);
             sources.add(QStringLiteral("firma"), &firmaTable);
@@ -118,7 +121,8 @@ int main(int argc, char** argv)
             if (!exportPath.isEmpty()) {
                 QString error, detail;
                 const auto kind = exportPath.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)
-                                      ? report::SpreadsheetKind::Xlsx : report::SpreadsheetKind::XmlWorkbook;
+                                      ? report::SpreadsheetKind::Xlsx
+                                      : report::SpreadsheetKind::XmlWorkbook;
                 if (!report::exportSpreadsheet(kind, listSource, columns, exportPath, &error, &detail)) {
                     msg.failure(error, detail);
                     return 1;
@@ -126,15 +130,15 @@ int main(int argc, char** argv)
                 QTextStream(stdout) << exportPath << ": " << list.rowCount() << " satır\n";
                 return 0;
             }
-            const report::Layout layout = report::listLayout(
-                QStringLiteral("thastagelisliste"), QStringLiteral("HASTA GELİŞ LİSTESİ"),
-                {{"NO", "No", 12, {}, Qt::AlignRight, false, true},
-                 {"HSOYAD", "Soyad", 36, {}, Qt::AlignLeft, false, true},
-                 {"HAD", "Ad", 32, {}, Qt::AlignLeft, false, true},
-                 {"HMUATAR", "Mua. Tar.", 22, {}, Qt::AlignLeft, false, false},
-                 {"HSICILNO", "Sicil No", 22, {}, Qt::AlignLeft, false, false},
-                 {"SERVIS", "Pol/Servis", 36, {}, Qt::AlignLeft, false, false},
-                 {"HHASTATOPLAM", "Tutar", 20, ",0.00", Qt::AlignRight, true, false}});
+            const report::Layout layout =
+                report::listLayout(QStringLiteral("thastagelisliste"), QStringLiteral("HASTA GELİŞ LİSTESİ"),
+                                   {{"NO", "No", 12, {}, Qt::AlignRight, false, true},
+                                    {"HSOYAD", "Soyad", 36, {}, Qt::AlignLeft, false, true},
+                                    {"HAD", "Ad", 32, {}, Qt::AlignLeft, false, true},
+                                    {"HMUATAR", "Mua. Tar.", 22, {}, Qt::AlignLeft, false, false},
+                                    {"HSICILNO", "Sicil No", 22, {}, Qt::AlignLeft, false, false},
+                                    {"SERVIS", "Pol/Servis", 36, {}, Qt::AlignLeft, false, false},
+                                    {"HHASTATOPLAM", "Tutar", 20, ",0.00", Qt::AlignRight, true, false}});
             report::PreparedReport r(layout, sources);
             r.prepare();
             return showOrWrite(r, msg, pdf, &listSource, columns);
@@ -147,14 +151,22 @@ int main(int argc, char** argv)
             tr, QStringLiteral("select min(doktorno) from epikriz where hastasira=:h"), {{QStringLiteral("h"), visit}});
         const QVariantHash keys{{QStringLiteral("hastasira"), visit}, {QStringLiteral("doktorno"), doctor}};
         auto hasta = open(tr, QStringLiteral("select * from hastakabul where hastasira=:hastasira"), keys);
-        auto epikriz = open(tr, QStringLiteral(
-            "select z.*, (select yatanprotokolno from hastakabul l where l.hastasira=z.hastasira) yatanprotokolno, "
-            "(select (select servisadi from tservis where servisno=r.servisno) from tdoktor r where r.doktorno=z.doktorno) servis "
-            "from epikriz z where hastasira=:hastasira and doktorno=:doktorno"), keys);
-        auto ontani = open(tr, QStringLiteral("select * from polikliniktani t where hastasira=:hastasira and "
-                                              "doktorno=:doktorno and tip<>'Kesin Tanı' order by icdsira"), keys);
-        auto kesintani = open(tr, QStringLiteral("select * from polikliniktani t where hastasira=:hastasira and "
-                                                 "doktorno=:doktorno and tip='Kesin Tanı' order by icdsira"), keys);
+        auto epikriz = open(
+            tr,
+            QStringLiteral(
+                "select z.*, (select yatanprotokolno from hastakabul l where l.hastasira=z.hastasira) yatanprotokolno, "
+                "(select (select servisadi from tservis where servisno=r.servisno) from tdoktor r where "
+                "r.doktorno=z.doktorno) servis "
+                "from epikriz z where hastasira=:hastasira and doktorno=:doktorno"),
+            keys);
+        auto ontani = open(tr,
+                           QStringLiteral("select * from polikliniktani t where hastasira=:hastasira and "
+                                          "doktorno=:doktorno and tip<>'Kesin Tanı' order by icdsira"),
+                           keys);
+        auto kesintani = open(tr,
+                              QStringLiteral("select * from polikliniktani t where hastasira=:hastasira and "
+                                             "doktorno=:doktorno and tip='Kesin Tanı' order by icdsira"),
+                              keys);
         report::DatasetTable t1(*hasta), t2(*epikriz), t3(*ontani), t4(*kesintani);
         report::DataSources sources;
         sources.add(QStringLiteral("hastakimlik"), &t1);

@@ -33,7 +33,12 @@ namespace {
 
 QStringList yakinlikItems()
 {
-    QStringList items = {"EŞİ", "KENDİ", "KIZI", "OĞLU", "ANNESİ", "BABASI",
+    QStringList items = {"EŞİ",
+                         "KENDİ",
+                         "KIZI",
+                         "OĞLU",
+                         "ANNESİ",
+                         "BABASI",
                          QStringLiteral("0") + QString(10, ' ') + QStringLiteral("Kendisi")};
     auto coded = [&](int code, const QString& label) { items << QString::number(code) + QString(6, ' ') + label; };
     coded(100, "Eşi");
@@ -72,8 +77,8 @@ const ui::NumberFormat kTotalFormat = ui::NumberFormat::parse(QStringLiteral(",0
 } // namespace
 
 Fhasta::Fhasta(core::Session& session, ui::ScreenRegistry& screens, QWidget* parent)
-    : ui::Screen({screenname::fhasta, QStringLiteral("Hasta Kayıt / Kabul"), {1180, 760}, true}, parent),
-      m_s(session), m_screens(screens), m_logic(own<FhastaLogic>(session))
+    : ui::Screen({screenname::fhasta, QStringLiteral("Hasta Kayıt / Kabul"), {1180, 760}, true}, parent), m_s(session),
+      m_screens(screens), m_logic(own<FhastaLogic>(session))
 {
     namespace V = fields::HASTAKABUL;
     using ui::Editor;
@@ -90,54 +95,81 @@ Fhasta::Fhasta(core::Session& session, ui::ScreenRegistry& screens, QWidget* par
     const ui::Lookup provinces{&m_s.fveriler.til, fields::TIL::ILKOD, fields::TIL::ILAD};
     const QStringList sigorta = {"", "ÇALIŞAN", "EMEKLİ", "SSK KURUM PERSONELİ", "DİĞER"};
     auto* patient = new QGroupBox(QStringLiteral("Hasta Bilgileri"), this);
-    form.addRows(new QGridLayout(patient), {
-        {.caption = QStringLiteral("H. Kayıt No"), .kind = Editor::Widget, .search = true, .widget = m_hno},
-        {.caption = QStringLiteral("T.C. Kim.No"), .field = V::HTCKIMLIK, .pattern = QStringLiteral("[0-9]{5} [0-9]{6}"),
-         .search = true, .trailing = m_btnmesaj},
-        {.caption = QStringLiteral("Soyadı"), .field = V::HSOYAD, .upper = true, .search = true},
-        {.caption = QStringLiteral("Adı"), .field = V::HAD, .upper = true},
-        {.caption = QStringLiteral("Baba Adı"), .field = V::HBABAADI, .upper = true},
-        {.caption = QStringLiteral("Doğ. Tar"), .kind = Editor::Date, .field = V::HDOGTAR},
-        {.caption = QStringLiteral("Doğ. Yer"), .kind = Editor::Lookup, .field = V::HDOGYER, .lookup = provinces},
-        {.caption = QStringLiteral("Sicil No"), .field = V::HSICILNO, .upper = true},
-        {.caption = QStringLiteral("Kar No"), .field = V::HSERINO, .upper = true},
-        {.caption = QStringLiteral("Cn"), .kind = Editor::Combo, .field = V::HCINSIYET, .items = {"E", "B"}, .maxWidth = 60},
-        {.caption = QStringLiteral("Yakınlık"), .kind = Editor::Combo, .field = V::HYAKINLIK, .items = yakinlikItems()},
-        {.caption = QStringLiteral("Sig. Türü"), .kind = Editor::Combo, .field = V::HSIGORTADURUM, .items = sigorta},
-        {.caption = QStringLiteral("Ev Tel"), .kind = Editor::Phone, .field = V::HEVTEL},
-        {.caption = QStringLiteral("İş Tel"), .kind = Editor::Phone, .field = V::HISTEL},
-        {.caption = QStringLiteral("Cep Tel"), .kind = Editor::Phone, .field = V::HCEPTEL},
-        {.caption = QStringLiteral("Adres"), .field = V::HADRES, .upper = true},
-        {.caption = QStringLiteral("İl"), .kind = Editor::Lookup, .field = V::HIL, .lookup = provinces},
-        {.caption = QStringLiteral("İlçe"), .kind = Editor::Lookup, .field = V::HILCE,
-         .lookup = {&m_s.fveriler.tilce, fields::TILCE::ILCEKOD, fields::TILCE::ILCEAD}},
-    });
+    form.addRows(
+        new QGridLayout(patient),
+        {
+            {.caption = QStringLiteral("H. Kayıt No"), .kind = Editor::Widget, .search = true, .widget = m_hno},
+            {.caption = QStringLiteral("T.C. Kim.No"),
+             .field = V::HTCKIMLIK,
+             .pattern = QStringLiteral("[0-9]{5} [0-9]{6}"),
+             .search = true,
+             .trailing = m_btnmesaj},
+            {.caption = QStringLiteral("Soyadı"), .field = V::HSOYAD, .upper = true, .search = true},
+            {.caption = QStringLiteral("Adı"), .field = V::HAD, .upper = true},
+            {.caption = QStringLiteral("Baba Adı"), .field = V::HBABAADI, .upper = true},
+            {.caption = QStringLiteral("Doğ. Tar"), .kind = Editor::Date, .field = V::HDOGTAR},
+            {.caption = QStringLiteral("Doğ. Yer"), .kind = Editor::Lookup, .field = V::HDOGYER, .lookup = provinces},
+            {.caption = QStringLiteral("Sicil No"), .field = V::HSICILNO, .upper = true},
+            {.caption = QStringLiteral("Kar No"), .field = V::HSERINO, .upper = true},
+            {.caption = QStringLiteral("Cn"),
+             .kind = Editor::Combo,
+             .field = V::HCINSIYET,
+             .items = {"E", "B"},
+             .maxWidth = 60},
+            {.caption = QStringLiteral("Yakınlık"),
+             .kind = Editor::Combo,
+             .field = V::HYAKINLIK,
+             .items = yakinlikItems()},
+            {.caption = QStringLiteral("Sig. Türü"),
+             .kind = Editor::Combo,
+             .field = V::HSIGORTADURUM,
+             .items = sigorta},
+            {.caption = QStringLiteral("Ev Tel"), .kind = Editor::Phone, .field = V::HEVTEL},
+            {.caption = QStringLiteral("İş Tel"), .kind = Editor::Phone, .field = V::HISTEL},
+            {.caption = QStringLiteral("Cep Tel"), .kind = Editor::Phone, .field = V::HCEPTEL},
+            {.caption = QStringLiteral("Adres"), .field = V::HADRES, .upper = true},
+            {.caption = QStringLiteral("İl"), .kind = Editor::Lookup, .field = V::HIL, .lookup = provinces},
+            {.caption = QStringLiteral("İlçe"),
+             .kind = Editor::Lookup,
+             .field = V::HILCE,
+             .lookup = {&m_s.fveriler.tilce, fields::TILCE::ILCEKOD, fields::TILCE::ILCEAD}},
+        });
     m_searchButtons = form.searchButtons();
 
     // ---- visit and appointment blocks
     auto* visitBox = new QGroupBox(QStringLiteral("Geliş"), this);
-    form.addRows(new QGridLayout(visitBox), {
-        {.caption = QStringLiteral("Mua.Tar"), .kind = Editor::Date, .field = V::HMUATAR},
-        {.caption = QStringLiteral("Saat"), .field = V::SAAT, .readOnly = true},
-        {.caption = QStringLiteral("Poliklinik"), .kind = Editor::Lookup, .field = V::SERVISNO,
-         .lookup = {&m_s.fveriler.tservis, fields::TSERVIS::SERVISNO, fields::TSERVIS::SERVISADI}},
-        {.caption = QStringLiteral("Doktor"), .kind = Editor::Lookup, .field = V::DOKTORNO,
-         .lookup = {&m_logic.tdoktor, fields::TDOKTOR::DOKTORNO, QString::fromLatin1(sql::doctorTitleAndName)}},
-        {.caption = QStringLiteral("Geliş Tipi"), .kind = Editor::Combo, .field = V::HTIP,
-         .items = {"ACİL", "MUAYENE", "YATIŞ", "GÜNÜBİRLİK", "DIŞ TETKİK", "KONTROL", "DİŞ MUAYENE"}},
-        {.kind = Editor::Check, .field = V::RANDEVU, .boxText = QStringLiteral("Randevu")},
-        // A time of day: "99:99" is refused like any impossible time.
-        {.caption = QStringLiteral("Rnd. Saat"), .kind = Editor::Time, .field = V::RANDEVUSAAT, .maxWidth = 80},
-    });
+    form.addRows(
+        new QGridLayout(visitBox),
+        {
+            {.caption = QStringLiteral("Mua.Tar"), .kind = Editor::Date, .field = V::HMUATAR},
+            {.caption = QStringLiteral("Saat"), .field = V::SAAT, .readOnly = true},
+            {.caption = QStringLiteral("Poliklinik"),
+             .kind = Editor::Lookup,
+             .field = V::SERVISNO,
+             .lookup = {&m_s.fveriler.tservis, fields::TSERVIS::SERVISNO, fields::TSERVIS::SERVISADI}},
+            {.caption = QStringLiteral("Doktor"),
+             .kind = Editor::Lookup,
+             .field = V::DOKTORNO,
+             .lookup = {&m_logic.tdoktor, fields::TDOKTOR::DOKTORNO, QString::fromLatin1(sql::doctorTitleAndName)}},
+            {.caption = QStringLiteral("Geliş Tipi"),
+             .kind = Editor::Combo,
+             .field = V::HTIP,
+             .items = {"ACİL", "MUAYENE", "YATIŞ", "GÜNÜBİRLİK", "DIŞ TETKİK", "KONTROL", "DİŞ MUAYENE"}},
+            {.kind = Editor::Check, .field = V::RANDEVU, .boxText = QStringLiteral("Randevu")},
+            // A time of day: "99:99" is refused like any impossible time.
+            {.caption = QStringLiteral("Rnd. Saat"), .kind = Editor::Time, .field = V::RANDEVUSAAT, .maxWidth = 80},
+        });
 
     // ---- right-hand panel, read only
     auto* info = new QGroupBox(this);
-    form.addRows(new QGridLayout(info), {
-        {.caption = QStringLiteral("Geliş Sıra"), .field = V::HASTASIRA, .shownOnly = true},
-        {.caption = QStringLiteral("Takip No"), .field = V::HPROVIZYONNO, .shownOnly = true},
-        {.caption = QStringLiteral("Başvuru No"), .field = V::SEVTAKIPNO, .shownOnly = true},
-        {.caption = QStringLiteral("Ö. Fat Sıra"), .field = V::HOZELFATNO, .shownOnly = true},
-    }, 2);
+    form.addRows(new QGridLayout(info),
+                 {
+                     {.caption = QStringLiteral("Geliş Sıra"), .field = V::HASTASIRA, .shownOnly = true},
+                     {.caption = QStringLiteral("Takip No"), .field = V::HPROVIZYONNO, .shownOnly = true},
+                     {.caption = QStringLiteral("Başvuru No"), .field = V::SEVTAKIPNO, .shownOnly = true},
+                     {.caption = QStringLiteral("Ö. Fat Sıra"), .field = V::HOZELFATNO, .shownOnly = true},
+                 },
+                 2);
 
     buildGrids();
 
@@ -235,8 +267,8 @@ void Fhasta::buildGrids()
     fiyat.alignment = Qt::AlignRight | Qt::AlignVCenter;
     ui::GridColumn pickerAdi = ui::GridColumn::text(fields::LHIZMET::HIZMETADI, QStringLiteral("Adı"), 250);
     pickerAdi.stretch = true;
-    m_picker->setColumns({ui::GridColumn::text(fields::LHIZMET::HIZMETKOD, QStringLiteral("Kod"), 70), pickerAdi,
-                          fiyat});
+    m_picker->setColumns(
+        {ui::GridColumn::text(fields::LHIZMET::HIZMETKOD, QStringLiteral("Kod"), 70), pickerAdi, fiyat});
     showServiceRows(m_picker, fields::LHIZMET::HIZMETGRUPKOD);
 
     // ---- service lines
@@ -253,10 +285,10 @@ void Fhasta::buildGrids()
     ui::GridColumn linesAdi = ui::GridColumn::text(fields::HASTAKABULDETAY::HIZMETADI, QStringLiteral("Adı"), 260);
     linesAdi.stretch = true;
     hfiyat.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    m_lines->setColumns({ui::GridColumn::text(fields::HASTAKABULDETAY::HHIZMETKOD, QStringLiteral("Kod"), 70),
-                         linesAdi, hadet, hfiyat,
-                         ui::GridColumn::text(fields::HASTAKABULDETAY::HISLEMTAR, QStringLiteral("İşlem Tarih"), 85), dr,
-                         ui::GridColumn::text(fields::HASTAKABULDETAY::KULADI, QStringLiteral("Kullanıcı"), 80)});
+    m_lines->setColumns({ui::GridColumn::text(fields::HASTAKABULDETAY::HHIZMETKOD, QStringLiteral("Kod"), 70), linesAdi,
+                         hadet, hfiyat,
+                         ui::GridColumn::text(fields::HASTAKABULDETAY::HISLEMTAR, QStringLiteral("İşlem Tarih"), 85),
+                         dr, ui::GridColumn::text(fields::HASTAKABULDETAY::KULADI, QStringLiteral("Kullanıcı"), 80)});
     showServiceRows(m_lines, fields::HASTAKABULDETAY::HHIZMETGRUPKOD);
     m_lines->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_lines->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {

@@ -24,7 +24,7 @@ class DataBinder;
 class DatasetGrid;
 class Form;
 class ScreenRegistry;
-}
+} // namespace ui
 
 namespace admission {
 

@@ -14,7 +14,7 @@ class Session;
 namespace ui {
 class DataBinder;
 class ScreenRegistry;
-}
+} // namespace ui
 
 namespace admission {
 

@@ -25,16 +25,24 @@ Fhastaliste::Fhastaliste(FhastaLogic& fhasta, QWidget* parent)
     auto* searchFields = new QGridLayout;
     ui::Form& form = makeForm(nullptr, m_fhasta.session().messages);
     // The patient number is a whole number; a letter there could only fail the search.
-    form.addRows(searchFields, {
-        {.caption = QStringLiteral("Hasta Kay. No"), .upper = true, .pattern = QStringLiteral("[0-9]*"),
-         .patternMessage = QStringLiteral("Hasta Kay. No alanına \u201c%1\u201d yazılamaz: yalnız rakam yazınız!"),
-         .maxLength = 9, .name = QStringLiteral("hkayno")},
-        {.caption = QStringLiteral("T.C. Kimlik No"), .upper = true, .pattern = QStringLiteral("[0-9]{5} [0-9]{6}"),
-         .name = QStringLiteral("tcno")},
-        {.caption = QStringLiteral("Soyadı"), .upper = true, .name = QStringLiteral("soyad")},
-        {.caption = QStringLiteral("Sicil No"), .upper = true, .name = QStringLiteral("sicil")},
-        {.caption = QStringLiteral("Seri No"), .upper = true, .name = QStringLiteral("seri")},
-    }, 3);
+    form.addRows(
+        searchFields,
+        {
+            {.caption = QStringLiteral("Hasta Kay. No"),
+             .upper = true,
+             .pattern = QStringLiteral("[0-9]*"),
+             .patternMessage = QStringLiteral("Hasta Kay. No alanına \u201c%1\u201d yazılamaz: yalnız rakam yazınız!"),
+             .maxLength = 9,
+             .name = QStringLiteral("hkayno")},
+            {.caption = QStringLiteral("T.C. Kimlik No"),
+             .upper = true,
+             .pattern = QStringLiteral("[0-9]{5} [0-9]{6}"),
+             .name = QStringLiteral("tcno")},
+            {.caption = QStringLiteral("Soyadı"), .upper = true, .name = QStringLiteral("soyad")},
+            {.caption = QStringLiteral("Sicil No"), .upper = true, .name = QStringLiteral("sicil")},
+            {.caption = QStringLiteral("Seri No"), .upper = true, .name = QStringLiteral("seri")},
+        },
+        3);
     const char* const names[kFhastalisteFields] = {"hkayno", "tcno", "soyad", "sicil", "seri"};
     for (int i = 0; i < kFhastalisteFields; ++i)
         m_fields[size_t(i)] = form.editorAs<ui::DbEdit>(QString::fromLatin1(names[i]));

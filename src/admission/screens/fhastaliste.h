@@ -11,7 +11,7 @@ class QPushButton;
 namespace ui {
 class DatasetGrid;
 class DbEdit;
-}
+} // namespace ui
 
 namespace admission {
 

@@ -27,20 +27,26 @@ Fhizmetdetay::Fhizmetdetay(FhastaLogic& fhasta, QWidget* parent)
     // Whole numbers: a decimal point, a sign or a letter is refused with a word,
     // never dropped so that another number is left standing.
     ui::Form& form = makeForm(&m_logic.tdetay, fhasta.session().messages);
-    form.addRows(rows, {
-        {.caption = QStringLiteral("Hizmet Kod"), .field = D::HHIZMETKOD, .shownOnly = true},
-        {.caption = QStringLiteral("Hizmet Adı"), .field = D::HIZMETADI},
-        {.caption = QStringLiteral("İşlem Tarihi"), .kind = Editor::Date, .field = D::HISLEMTAR},
-        {.caption = QStringLiteral("Hasta Adet"), .field = D::HADET, .pattern = QStringLiteral("[0-9]*"),
-         .patternMessage = QStringLiteral("Hasta Adet alanına \u201c%1\u201d yazılamaz: adet tam sayıdır, yalnız "
-                                          "rakam yazınız (ondalık nokta, işaret ya da harf olmaz)!"),
-         .maxLength = 6},
-        {.caption = QStringLiteral("H. Birim Fiyat"), .field = D::HHASBIRFIYAT, .pattern = QStringLiteral("[0-9]*"),
-         .patternMessage = QStringLiteral("H. Birim Fiyat alanına \u201c%1\u201d yazılamaz: birim fiyat tam "
-                                          "sayıdır, yalnız rakam yazınız!"),
-         .maxLength = 9},
-        {.caption = QStringLiteral("Hasta Fiyat"), .field = D::HHASFIYAT, .shownOnly = true},
-    });
+    form.addRows(
+        rows,
+        {
+            {.caption = QStringLiteral("Hizmet Kod"), .field = D::HHIZMETKOD, .shownOnly = true},
+            {.caption = QStringLiteral("Hizmet Adı"), .field = D::HIZMETADI},
+            {.caption = QStringLiteral("İşlem Tarihi"), .kind = Editor::Date, .field = D::HISLEMTAR},
+            {.caption = QStringLiteral("Hasta Adet"),
+             .field = D::HADET,
+             .pattern = QStringLiteral("[0-9]*"),
+             .patternMessage = QStringLiteral("Hasta Adet alanına \u201c%1\u201d yazılamaz: adet tam sayıdır, yalnız "
+                                              "rakam yazınız (ondalık nokta, işaret ya da harf olmaz)!"),
+             .maxLength = 6},
+            {.caption = QStringLiteral("H. Birim Fiyat"),
+             .field = D::HHASBIRFIYAT,
+             .pattern = QStringLiteral("[0-9]*"),
+             .patternMessage = QStringLiteral("H. Birim Fiyat alanına \u201c%1\u201d yazılamaz: birim fiyat tam "
+                                              "sayıdır, yalnız rakam yazınız!"),
+             .maxLength = 9},
+            {.caption = QStringLiteral("Hasta Fiyat"), .field = D::HHASFIYAT, .shownOnly = true},
+        });
     m_adi = form.editorAs<ui::DbEdit>(D::HIZMETADI);
     m_islemTarihi = form.editorAs<ui::DbDateEdit>(D::HISLEMTAR);
     m_adet = form.editorAs<ui::DbEdit>(D::HADET);

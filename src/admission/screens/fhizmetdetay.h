@@ -9,7 +9,7 @@ namespace ui {
 class DataBinder;
 class DbDateEdit;
 class DbEdit;
-}
+} // namespace ui
 
 namespace admission {
 

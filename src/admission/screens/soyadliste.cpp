@@ -20,8 +20,8 @@ Soyadliste::Soyadliste(FhastaLogic& fhasta, QWidget* surname, QWidget* screen)
     layout->addWidget(m_grid);
     QTableView* view = m_grid->view();
     m_grid->setColumns({ui::GridColumn::text(fields::LHASTA::HSOYAD, QStringLiteral("Soyad"), 120),
-                ui::GridColumn::text(fields::LHASTA::HAD, QStringLiteral("Ad"), 110),
-                ui::GridColumn::text(fields::LHASTA::HBABAADI, QStringLiteral("Baba Adı"), 100)});
+                        ui::GridColumn::text(fields::LHASTA::HAD, QStringLiteral("Ad"), 110),
+                        ui::GridColumn::text(fields::LHASTA::HBABAADI, QStringLiteral("Baba Adı"), 100)});
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->horizontalHeader()->setStretchLastSection(true);

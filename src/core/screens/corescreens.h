@@ -7,4 +7,4 @@ class ScreenRegistry;
 namespace core {
 class Session;
 void registerCoreScreens(ui::ScreenRegistry& screens, Session& session);
-}
+} // namespace core

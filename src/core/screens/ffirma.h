@@ -9,7 +9,7 @@ class QPushButton;
 namespace ui {
 class DataBinder;
 class FieldEditor;
-}
+} // namespace ui
 
 namespace core {
 

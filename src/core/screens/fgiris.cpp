@@ -85,11 +85,15 @@ Fgiris::Fgiris(Session& session, ui::ScreenRegistry& screens, const QString& pro
     ui::setHashEcho(m_sifre);
     using ui::Editor;
     auto* login = new ui::Form(m_panel, nullptr, m_s.messages);
-    login->addRows(form, {
-        {.caption = QStringLiteral("Hedef Makina"), .kind = Editor::Widget, .trailing = m_srvButton, .widget = m_srvedit},
-        {.caption = QStringLiteral("Kullanıcı Adı"), .kind = Editor::Widget, .widget = m_kullanici},
-        {.caption = QStringLiteral("Şifre"), .kind = Editor::Widget, .widget = m_sifre},
-    });
+    login->addRows(form,
+                   {
+                       {.caption = QStringLiteral("Hedef Makina"),
+                        .kind = Editor::Widget,
+                        .trailing = m_srvButton,
+                        .widget = m_srvedit},
+                       {.caption = QStringLiteral("Kullanıcı Adı"), .kind = Editor::Widget, .widget = m_kullanici},
+                       {.caption = QStringLiteral("Şifre"), .kind = Editor::Widget, .widget = m_sifre},
+                   });
 
     m_iptal = new QPushButton(QStringLiteral("İ&ptal"), m_panel);
     m_tamam = new QPushButton(QStringLiteral("Tamam"), m_panel);
@@ -135,8 +139,9 @@ Fgiris::Fgiris(Session& session, ui::ScreenRegistry& screens, const QString& pro
     m_keys = new ui::KeyPreview(this, [this](QWidget* target, QKeyEvent* e) { return keyDown(target, e); });
 
     m_chooser = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Firma Logosu"), QString(),
-                                            QStringLiteral("JPEG resim (*.jpg *.jpeg);;Tüm resimler (*.jpg *.jpeg *.png *.bmp)"));
+        return QFileDialog::getOpenFileName(
+            this, QStringLiteral("Firma Logosu"), QString(),
+            QStringLiteral("JPEG resim (*.jpg *.jpeg);;Tüm resimler (*.jpg *.jpeg *.png *.bmp)"));
     };
     menuBar()->setVisible(false);
 }
@@ -224,9 +229,7 @@ bool Fgiris::keyDown(QWidget* target, QKeyEvent* e)
         if (m_s.messages.confirm(QStringLiteral("Onay"), QStringLiteral("Çıkmak istiyormusunuz!")))
             close();
         return true;
-    case Qt::Key_F2:
-        saveServer();
-        return true;
+    case Qt::Key_F2: saveServer(); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (target == m_kullanici) {
@@ -238,8 +241,7 @@ bool Fgiris::keyDown(QWidget* target, QKeyEvent* e)
             return true;
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -295,10 +297,7 @@ void Fgiris::firmaLogosu()
     updatePicture();
 }
 
-void Fgiris::updatePicture()
-{
-    m_picture->setPicture(m_s.isLoggedIn() ? m_logic.picture() : QByteArray());
-}
+void Fgiris::updatePicture() { m_picture->setPicture(m_s.isLoggedIn() ? m_logic.picture() : QByteArray()); }
 
 void Fgiris::endProgram()
 {

@@ -15,7 +15,7 @@ class QToolButton;
 namespace ui {
 class KeyPreview;
 class ScreenRegistry;
-}
+} // namespace ui
 
 namespace core {
 

@@ -40,18 +40,26 @@ Fkullanicitanim::Fkullanicitanim(Session& session, QWidget* parent)
     auto* form = new QGridLayout;
     form->setColumnStretch(1, 1);
     using ui::Editor;
-    makeForm(&m_logic.tkullanici, m_s.messages).addRows(form, {
-        {.caption = QStringLiteral("Kullanıcı No"), .field = K::KULNO, .shownOnly = true, .maxWidth = 100},
-        {.caption = QStringLiteral("Kullanıcı Adı Soyadı"), .field = K::KULADSOY},
-        {.caption = QStringLiteral("Kullanıcı Adı"), .field = K::KULADI, .pattern = QStringLiteral("[a-zA-Z0-9]+")},
-        {.caption = QStringLiteral("Şifre"), .field = K::KULSIFRE, .password = true},
-        {.caption = QStringLiteral("Yeniden Şifre"), .kind = Editor::Widget, .widget = m_yenidenSifre},
-        {.caption = QStringLiteral("Aktif"), .kind = Editor::Check, .field = K::AKTIF},
-        {.caption = QStringLiteral("Servis / Poliklinik"), .kind = Editor::Lookup, .field = K::SERVISNO,
-         .lookup = {&m_logic.tservis, fields::TSERVIS::SERVISNO, fields::TSERVIS::SERVISADI}},
-        {.caption = QStringLiteral("Doktor"), .kind = Editor::Lookup, .field = K::DOKTORNO,
-         .lookup = {&m_logic.tdoktor, fields::TDOKTOR::DOKTORNO, fields::TDOKTOR::DOKTORADI}},
-    });
+    makeForm(&m_logic.tkullanici, m_s.messages)
+        .addRows(form,
+                 {
+                     {.caption = QStringLiteral("Kullanıcı No"), .field = K::KULNO, .shownOnly = true, .maxWidth = 100},
+                     {.caption = QStringLiteral("Kullanıcı Adı Soyadı"), .field = K::KULADSOY},
+                     {.caption = QStringLiteral("Kullanıcı Adı"),
+                      .field = K::KULADI,
+                      .pattern = QStringLiteral("[a-zA-Z0-9]+")},
+                     {.caption = QStringLiteral("Şifre"), .field = K::KULSIFRE, .password = true},
+                     {.caption = QStringLiteral("Yeniden Şifre"), .kind = Editor::Widget, .widget = m_yenidenSifre},
+                     {.caption = QStringLiteral("Aktif"), .kind = Editor::Check, .field = K::AKTIF},
+                     {.caption = QStringLiteral("Servis / Poliklinik"),
+                      .kind = Editor::Lookup,
+                      .field = K::SERVISNO,
+                      .lookup = {&m_logic.tservis, fields::TSERVIS::SERVISNO, fields::TSERVIS::SERVISADI}},
+                     {.caption = QStringLiteral("Doktor"),
+                      .kind = Editor::Lookup,
+                      .field = K::DOKTORNO,
+                      .lookup = {&m_logic.tdoktor, fields::TDOKTOR::DOKTORNO, fields::TDOKTOR::DOKTORADI}},
+                 });
 
     m_yeni = new QPushButton(QStringLiteral("Yeni"), this);
     m_sil = new QPushButton(QStringLiteral("Sil"), this);

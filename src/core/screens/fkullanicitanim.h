@@ -14,7 +14,7 @@ class DatasetGrid;
 class DbCheckBox;
 class DbEdit;
 class DbLookupCombo;
-}
+} // namespace ui
 
 namespace core {
 

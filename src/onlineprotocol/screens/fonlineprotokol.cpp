@@ -39,7 +39,7 @@ Fonlineprotokol::Fonlineprotokol(core::Session& session, QWidget* parent)
     m_grid->setModel(m_logic.model());
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);   // the reason has its own drop-down
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers); // the reason has its own drop-down
     m_grid->verticalHeader()->setVisible(false);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 14);
     const int widths[] = {120, 60, 70, 130, 50, 140, 80, 170, 60};

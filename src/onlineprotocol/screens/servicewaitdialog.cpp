@@ -13,7 +13,7 @@ ServiceWaitDialog::ServiceWaitDialog(QWidget* parent) : QDialog(parent)
     setWindowModality(Qt::ApplicationModal);
     m_label = new QLabel(this);
     auto* busy = new QProgressBar(this);
-    busy->setRange(0, 0);   // moves while the call waits
+    busy->setRange(0, 0); // moves while the call waits
     busy->setTextVisible(false);
     m_iptal = new QPushButton(QStringLiteral("İptal"), this);
     m_iptal->setAutoDefault(false);

@@ -15,7 +15,8 @@ namespace {
 // The file name and every text of the parameter block go to the engine as
 // UTF-8, flagged so, whatever the machine's locale: a path with Turkish letters
 // then opens as any other.
-QByteArray buildDpb(const ConnectParams& p, int pageSize = 0) {
+QByteArray buildDpb(const ConnectParams& p, int pageSize = 0)
+{
     fb::Status st;
     return fb::call([&] {
         IXpbBuilder* dpb = fb::master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
@@ -38,7 +39,8 @@ QByteArray buildDpb(const ConnectParams& p, int pageSize = 0) {
 } // namespace
 
 // A name with a server part ("host:/path", "host/port:/path") goes over the network.
-bool isLocalDatabaseName(const QString& name) {
+bool isLocalDatabaseName(const QString& name)
+{
     const qsizetype colon = name.indexOf(QLatin1Char(':'));
     return colon < 0 || (colon == 1 && name.size() > 2); // "C:\..." style is local too
 }
@@ -47,7 +49,8 @@ Database::Database(QObject* parent) : QObject(parent) {}
 
 Database::~Database() { disconnect(); }
 
-void Database::connect() {
+void Database::connect()
+{
     disconnect();
     const QByteArray name = m_params.databaseName.toUtf8();
     if (name.trimmed().isEmpty())
@@ -61,7 +64,8 @@ void Database::connect() {
     emit connected();
 }
 
-void Database::createDatabase(const ConnectParams& p, int pageSize) {
+void Database::createDatabase(const ConnectParams& p, int pageSize)
+{
     disconnect();
     m_params = p;
     if (isLocalDatabaseName(p.databaseName) && QFileInfo::exists(p.databaseName))
@@ -76,7 +80,8 @@ void Database::createDatabase(const ConnectParams& p, int pageSize) {
     emit connected();
 }
 
-void Database::dropDatabase() {
+void Database::dropDatabase()
+{
     if (!m_attachment)
         return;
     emit aboutToDisconnect();
@@ -86,7 +91,8 @@ void Database::dropDatabase() {
     m_attachment = nullptr; // dropDatabase releases the attachment on success
 }
 
-void Database::disconnect() {
+void Database::disconnect()
+{
     if (!m_attachment)
         return;
     emit aboutToDisconnect();
@@ -102,7 +108,8 @@ void Database::disconnect() {
     }
 }
 
-void Database::releaseAll() {
+void Database::releaseAll()
+{
     // Owners may unregister themselves while releasing, so work on a copy.
     const auto owners = m_owners;
     for (HandleOwner* o : owners)
@@ -111,7 +118,8 @@ void Database::releaseAll() {
         t->endOnDisconnect();
 }
 
-void Database::closeCursors() {
+void Database::closeCursors()
+{
     const auto owners = m_owners;
     for (HandleOwner* o : owners)
         o->closeCursor();
@@ -119,23 +127,27 @@ void Database::closeCursors() {
 
 void Database::registerOwner(HandleOwner* o) { m_owners.push_back(o); }
 
-void Database::unregisterOwner(HandleOwner* o) {
+void Database::unregisterOwner(HandleOwner* o)
+{
     m_owners.erase(std::remove(m_owners.begin(), m_owners.end(), o), m_owners.end());
 }
 
 // --- Transaction -----------------------------------------------------------
 
-Transaction::Transaction(Database& db, QObject* parent) : QObject(parent), m_db(&db) {
+Transaction::Transaction(Database& db, QObject* parent) : QObject(parent), m_db(&db)
+{
     db.m_transactions.push_back(this);
 }
 
-Transaction::~Transaction() {
+Transaction::~Transaction()
+{
     endOnDisconnect();
     auto& list = m_db->m_transactions;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-void Transaction::start() {
+void Transaction::start()
+{
     if (m_handle)
         return;
     if (!m_db->isConnected())
@@ -154,12 +166,14 @@ void Transaction::start() {
     });
 }
 
-ITransaction* Transaction::handle() {
+ITransaction* Transaction::handle()
+{
     start();
     return m_handle;
 }
 
-void Transaction::commit() {
+void Transaction::commit()
+{
     if (!m_handle)
         return;
     m_db->closeCursors();
@@ -168,14 +182,16 @@ void Transaction::commit() {
     m_handle = nullptr;
 }
 
-void Transaction::commitRetaining() {
+void Transaction::commitRetaining()
+{
     if (!m_handle)
         return;
     fb::Status st;
     fb::call([&] { m_handle->commitRetaining(&st); });
 }
 
-void Transaction::rollback() {
+void Transaction::rollback()
+{
     if (!m_handle)
         return;
     m_db->closeCursors();
@@ -184,45 +200,58 @@ void Transaction::rollback() {
     m_handle = nullptr;
 }
 
-void Transaction::rollbackRetaining() {
+void Transaction::rollbackRetaining()
+{
     if (!m_handle)
         return;
     fb::Status st;
     fb::call([&] { m_handle->rollbackRetaining(&st); });
 }
 
-void Transaction::endOnDisconnect() {
+void Transaction::endOnDisconnect()
+{
     if (!m_handle)
         return;
     fb::Status st;
     try {
         m_handle->commit(&st);
     } catch (const FbException&) {
-        try { m_handle->rollback(&st); } catch (const FbException&) { m_handle->release(); }
+        try {
+            m_handle->rollback(&st);
+        } catch (const FbException&) {
+            m_handle->release();
+        }
     }
     m_handle = nullptr;
 }
 
-void runAtomically(Transaction& tr, const std::function<void()>& work) {
+void runAtomically(Transaction& tr, const std::function<void()>& work)
+{
     tr.start();
     try {
         work();
         tr.commitRetaining();
     } catch (...) {
-        try { tr.rollbackRetaining(); } catch (const DbError&) {}
+        try {
+            tr.rollbackRetaining();
+        } catch (const DbError&) {
+        }
         throw;
     }
 }
 
-QDate serverDate(Transaction& tr) {
+QDate serverDate(Transaction& tr)
+{
     return Query::scalar(tr, QStringLiteral("select current_date from rdb$database")).toDate();
 }
 
-QDateTime serverTimestamp(Transaction& tr) {
+QDateTime serverTimestamp(Transaction& tr)
+{
     return Query::scalar(tr, QStringLiteral("select current_timestamp from rdb$database")).toDateTime();
 }
 
-qint64 nextGeneratorValue(Transaction& tr, const QString& generator) {
+qint64 nextGeneratorValue(Transaction& tr, const QString& generator)
+{
     // The name is an identifier, not a value: accept plain identifiers only.
     for (QChar c : generator)
         if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$')) || c.unicode() > 127)

@@ -11,7 +11,7 @@
 namespace Firebird {
 class IAttachment;
 class ITransaction;
-}
+} // namespace Firebird
 
 namespace db {
 
@@ -29,7 +29,7 @@ public:
 bool isLocalDatabaseName(const QString& name);
 
 struct ConnectParams {
-    QString databaseName;          // a local path (embedded engine) or host[/port]:/path
+    QString databaseName; // a local path (embedded engine) or host[/port]:/path
     QString user = QStringLiteral("SYSDBA");
     QString password;
     QString role;
@@ -46,7 +46,11 @@ public:
 
     // Throws DbError with the client's text; on failure the object stays disconnected.
     void connect();
-    void connect(const ConnectParams& p) { setParams(p); connect(); }
+    void connect(const ConnectParams& p)
+    {
+        setParams(p);
+        connect();
+    }
     // Commits what is open, closes every dataset and statement, detaches. Never throws.
     void disconnect();
     bool isConnected() const { return m_attachment != nullptr; }

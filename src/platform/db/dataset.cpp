@@ -20,7 +20,8 @@ struct Dataset::RowStore {
     };
     std::vector<Row> rows;
 
-    const char* keep(const char* data, size_t length) {
+    const char* keep(const char* data, size_t length)
+    {
         const size_t need = (length + 7) & ~size_t(7);
         if (blocks.empty() || used + need > blockSize) {
             blockSize = std::max<size_t>(need, size_t(1) << 20);
@@ -32,7 +33,8 @@ struct Dataset::RowStore {
         used += need;
         return p;
     }
-    void clear() {
+    void clear()
+    {
         rows.clear();
         blocks.clear();
         used = blockSize = 0;
@@ -44,13 +46,15 @@ private:
 };
 
 Dataset::Dataset(Transaction& tr, QObject* parent)
-    : QObject(parent), m_tr(tr), m_select(std::make_unique<Statement>(tr)), m_rows(std::make_unique<RowStore>()) {
+    : QObject(parent), m_tr(tr), m_select(std::make_unique<Statement>(tr)), m_rows(std::make_unique<RowStore>())
+{
     tr.database().registerOwner(this);
 }
 
 Dataset::~Dataset() { m_tr.database().unregisterOwner(this); }
 
-void Dataset::setSelectSql(const QString& sql) {
+void Dataset::setSelectSql(const QString& sql)
+{
     if (isOpen())
         close();
     if (sql != m_selectSql) {
@@ -65,28 +69,30 @@ void Dataset::setSelectSql(const QString& sql) {
     m_select->setSql(sql);
 }
 
-void Dataset::setGenerator(const QString& generator, const QString& field) {
+void Dataset::setGenerator(const QString& generator, const QString& field)
+{
     m_generator = generator;
     m_generatorField = upperName(field);
 }
 
-void Dataset::setParam(const QString& name, const QVariant& value) {
-    m_params.insert(upperName(name), value);
-}
+void Dataset::setParam(const QString& name, const QVariant& value) { m_params.insert(upperName(name), value); }
 
 QVariant Dataset::param(const QString& name) const { return m_params.value(upperName(name)); }
 
-void Dataset::checkOpen() const {
+void Dataset::checkOpen() const
+{
     if (m_state == Inactive)
         throw DbError(QStringLiteral("Veri kümesi kapalı: %1").arg(m_selectSql.left(60)));
 }
 
-void Dataset::ensurePrepared() {
+void Dataset::ensurePrepared()
+{
     m_select->setSql(m_selectSql);
     m_select->prepare();
 }
 
-void Dataset::open() {
+void Dataset::open()
+{
     if (isOpen())
         return;
     ensurePrepared();
@@ -108,7 +114,8 @@ void Dataset::open() {
         afterScroll(*this);
 }
 
-void Dataset::close() {
+void Dataset::close()
+{
     if (!isOpen())
         return;
     m_select->closeCursor();
@@ -121,7 +128,8 @@ void Dataset::close() {
     emit closed();
 }
 
-void Dataset::reopen() {
+void Dataset::reopen()
+{
     const int row = m_current;
     close();
     open();
@@ -130,7 +138,8 @@ void Dataset::reopen() {
         last();
 }
 
-void Dataset::releaseHandles() {
+void Dataset::releaseHandles()
+{
     close();
     m_select->release();
     if (m_spare)
@@ -139,14 +148,16 @@ void Dataset::releaseHandles() {
 
 void Dataset::closeCursor() { m_select->closeCursor(); }
 
-void Dataset::setState(State s) {
+void Dataset::setState(State s)
+{
     if (m_state == s)
         return;
     m_state = s;
     emit stateChanged(s);
 }
 
-void Dataset::setCurrent(int row) {
+void Dataset::setCurrent(int row)
+{
     if (m_current == row)
         return;
     m_current = row;
@@ -157,7 +168,8 @@ int Dataset::rowCount() const { return int(m_rows->rows.size()); }
 
 bool Dataset::canFetchMore() const { return isOpen() && m_select->cursorOpen(); }
 
-int Dataset::fetchMore(int rows) {
+int Dataset::fetchMore(int rows)
+{
     if (!canFetchMore())
         return 0;
     if (rows <= 0)
@@ -180,18 +192,24 @@ int Dataset::fetchMore(int rows) {
     return int(fetched.size());
 }
 
-void Dataset::fetchAll() {
-    while (fetchMore(4096) > 0) {}
+void Dataset::fetchAll()
+{
+    while (fetchMore(4096) > 0) {
+    }
 }
 
 bool Dataset::isEmpty() const { return rowCount() == 0; }
 
-bool Dataset::moveTo(int row) {
+bool Dataset::moveTo(int row)
+{
     checkOpen();
-    while (row >= rowCount() && fetchMore() > 0) {}
+    while (row >= rowCount() && fetchMore() > 0) {
+    }
     if (row < 0 || row >= rowCount()) {
-        if (row >= rowCount()) m_eof = true;
-        if (row < 0) m_bof = true;
+        if (row >= rowCount())
+            m_eof = true;
+        if (row < 0)
+            m_bof = true;
         return false;
     }
     if (row != m_current && isEditing())
@@ -205,7 +223,8 @@ bool Dataset::moveTo(int row) {
     return true;
 }
 
-bool Dataset::first() {
+bool Dataset::first()
+{
     const bool ok = moveTo(0);
     m_bof = true;
     return ok;
@@ -214,7 +233,8 @@ bool Dataset::first() {
 bool Dataset::next() { return moveTo(m_current + 1); }
 bool Dataset::prior() { return moveTo(m_current - 1); }
 
-bool Dataset::last() {
+bool Dataset::last()
+{
     checkOpen();
     fetchAll();
     const bool ok = moveTo(rowCount() - 1);
@@ -222,7 +242,8 @@ bool Dataset::last() {
     return ok;
 }
 
-bool Dataset::locate(const QString& field, const QVariant& value) {
+bool Dataset::locate(const QString& field, const QVariant& value)
+{
     checkOpen();
     const int col = fieldIndex(field);
     if (col < 0)
@@ -239,13 +260,15 @@ bool Dataset::locate(const QString& field, const QVariant& value) {
 int Dataset::fieldCount() const { return m_select->isPrepared() ? m_select->layout().count() : 0; }
 const FieldInfo& Dataset::field(int col) const { return m_select->layout().info(col); }
 
-int Dataset::fieldIndex(const QString& name) const {
+int Dataset::fieldIndex(const QString& name) const
+{
     if (!m_select->isPrepared())
         return -1;
     return m_select->layout().indexOf(name);
 }
 
-QVariant Dataset::valueAt(int row, int col) const {
+QVariant Dataset::valueAt(int row, int col) const
+{
     if (col < 0 || col >= fieldCount())
         throw DbError(QStringLiteral("Alan yok: %1").arg(col));
     if (isEditing() && row == m_current)
@@ -260,28 +283,32 @@ QVariant Dataset::valueAt(int row, int col) const {
 
 QVariant Dataset::value(int col) const { return valueAt(m_current, col); }
 
-QVariant Dataset::value(const QString& name) const {
+QVariant Dataset::value(const QString& name) const
+{
     const int col = fieldIndex(name);
     if (col < 0)
         throw DbError(QStringLiteral("Alan yok: %1").arg(name));
     return value(col);
 }
 
-QVariant Dataset::oldValue(const QString& name) const {
+QVariant Dataset::oldValue(const QString& name) const
+{
     const int col = fieldIndex(name);
     if (col < 0)
         throw DbError(QStringLiteral("Alan yok: %1").arg(name));
     return isEditing() ? m_original.value(col) : value(col);
 }
 
-QVector<QVariant> Dataset::rowValues(int row) const {
+QVector<QVariant> Dataset::rowValues(int row) const
+{
     QVector<QVariant> values(fieldCount());
     for (int c = 0; c < values.size(); ++c)
         values[c] = valueAt(row, c);
     return values;
 }
 
-QVariant Dataset::coerce(int col, const QVariant& v) const {
+QVariant Dataset::coerce(int col, const QVariant& v) const
+{
     if (v.isNull() || !v.isValid())
         return {};
     const FieldInfo& f = field(col);
@@ -289,9 +316,12 @@ QVariant Dataset::coerce(int col, const QVariant& v) const {
     if (text && v.toString().isEmpty())
         return {}; // empty text is stored as NULL
     switch (f.type) {
-    case FieldType::Text: case FieldType::Char: case FieldType::TextBlob:
-        return v.toString();
-    case FieldType::SmallInt: case FieldType::Integer: case FieldType::BigInt: {
+    case FieldType::Text:
+    case FieldType::Char:
+    case FieldType::TextBlob: return v.toString();
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::BigInt: {
         if (v.metaType() == QMetaType::fromType<Decimal>())
             return f.type == FieldType::BigInt ? QVariant(qlonglong(v.value<Decimal>().toInt64HalfUp()))
                                                : QVariant(int(v.value<Decimal>().toInt64HalfUp()));
@@ -301,12 +331,13 @@ QVariant Dataset::coerce(int col, const QVariant& v) const {
             badValue(f.name, v);
         return f.type == FieldType::BigInt ? QVariant(n) : QVariant(int(n));
     }
-    case FieldType::Numeric:
-        return QVariant::fromValue(decimalOf(f.name, v).rescaled(f.scale));
-    case FieldType::Float: case FieldType::Double: {
+    case FieldType::Numeric: return QVariant::fromValue(decimalOf(f.name, v).rescaled(f.scale));
+    case FieldType::Float:
+    case FieldType::Double: {
         bool ok = false;
         const double d = v.toDouble(&ok);
-        if (!ok) badValue(f.name, v);
+        if (!ok)
+            badValue(f.name, v);
         return d;
     }
     case FieldType::Date: return dateOf(f.name, v);
@@ -318,7 +349,8 @@ QVariant Dataset::coerce(int col, const QVariant& v) const {
     }
 }
 
-void Dataset::setValue(int col, const QVariant& value) {
+void Dataset::setValue(int col, const QVariant& value)
+{
     checkOpen();
     if (col < 0 || col >= fieldCount())
         throw DbError(QStringLiteral("Alan yok: %1").arg(col));
@@ -328,14 +360,16 @@ void Dataset::setValue(int col, const QVariant& value) {
     emit fieldChanged(col);
 }
 
-void Dataset::setValue(const QString& name, const QVariant& value) {
+void Dataset::setValue(const QString& name, const QVariant& value)
+{
     const int col = fieldIndex(name);
     if (col < 0)
         throw DbError(QStringLiteral("Alan yok: %1").arg(name));
     setValue(col, value);
 }
 
-void Dataset::edit() {
+void Dataset::edit()
+{
     checkOpen();
     if (isEditing())
         return;
@@ -348,7 +382,8 @@ void Dataset::edit() {
     setState(Edit);
 }
 
-void Dataset::append() {
+void Dataset::append()
+{
     checkOpen();
     if (isEditing())
         post();
@@ -368,7 +403,8 @@ void Dataset::append() {
         onNewRecord(*this);
 }
 
-QVariant Dataset::paramValueFor(const QString& name) const {
+QVariant Dataset::paramValueFor(const QString& name) const
+{
     int col = fieldIndex(name);
     if (col >= 0)
         return m_buffer.value(col);
@@ -380,7 +416,8 @@ QVariant Dataset::paramValueFor(const QString& name) const {
     return m_params.value(name);
 }
 
-void Dataset::runWriteStatement(const QString& sql) {
+void Dataset::runWriteStatement(const QString& sql)
+{
     Statement st(m_tr);
     st.setSql(sql);
     for (const QString& name : st.named().positions)
@@ -388,7 +425,8 @@ void Dataset::runWriteStatement(const QString& sql) {
     st.execute();
 }
 
-void Dataset::refreshCurrent() {
+void Dataset::refreshCurrent()
+{
     Statement st(m_tr);
     st.setSql(m_refreshSql);
     for (const QString& name : st.named().positions)
@@ -403,7 +441,8 @@ void Dataset::refreshCurrent() {
     }
 }
 
-bool Dataset::post() {
+bool Dataset::post()
+{
     checkOpen();
     if (!isEditing())
         return true;
@@ -436,7 +475,8 @@ bool Dataset::post() {
     return true;
 }
 
-void Dataset::cancel() {
+void Dataset::cancel()
+{
     if (!isEditing())
         return;
     if (m_state == Insert) {
@@ -455,7 +495,8 @@ void Dataset::cancel() {
     m_original.clear();
 }
 
-bool Dataset::remove() {
+bool Dataset::remove()
+{
     checkOpen();
     if (m_state == Insert) {
         cancel();

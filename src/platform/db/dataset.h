@@ -55,13 +55,13 @@ public:
     bool isEditing() const { return m_state == Edit || m_state == Insert; }
 
     // Rows.
-    int rowCount() const;              // rows fetched so far (plus an inserted one)
+    int rowCount() const; // rows fetched so far (plus an inserted one)
     bool canFetchMore() const;
-    int fetchMore(int rows = 0);       // returns how many arrived; 0 = fetch block
+    int fetchMore(int rows = 0); // returns how many arrived; 0 = fetch block
     void fetchAll();
     bool isEmpty() const;
-    int currentRow() const { return m_current; }   // -1 when empty
-    bool moveTo(int row);              // fetches as needed; false when out of range
+    int currentRow() const { return m_current; } // -1 when empty
+    bool moveTo(int row);                        // fetches as needed; false when out of range
     bool first();
     bool next();
     bool prior();
@@ -136,7 +136,7 @@ private:
     int m_fetchBlock = 200;
     QVariantHash m_params;
     std::unique_ptr<Statement> m_select;
-    std::unique_ptr<Statement> m_spare;   // the select text used before the current one, kept prepared
+    std::unique_ptr<Statement> m_spare; // the select text used before the current one, kept prepared
     std::unique_ptr<RowStore> m_rows;
     State m_state = Inactive;
     int m_current = -1;

@@ -6,11 +6,10 @@ namespace db {
 
 DbError::DbError(const QString& message, QVector<long> gdsCodes, int sqlCode, QString sqlState)
     : std::runtime_error(message.toStdString()), m_message(message), m_gdsCodes(std::move(gdsCodes)),
-      m_sqlCode(sqlCode), m_sqlState(std::move(sqlState)) {}
+      m_sqlCode(sqlCode), m_sqlState(std::move(sqlState))
+{}
 
-bool DbError::isUniqueViolation() const {
-    return hasGdsCode(isc_unique_key_violation) || hasGdsCode(isc_no_dup);
-}
+bool DbError::isUniqueViolation() const { return hasGdsCode(isc_unique_key_violation) || hasGdsCode(isc_no_dup); }
 
 bool DbError::isLockTimeout() const { return hasGdsCode(isc_lock_timeout); }
 

@@ -8,8 +8,7 @@ namespace db {
 
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& message, QVector<long> gdsCodes = {}, int sqlCode = 0,
-                     QString sqlState = {});
+    explicit DbError(const QString& message, QVector<long> gdsCodes = {}, int sqlCode = 0, QString sqlState = {});
     const QString& message() const { return m_message; }
     // Every isc_arg_gds code of the status vector, the primary one first.
     const QVector<long>& gdsCodes() const { return m_gdsCodes; }
@@ -19,16 +18,16 @@ public:
     const QString& sqlState() const { return m_sqlState; }
 
     // The refusals callers tell apart, by the client's own codes.
-    bool isUniqueViolation() const;  // a key or unique index already holds the value
+    bool isUniqueViolation() const; // a key or unique index already holds the value
     // The lock manager's time-out. A row held past the transaction's lock
     // time-out is refused as an update conflict (or, for a key, a unique violation).
     bool isLockTimeout() const;
-    bool isLockConflict() const;     // another transaction holds the row
-    bool isDeadlock() const;         // the engine's "deadlock", also sent with update conflicts
-    bool isUpdateConflict() const;   // the row was changed by a transaction that committed meanwhile
-    bool isTransliteration() const;  // a text could not be converted between character sets
-    bool isIoError() const;          // a file could not be opened, read or written
-    bool isNetworkError() const;     // the server could not be reached
+    bool isLockConflict() const;    // another transaction holds the row
+    bool isDeadlock() const;        // the engine's "deadlock", also sent with update conflicts
+    bool isUpdateConflict() const;  // the row was changed by a transaction that committed meanwhile
+    bool isTransliteration() const; // a text could not be converted between character sets
+    bool isIoError() const;         // a file could not be opened, read or written
+    bool isNetworkError() const;    // the server could not be reached
     // The server cannot be reached or the connection ended (network, shutdown).
     bool isConnectionLost() const;
     bool isBadDatabaseFormat() const;   // the file is no database of this engine's format

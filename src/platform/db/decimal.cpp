@@ -13,7 +13,8 @@ namespace {
     return true;
 }();
 
-qint64 pow10(int n) {
+qint64 pow10(int n)
+{
     qint64 p = 1;
     while (n-- > 0)
         p *= 10;
@@ -21,7 +22,8 @@ qint64 pow10(int n) {
 }
 
 // Divides by 10^n, rounding half away from zero or half to even.
-qint64 divideRounded(qint64 v, int n, bool halfEven) {
+qint64 divideRounded(qint64 v, int n, bool halfEven)
+{
     if (n <= 0)
         return v * pow10(-n);
     const qint64 p = pow10(n);
@@ -36,7 +38,8 @@ qint64 divideRounded(qint64 v, int n, bool halfEven) {
 
 } // namespace
 
-std::optional<Decimal> Decimal::parse(const QString& text) {
+std::optional<Decimal> Decimal::parse(const QString& text)
+{
     static const QRegularExpression re(QStringLiteral("^\\s*([-+]?)(\\d*)(?:[.,](\\d*))?\\s*$"));
     const auto m = re.match(text);
     if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
@@ -48,13 +51,15 @@ std::optional<Decimal> Decimal::parse(const QString& text) {
     return Decimal(m.captured(1) == QLatin1String("-") ? -units : units, int(frac.size()));
 }
 
-Decimal Decimal::rescaled(int scale) const {
+Decimal Decimal::rescaled(int scale) const
+{
     if (scale >= m_scale)
         return Decimal(m_units * pow10(scale - m_scale), scale);
     return Decimal(divideRounded(m_units, m_scale - scale, false), scale);
 }
 
-Decimal Decimal::roundHalfEven(int decimals) const {
+Decimal Decimal::roundHalfEven(int decimals) const
+{
     if (decimals >= m_scale)
         return rescaled(decimals);
     return Decimal(divideRounded(m_units, m_scale - decimals, true), decimals);
@@ -62,7 +67,8 @@ Decimal Decimal::roundHalfEven(int decimals) const {
 
 double Decimal::toDouble() const { return double(m_units) / double(pow10(m_scale)); }
 
-QString Decimal::toString() const {
+QString Decimal::toString() const
+{
     const qint64 p = pow10(m_scale);
     const qint64 a = m_units < 0 ? -m_units : m_units;
     QString s = QString::number(a / p);
@@ -71,18 +77,18 @@ QString Decimal::toString() const {
     return m_units < 0 ? QLatin1Char('-') + s : s;
 }
 
-Decimal Decimal::operator+(const Decimal& o) const {
+Decimal Decimal::operator+(const Decimal& o) const
+{
     const int s = std::max(m_scale, o.m_scale);
     return Decimal(rescaled(s).m_units + o.rescaled(s).m_units, s);
 }
 
 Decimal Decimal::operator-(const Decimal& o) const { return *this + (-o); }
 
-Decimal Decimal::operator*(const Decimal& o) const {
-    return Decimal(m_units * o.m_units, m_scale + o.m_scale);
-}
+Decimal Decimal::operator*(const Decimal& o) const { return Decimal(m_units * o.m_units, m_scale + o.m_scale); }
 
-int Decimal::compare(const Decimal& o) const {
+int Decimal::compare(const Decimal& o) const
+{
     const int s = std::max(m_scale, o.m_scale);
     const qint64 a = rescaled(s).m_units, b = o.rescaled(s).m_units;
     return a < b ? -1 : (a > b ? 1 : 0);

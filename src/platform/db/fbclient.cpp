@@ -16,7 +16,8 @@
 
 namespace db {
 
-void prepareClientEnvironment() {
+void prepareClientEnvironment()
+{
     if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
         return;
     const QString shared = QStringLiteral("/tmp/firebird");
@@ -35,7 +36,8 @@ namespace {
 [[gnu::target("avx")]] void zeroUpper() { _mm256_zeroupper(); }
 } // namespace
 
-void clearVectorUpperHalves() {
+void clearVectorUpperHalves()
+{
     static const bool hasAvx = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx") != 0;
@@ -47,7 +49,8 @@ void clearVectorUpperHalves() {
 void clearVectorUpperHalves() {}
 #endif
 
-Firebird::IMaster* master() {
+Firebird::IMaster* master()
+{
     static Firebird::IMaster* m = [] {
         prepareClientEnvironment();
         return Firebird::fb_get_master_interface();
@@ -61,7 +64,8 @@ namespace {
 // it does not fit: the length is taken from what it reports and bounded by the
 // buffer, and the buffer grows until the whole text fits (a long file name in
 // the message), up to a size no real message comes near.
-QString statusText(Firebird::IStatus* status) {
+QString statusText(Firebird::IStatus* status)
+{
     constexpr unsigned kLargest = 1u << 20;
     QByteArray buffer;
     for (unsigned size = 4096;; size *= 2) {
@@ -78,7 +82,8 @@ QString statusText(Firebird::IStatus* status) {
 
 } // namespace
 
-QString decodeClientText(const QByteArray& bytes) {
+QString decodeClientText(const QByteArray& bytes)
+{
     // File names travel as UTF-8; everything else the client sends is ASCII or
     // the connection's WIN1254.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -88,7 +93,8 @@ QString decodeClientText(const QByteArray& bytes) {
     return fromWin1254(bytes.constData(), bytes.size());
 }
 
-DbError toError(Firebird::IStatus* status) {
+DbError toError(Firebird::IStatus* status)
+{
     const QString text = statusText(status);
 
     QVector<long> codes;

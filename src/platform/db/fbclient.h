@@ -34,8 +34,8 @@ private:
 void clearVectorUpperHalves();
 
 // Runs a client call, turning the client's exception into DbError.
-template <class F>
-auto call(F&& f) -> decltype(f()) {
+template <class F> auto call(F&& f) -> decltype(f())
+{
     clearVectorUpperHalves();
     try {
         return f();
@@ -45,17 +45,28 @@ auto call(F&& f) -> decltype(f()) {
 }
 
 // Releases a reference-counted interface when it goes out of scope.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     explicit Ref(T* p) : m_p(p) {}
     ~Ref() { reset(); }
     Ref(Ref&& o) noexcept : m_p(std::exchange(o.m_p, nullptr)) {}
-    Ref& operator=(Ref&& o) noexcept { if (this != &o) { reset(); m_p = std::exchange(o.m_p, nullptr); } return *this; }
+    Ref& operator=(Ref&& o) noexcept
+    {
+        if (this != &o) {
+            reset();
+            m_p = std::exchange(o.m_p, nullptr);
+        }
+        return *this;
+    }
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
-    void reset(T* p = nullptr) { if (m_p) m_p->release(); m_p = p; }
+    void reset(T* p = nullptr)
+    {
+        if (m_p)
+            m_p->release();
+        m_p = p;
+    }
     T* get() const { return m_p; }
     T* operator->() const { return m_p; }
     explicit operator bool() const { return m_p != nullptr; }

@@ -2,7 +2,8 @@
 
 namespace db {
 
-NamedSql parseNamedSql(const QString& text) {
+NamedSql parseNamedSql(const QString& text)
+{
     NamedSql out;
     out.sql.reserve(text.size());
     const qsizetype n = text.size();
@@ -15,7 +16,10 @@ NamedSql parseNamedSql(const QString& text) {
             qsizetype j = i + 1;
             while (j < n) {
                 if (text.at(j) == c) {
-                    if (j + 1 < n && text.at(j + 1) == c) { j += 2; continue; }
+                    if (j + 1 < n && text.at(j + 1) == c) {
+                        j += 2;
+                        continue;
+                    }
                     break;
                 }
                 ++j;
@@ -24,7 +28,8 @@ NamedSql parseNamedSql(const QString& text) {
             i = j + 1;
         } else if (c == QLatin1Char('-') && i + 1 < n && text.at(i + 1) == QLatin1Char('-')) {
             qsizetype j = text.indexOf(QLatin1Char('\n'), i);
-            if (j < 0) j = n;
+            if (j < 0)
+                j = n;
             out.sql += text.mid(i, j - i);
             i = j;
         } else if (c == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('*')) {
@@ -48,7 +53,8 @@ NamedSql parseNamedSql(const QString& text) {
     return out;
 }
 
-QString upperName(const QString& name) {
+QString upperName(const QString& name)
+{
     bool hasLower = false;
     for (QChar c : name) {
         if (c.unicode() >= 0x80)

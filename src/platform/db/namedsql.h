@@ -9,8 +9,8 @@
 namespace db {
 
 struct NamedSql {
-    QString sql;            // with "?" in place of each parameter
-    QStringList positions;  // upper-cased parameter name of each "?", in order
+    QString sql;                // with "?" in place of each parameter
+    QStringList positions;      // upper-cased parameter name of each "?", in order
     QVector<qsizetype> offsets; // where each of those "?" stands in sql
 };
 

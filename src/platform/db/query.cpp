@@ -4,15 +4,14 @@
 
 namespace db {
 
-Query::Query(Transaction& tr, const QString& sql) : m_tr(tr), m_stmt(std::make_unique<Statement>(tr)) {
+Query::Query(Transaction& tr, const QString& sql) : m_tr(tr), m_stmt(std::make_unique<Statement>(tr))
+{
     tr.database().registerOwner(this);
     if (!sql.isEmpty())
         m_stmt->setSql(sql);
 }
 
-Query::~Query() {
-    m_tr.database().unregisterOwner(this);
-}
+Query::~Query() { m_tr.database().unregisterOwner(this); }
 
 void Query::setSql(const QString& sql) { m_stmt->setSql(sql); }
 const QString& Query::sql() const { return m_stmt->sql(); }
@@ -25,28 +24,33 @@ bool Query::next() { return m_stmt->fetch(); }
 void Query::close() { m_stmt->closeCursor(); }
 bool Query::isActive() const { return m_stmt->cursorOpen() || m_stmt->hasRow(); }
 
-int Query::fieldCount() const {
+int Query::fieldCount() const
+{
     m_stmt->prepare();
     return m_stmt->layout().count();
 }
 
-const FieldInfo& Query::field(int i) const {
+const FieldInfo& Query::field(int i) const
+{
     m_stmt->prepare();
     return m_stmt->layout().info(i);
 }
 
-int Query::fieldIndex(const QString& name) const {
+int Query::fieldIndex(const QString& name) const
+{
     m_stmt->prepare();
     return m_stmt->layout().indexOf(name);
 }
 
-QVariant Query::value(int i) const {
+QVariant Query::value(int i) const
+{
     if (i < 0 || i >= m_stmt->layout().count())
         throw DbError(QStringLiteral("Alan yok: %1").arg(i));
     return m_stmt->value(i);
 }
 
-QVariant Query::value(const QString& name) const {
+QVariant Query::value(const QString& name) const
+{
     const int i = m_stmt->layout().indexOf(name);
     if (i < 0)
         throw DbError(QStringLiteral("Alan yok: %1").arg(name));
@@ -54,21 +58,43 @@ QVariant Query::value(const QString& name) const {
 }
 
 namespace {
-void checkIndex(const Statement& s, int i) {
+void checkIndex(const Statement& s, int i)
+{
     if (i < 0 || i >= s.layout().count())
         throw DbError(QStringLiteral("Alan yok: %1").arg(i));
 }
 } // namespace
 
-bool Query::isNull(int i) const { checkIndex(*m_stmt, i); return m_stmt->layout().isNull(i, m_stmt->rowData()); }
-QString Query::text(int i) const { checkIndex(*m_stmt, i); return m_stmt->layout().text(i, m_stmt->rowData(), m_tr); }
-qint64 Query::integer(int i) const { checkIndex(*m_stmt, i); return m_stmt->layout().integer(i, m_stmt->rowData(), m_tr); }
-Decimal Query::decimal(int i) const { checkIndex(*m_stmt, i); return m_stmt->layout().decimal(i, m_stmt->rowData(), m_tr); }
-QDate Query::date(int i) const { checkIndex(*m_stmt, i); return m_stmt->layout().date(i, m_stmt->rowData(), m_tr); }
+bool Query::isNull(int i) const
+{
+    checkIndex(*m_stmt, i);
+    return m_stmt->layout().isNull(i, m_stmt->rowData());
+}
+QString Query::text(int i) const
+{
+    checkIndex(*m_stmt, i);
+    return m_stmt->layout().text(i, m_stmt->rowData(), m_tr);
+}
+qint64 Query::integer(int i) const
+{
+    checkIndex(*m_stmt, i);
+    return m_stmt->layout().integer(i, m_stmt->rowData(), m_tr);
+}
+Decimal Query::decimal(int i) const
+{
+    checkIndex(*m_stmt, i);
+    return m_stmt->layout().decimal(i, m_stmt->rowData(), m_tr);
+}
+QDate Query::date(int i) const
+{
+    checkIndex(*m_stmt, i);
+    return m_stmt->layout().date(i, m_stmt->rowData(), m_tr);
+}
 
 qint64 Query::rowsAffected() const { return m_stmt->rowsAffected(); }
 
-QVariant Query::scalar(Transaction& tr, const QString& sql, const QVariantHash& params) {
+QVariant Query::scalar(Transaction& tr, const QString& sql, const QVariantHash& params)
+{
     Query q(tr, sql);
     for (auto it = params.begin(); it != params.end(); ++it)
         q.setParam(it.key(), it.value());
@@ -76,7 +102,8 @@ QVariant Query::scalar(Transaction& tr, const QString& sql, const QVariantHash& 
     return q.next() ? q.value(0) : QVariant();
 }
 
-qint64 Query::execute(Transaction& tr, const QString& sql, const QVariantHash& params) {
+qint64 Query::execute(Transaction& tr, const QString& sql, const QVariantHash& params)
+{
     Query q(tr, sql);
     for (auto it = params.begin(); it != params.end(); ++it)
         q.setParam(it.key(), it.value());
@@ -84,7 +111,8 @@ qint64 Query::execute(Transaction& tr, const QString& sql, const QVariantHash& p
     return q.rowsAffected();
 }
 
-void Query::executeRaw(Transaction& tr, const QString& sql) {
+void Query::executeRaw(Transaction& tr, const QString& sql)
+{
     Query q(tr);
     q.m_stmt->setSql(sql, false);
     q.exec();

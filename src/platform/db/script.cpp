@@ -7,7 +7,8 @@
 
 namespace db {
 
-QStringList splitSqlScript(const QString& script) {
+QStringList splitSqlScript(const QString& script)
+{
     static const QRegularExpression setTerm(QStringLiteral("^\\s*SET\\s+TERM\\s+(\\S+)\\s*$"),
                                             QRegularExpression::CaseInsensitiveOption);
     QStringList out;
@@ -32,7 +33,10 @@ QStringList splitSqlScript(const QString& script) {
             qsizetype j = i + 1;
             while (j < n) {
                 if (script.at(j) == c) {
-                    if (j + 1 < n && script.at(j + 1) == c) { j += 2; continue; }
+                    if (j + 1 < n && script.at(j + 1) == c) {
+                        j += 2;
+                        continue;
+                    }
                     break;
                 }
                 ++j;
@@ -58,7 +62,8 @@ QStringList splitSqlScript(const QString& script) {
     return out;
 }
 
-void runSqlScript(Transaction& tr, const QString& script) {
+void runSqlScript(Transaction& tr, const QString& script)
+{
     static const QRegularExpression ddl(
         QStringLiteral("^\\s*(CREATE|ALTER|RECREATE|DROP|DECLARE|SET\\s+GENERATOR|COMMENT|GRANT)\\b"),
         QRegularExpression::CaseInsensitiveOption);

@@ -17,19 +17,22 @@ constexpr unsigned kCharSetOctets = 1, kCharSetFss = 3, kCharSetUtf8 = 4, kCharS
 // The longest VARCHAR the engine takes, in bytes.
 constexpr unsigned kLongestVarchar = 32765;
 
-QString textFrom(const char* p, unsigned len, unsigned charSet) {
+QString textFrom(const char* p, unsigned len, unsigned charSet)
+{
     if (charSet == kCharSetFss || charSet == kCharSetUtf8)
         return QString::fromUtf8(p, len);
     return fromWin1254(p, len);
 }
 
-FieldType fieldTypeOf(unsigned type, unsigned subType, int scale) {
+FieldType fieldTypeOf(unsigned type, unsigned subType, int scale)
+{
     switch (type) {
     case SQL_SHORT: return scale ? FieldType::Numeric : FieldType::SmallInt;
     case SQL_LONG: return scale ? FieldType::Numeric : FieldType::Integer;
     case SQL_INT64: return scale ? FieldType::Numeric : FieldType::BigInt;
     case SQL_FLOAT: return FieldType::Float;
-    case SQL_DOUBLE: case SQL_D_FLOAT: return FieldType::Double;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return FieldType::Double;
     case SQL_TYPE_DATE: return FieldType::Date;
     case SQL_TYPE_TIME: return FieldType::Time;
     case SQL_TIMESTAMP: return FieldType::Timestamp;
@@ -41,7 +44,8 @@ FieldType fieldTypeOf(unsigned type, unsigned subType, int scale) {
     }
 }
 
-QByteArray readBlob(Transaction& tr, const ISC_QUAD& id) {
+QByteArray readBlob(Transaction& tr, const ISC_QUAD& id)
+{
     fb::Status st;
     return fb::call([&] {
         IBlob* blob = tr.database().attachment()->openBlob(&st, tr.handle(), const_cast<ISC_QUAD*>(&id), 0, nullptr);
@@ -59,7 +63,8 @@ QByteArray readBlob(Transaction& tr, const ISC_QUAD& id) {
     });
 }
 
-ISC_QUAD writeBlob(Transaction& tr, const QByteArray& data) {
+ISC_QUAD writeBlob(Transaction& tr, const QByteArray& data)
+{
     fb::Status st;
     return fb::call([&] {
         ISC_QUAD id{};
@@ -75,7 +80,8 @@ ISC_QUAD writeBlob(Transaction& tr, const QByteArray& data) {
 
 ISC_TIME iscTime(const QTime& t) { return ISC_TIME(t.msecsSinceStartOfDay()) * 10; }
 
-QByteArray textBytes(const QVariant& v, unsigned charSet) {
+QByteArray textBytes(const QVariant& v, unsigned charSet)
+{
     if (v.typeId() == QMetaType::QByteArray)
         return v.toByteArray();
     QString s;
@@ -90,18 +96,23 @@ QByteArray textBytes(const QVariant& v, unsigned charSet) {
 
 } // namespace
 
-void badValue(const QString& name, const QVariant& v) {
+void badValue(const QString& name, const QVariant& v)
+{
     throw DbError(QStringLiteral("Geçersiz parametre değeri :%1 = %2").arg(name, v.toString()));
 }
 
-Decimal decimalOf(const QString& name, const QVariant& v) {
+Decimal decimalOf(const QString& name, const QVariant& v)
+{
     if (v.metaType() == QMetaType::fromType<Decimal>())
         return v.value<Decimal>();
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::UInt:
-    case QMetaType::Bool:
-        return Decimal::fromInt(v.toLongLong());
-    case QMetaType::Double: case QMetaType::Float: {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+    case QMetaType::Bool: return Decimal::fromInt(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
         // Through its shortest text form, so 12.5 stays 12.5.
         if (auto d = Decimal::parse(QString::number(v.toDouble(), 'f', 6)))
             return *d;
@@ -114,38 +125,55 @@ Decimal decimalOf(const QString& name, const QVariant& v) {
     badValue(name, v);
 }
 
-QDate dateOf(const QString& name, const QVariant& v) {
-    if (v.typeId() == QMetaType::QDate) return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+QDate dateOf(const QString& name, const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
     const QString s = v.toString().trimmed();
     QDate d = QDate::fromString(s, QStringLiteral("dd.MM.yyyy"));
-    if (!d.isValid()) d = QDate::fromString(s, Qt::ISODate);
-    if (!d.isValid()) badValue(name, v);
+    if (!d.isValid())
+        d = QDate::fromString(s, Qt::ISODate);
+    if (!d.isValid())
+        badValue(name, v);
     return d;
 }
 
-QTime timeOf(const QString& name, const QVariant& v) {
-    if (v.typeId() == QMetaType::QTime) return v.toTime();
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().time();
+QTime timeOf(const QString& name, const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QTime)
+        return v.toTime();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().time();
     QTime t = QTime::fromString(v.toString().trimmed(), Qt::ISODate);
-    if (!t.isValid()) t = QTime::fromString(v.toString().trimmed(), QStringLiteral("hh:mm"));
-    if (!t.isValid()) badValue(name, v);
+    if (!t.isValid())
+        t = QTime::fromString(v.toString().trimmed(), QStringLiteral("hh:mm"));
+    if (!t.isValid())
+        badValue(name, v);
     return t;
 }
 
-QDateTime timestampOf(const QString& name, const QVariant& v) {
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
-    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+QDateTime timestampOf(const QString& name, const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
     QDateTime t = QDateTime::fromString(v.toString().trimmed(), Qt::ISODate);
-    if (!t.isValid()) t = QDateTime::fromString(v.toString().trimmed(), QStringLiteral("dd.MM.yyyy hh:mm:ss"));
-    if (!t.isValid()) t = QDateTime::fromString(v.toString().trimmed(), QStringLiteral("dd.MM.yyyy hh:mm"));
-    if (!t.isValid()) badValue(name, v);
+    if (!t.isValid())
+        t = QDateTime::fromString(v.toString().trimmed(), QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    if (!t.isValid())
+        t = QDateTime::fromString(v.toString().trimmed(), QStringLiteral("dd.MM.yyyy hh:mm"));
+    if (!t.isValid())
+        badValue(name, v);
     return t;
 }
 
 // --- RecordLayout ---------------------------------------------------------
 
-void RecordLayout::build(IMessageMetadata* meta) {
+void RecordLayout::build(IMessageMetadata* meta)
+{
     m_slots.clear();
     m_infos.clear();
     m_index.clear();
@@ -178,7 +206,8 @@ void RecordLayout::build(IMessageMetadata* meta) {
     });
 }
 
-QVariant RecordLayout::decode(int i, const char* buffer, Transaction& tr) const {
+QVariant RecordLayout::decode(int i, const char* buffer, Transaction& tr) const
+{
     if (isNull(i, buffer))
         return {};
     const Slot& s = m_slots[i];
@@ -200,34 +229,50 @@ QVariant RecordLayout::decode(int i, const char* buffer, Transaction& tr) const 
         return textFrom(p, len, s.charSet);
     }
     case SQL_SHORT: {
-        short v; std::memcpy(&v, p, sizeof v);
+        short v;
+        std::memcpy(&v, p, sizeof v);
         return s.scale ? QVariant::fromValue(Decimal(v, -s.scale)) : QVariant(int(v));
     }
     case SQL_LONG: {
-        qint32 v; std::memcpy(&v, p, sizeof v);
+        qint32 v;
+        std::memcpy(&v, p, sizeof v);
         return s.scale ? QVariant::fromValue(Decimal(v, -s.scale)) : QVariant(int(v));
     }
     case SQL_INT64: {
-        qint64 v; std::memcpy(&v, p, sizeof v);
+        qint64 v;
+        std::memcpy(&v, p, sizeof v);
         return s.scale ? QVariant::fromValue(Decimal(v, -s.scale)) : QVariant(qlonglong(v));
     }
-    case SQL_FLOAT: { float v; std::memcpy(&v, p, sizeof v); return double(v); }
-    case SQL_DOUBLE: case SQL_D_FLOAT: { double v; std::memcpy(&v, p, sizeof v); return v; }
+    case SQL_FLOAT: {
+        float v;
+        std::memcpy(&v, p, sizeof v);
+        return double(v);
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
     case SQL_TYPE_DATE: {
-        ISC_DATE d; std::memcpy(&d, p, sizeof d);
+        ISC_DATE d;
+        std::memcpy(&d, p, sizeof d);
         return QDate::fromJulianDay(qint64(d) + kJulianOfBaseDate);
     }
     case SQL_TYPE_TIME: {
-        ISC_TIME t; std::memcpy(&t, p, sizeof t);
+        ISC_TIME t;
+        std::memcpy(&t, p, sizeof t);
         return QTime::fromMSecsSinceStartOfDay(int(t / 10));
     }
     case SQL_TIMESTAMP: {
-        ISC_TIMESTAMP ts; std::memcpy(&ts, p, sizeof ts);
+        ISC_TIMESTAMP ts;
+        std::memcpy(&ts, p, sizeof ts);
         return QDateTime(QDate::fromJulianDay(qint64(ts.timestamp_date) + kJulianOfBaseDate),
                          QTime::fromMSecsSinceStartOfDay(int(ts.timestamp_time / 10)));
     }
     case SQL_BLOB: {
-        ISC_QUAD id; std::memcpy(&id, p, sizeof id);
+        ISC_QUAD id;
+        std::memcpy(&id, p, sizeof id);
         const QByteArray data = readBlob(tr, id);
         return s.subType == 1 ? QVariant(textFrom(data.constData(), unsigned(data.size()), s.charSet)) : QVariant(data);
     }
@@ -236,7 +281,8 @@ QVariant RecordLayout::decode(int i, const char* buffer, Transaction& tr) const 
     }
 }
 
-QString RecordLayout::text(int i, const char* buffer, Transaction& tr) const {
+QString RecordLayout::text(int i, const char* buffer, Transaction& tr) const
+{
     if (isNull(i, buffer))
         return {};
     const Slot& s = m_slots[i];
@@ -248,35 +294,62 @@ QString RecordLayout::text(int i, const char* buffer, Transaction& tr) const {
     return decode(i, buffer, tr).toString();
 }
 
-qint64 RecordLayout::integer(int i, const char* buffer, Transaction& tr) const {
+qint64 RecordLayout::integer(int i, const char* buffer, Transaction& tr) const
+{
     if (isNull(i, buffer))
         return 0;
     const Slot& s = m_slots[i];
     const char* p = buffer + s.offset;
     if (s.scale == 0) {
         switch (s.type) {
-        case SQL_SHORT: { short v; std::memcpy(&v, p, sizeof v); return v; }
-        case SQL_LONG: { qint32 v; std::memcpy(&v, p, sizeof v); return v; }
-        case SQL_INT64: { qint64 v; std::memcpy(&v, p, sizeof v); return v; }
+        case SQL_SHORT: {
+            short v;
+            std::memcpy(&v, p, sizeof v);
+            return v;
+        }
+        case SQL_LONG: {
+            qint32 v;
+            std::memcpy(&v, p, sizeof v);
+            return v;
+        }
+        case SQL_INT64: {
+            qint64 v;
+            std::memcpy(&v, p, sizeof v);
+            return v;
+        }
         }
     }
     return decimal(i, buffer, tr).toInt64HalfUp();
 }
 
-Decimal RecordLayout::decimal(int i, const char* buffer, Transaction& tr) const {
+Decimal RecordLayout::decimal(int i, const char* buffer, Transaction& tr) const
+{
     if (isNull(i, buffer))
         return {};
     const Slot& s = m_slots[i];
     const char* p = buffer + s.offset;
     switch (s.type) {
-    case SQL_SHORT: { short v; std::memcpy(&v, p, sizeof v); return Decimal(v, -s.scale); }
-    case SQL_LONG: { qint32 v; std::memcpy(&v, p, sizeof v); return Decimal(v, -s.scale); }
-    case SQL_INT64: { qint64 v; std::memcpy(&v, p, sizeof v); return Decimal(v, -s.scale); }
+    case SQL_SHORT: {
+        short v;
+        std::memcpy(&v, p, sizeof v);
+        return Decimal(v, -s.scale);
+    }
+    case SQL_LONG: {
+        qint32 v;
+        std::memcpy(&v, p, sizeof v);
+        return Decimal(v, -s.scale);
+    }
+    case SQL_INT64: {
+        qint64 v;
+        std::memcpy(&v, p, sizeof v);
+        return Decimal(v, -s.scale);
+    }
     }
     return decimalOf(m_infos[i].name, decode(i, buffer, tr));
 }
 
-QDate RecordLayout::date(int i, const char* buffer, Transaction& tr) const {
+QDate RecordLayout::date(int i, const char* buffer, Transaction& tr) const
+{
     if (isNull(i, buffer))
         return {};
     const Slot& s = m_slots[i];
@@ -290,7 +363,8 @@ QDate RecordLayout::date(int i, const char* buffer, Transaction& tr) const {
 
 // --- Statement -------------------------------------------------------------
 
-void Statement::setSql(const QString& sql, bool namedParams) {
+void Statement::setSql(const QString& sql, bool namedParams)
+{
     if (sql == m_text && m_stmt)
         return;
     release();
@@ -299,22 +373,26 @@ void Statement::setSql(const QString& sql, bool namedParams) {
     m_castWidth.fill(0, m_named.offsets.size());
 }
 
-QString Statement::preparedSql() const {
+QString Statement::preparedSql() const
+{
     QString sql = m_named.sql;
     for (qsizetype i = m_named.offsets.size() - 1; i >= 0; --i) {
         if (m_castWidth[i] == 0)
             continue;
         const RecordLayout::Slot& s = m_inDeclaredLayout.slot(int(i));
         const char* charSet = s.charSet == kCharSetWin1254 ? " character set WIN1254"
-                              : s.charSet == kCharSetUtf8 ? " character set UTF8" : "";
-        sql.replace(m_named.offsets[i], 1, QStringLiteral("cast(? as varchar(%1)%2)").arg(m_castWidth[i]).arg(QLatin1String(charSet)));
+                              : s.charSet == kCharSetUtf8  ? " character set UTF8"
+                                                           : "";
+        sql.replace(m_named.offsets[i], 1,
+                    QStringLiteral("cast(? as varchar(%1)%2)").arg(m_castWidth[i]).arg(QLatin1String(charSet)));
     }
     return sql;
 }
 
 void Statement::setParam(const QString& name, const QVariant& value) { m_values.insert(upperName(name), value); }
 
-QStringList Statement::paramNames() const {
+QStringList Statement::paramNames() const
+{
     QStringList names;
     for (const QString& n : m_named.positions)
         if (!names.contains(n))
@@ -322,7 +400,8 @@ QStringList Statement::paramNames() const {
     return names;
 }
 
-void Statement::prepare() {
+void Statement::prepare()
+{
     if (m_stmt)
         return;
     if (m_text.trimmed().isEmpty())
@@ -331,7 +410,7 @@ void Statement::prepare() {
     ITransaction* tra = m_tr.handle();
     fb::call([&] {
         m_stmt.reset(m_tr.database().attachment()->prepare(&m_status, tra, 0, sql.constData(), SQL_DIALECT_V6,
-                                                            IStatement::PREPARE_PREFETCH_METADATA));
+                                                           IStatement::PREPARE_PREFETCH_METADATA));
         const unsigned type = m_stmt->getType(&m_status);
         m_isSelect = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
         m_outMeta.reset(m_stmt->getOutputMetadata(&m_status));
@@ -351,7 +430,8 @@ void Statement::prepare() {
     m_inMeta.reset();
 }
 
-bool Statement::buildInput() {
+bool Statement::buildInput()
+{
     const int n = int(m_textCapacity.size());
     // Kept between executions, so that repeated ones allocate nothing here.
     QVector<QVariant>& values = m_paramValues;
@@ -372,10 +452,12 @@ bool Statement::buildInput() {
         // it, whatever the message says: a value longer than that (a search
         // pattern of a full-width column with its "%") needs a wider parameter.
         if (unsigned(texts[i].size()) > declared.length && m_named.offsets.size() == n) {
-            const unsigned bytesPerChar = declared.charSet == kCharSetUtf8 ? 4 : (declared.charSet == kCharSetFss ? 3 : 1);
+            const unsigned bytesPerChar =
+                declared.charSet == kCharSetUtf8 ? 4 : (declared.charSet == kCharSetFss ? 3 : 1);
             const unsigned width = (unsigned(texts[i].size()) + 31) / 32 * 32;
             if (width * bytesPerChar > kLongestVarchar)
-                throw DbError(QStringLiteral("Metin çok uzun (:%1, %2 bayt).").arg(m_named.positions[i]).arg(texts[i].size()));
+                throw DbError(
+                    QStringLiteral("Metin çok uzun (:%1, %2 bayt).").arg(m_named.positions[i]).arg(texts[i].size()));
             m_castWidth[i] = width;
             return false;
         }
@@ -418,21 +500,51 @@ bool Statement::buildInput() {
             std::memcpy(p + 2, texts[i].constData(), len);
             break;
         }
-        case SQL_SHORT: case SQL_LONG: case SQL_INT64: {
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64: {
             qint64 units;
             if (scale == 0 && (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong))
                 units = v.toLongLong();
             else
                 units = decimalOf(name, v).rescaled(-scale).units();
-            if (slot.type == SQL_SHORT) { const short s = short(units); std::memcpy(p, &s, sizeof s); }
-            else if (slot.type == SQL_LONG) { const qint32 l = qint32(units); std::memcpy(p, &l, sizeof l); }
-            else std::memcpy(p, &units, sizeof units);
+            if (slot.type == SQL_SHORT) {
+                const short s = short(units);
+                std::memcpy(p, &s, sizeof s);
+            } else if (slot.type == SQL_LONG) {
+                const qint32 l = qint32(units);
+                std::memcpy(p, &l, sizeof l);
+            } else
+                std::memcpy(p, &units, sizeof units);
             break;
         }
-        case SQL_FLOAT: { bool ok; const float f = float(v.toDouble(&ok)); if (!ok) badValue(name, v); std::memcpy(p, &f, sizeof f); break; }
-        case SQL_DOUBLE: case SQL_D_FLOAT: { bool ok; const double d = v.toDouble(&ok); if (!ok) badValue(name, v); std::memcpy(p, &d, sizeof d); break; }
-        case SQL_TYPE_DATE: { const ISC_DATE d = ISC_DATE(dateOf(name, v).toJulianDay() - kJulianOfBaseDate); std::memcpy(p, &d, sizeof d); break; }
-        case SQL_TYPE_TIME: { const ISC_TIME t = iscTime(timeOf(name, v)); std::memcpy(p, &t, sizeof t); break; }
+        case SQL_FLOAT: {
+            bool ok;
+            const float f = float(v.toDouble(&ok));
+            if (!ok)
+                badValue(name, v);
+            std::memcpy(p, &f, sizeof f);
+            break;
+        }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: {
+            bool ok;
+            const double d = v.toDouble(&ok);
+            if (!ok)
+                badValue(name, v);
+            std::memcpy(p, &d, sizeof d);
+            break;
+        }
+        case SQL_TYPE_DATE: {
+            const ISC_DATE d = ISC_DATE(dateOf(name, v).toJulianDay() - kJulianOfBaseDate);
+            std::memcpy(p, &d, sizeof d);
+            break;
+        }
+        case SQL_TYPE_TIME: {
+            const ISC_TIME t = iscTime(timeOf(name, v));
+            std::memcpy(p, &t, sizeof t);
+            break;
+        }
         case SQL_TIMESTAMP: {
             const QDateTime dt = timestampOf(name, v);
             ISC_TIMESTAMP ts;
@@ -447,14 +559,14 @@ bool Statement::buildInput() {
             break;
         }
         case SQL_BOOLEAN: *p = v.toBool() ? 1 : 0; break;
-        default:
-            throw DbError(QStringLiteral("Desteklenmeyen parametre türü :%1").arg(name));
+        default: throw DbError(QStringLiteral("Desteklenmeyen parametre türü :%1").arg(name));
         }
     }
     return true;
 }
 
-void Statement::execute() {
+void Statement::execute()
+{
     prepare();
     closeCursor();
     // Each round widens one more parameter; there are no more rounds than parameters.
@@ -482,7 +594,8 @@ void Statement::execute() {
     });
 }
 
-bool Statement::fetch() {
+bool Statement::fetch()
+{
     if (!m_cursor) {
         // A procedure or RETURNING clause gives its one row once.
         const bool had = m_hasRow;
@@ -495,7 +608,8 @@ bool Statement::fetch() {
     return ok;
 }
 
-void Statement::closeCursor() {
+void Statement::closeCursor()
+{
     m_hasRow = false;
     if (!m_cursor)
         return;
@@ -507,7 +621,8 @@ void Statement::closeCursor() {
     }
 }
 
-void Statement::release() {
+void Statement::release()
+{
     closeCursor();
     m_inMeta.reset();
     m_inDeclared.reset();

@@ -27,7 +27,8 @@ public:
     unsigned bufferLength() const { return m_bufferLength; }
     const FieldInfo& info(int i) const { return m_infos[i]; }
     int indexOf(const QString& name) const { return m_index.value(upperName(name), -1); }
-    bool isNull(int i, const char* buffer) const {
+    bool isNull(int i, const char* buffer) const
+    {
         return *reinterpret_cast<const short*>(buffer + m_slots[i].nullOffset) != 0;
     }
     // Blob columns need the transaction to be read.
@@ -69,7 +70,7 @@ public:
     bool hasRow() const { return m_hasRow; }
     bool cursorOpen() const { return bool(m_cursor); }
     void closeCursor();
-    void release();   // the server handle too
+    void release(); // the server handle too
     bool isPrepared() const { return bool(m_stmt); }
     bool isSelect() const { return m_isSelect; }
     qint64 rowsAffected() const { return m_affected; }
@@ -92,12 +93,12 @@ private:
     QHash<QString, QVariant> m_values;
     fb::Ref<Firebird::IStatement> m_stmt;
     fb::Ref<Firebird::IResultSet> m_cursor;
-    fb::Ref<Firebird::IMessageMetadata> m_inDeclared;  // as the server describes the parameters
-    fb::Ref<Firebird::IMessageMetadata> m_inMeta;      // with text parameters widened to fit
+    fb::Ref<Firebird::IMessageMetadata> m_inDeclared; // as the server describes the parameters
+    fb::Ref<Firebird::IMessageMetadata> m_inMeta;     // with text parameters widened to fit
     fb::Ref<Firebird::IMessageMetadata> m_outMeta;
     RecordLayout m_inDeclaredLayout, m_inLayout; // read once, not on every execution
     QVector<unsigned> m_textCapacity;
-    QVector<unsigned> m_castWidth;  // per parameter: characters of its cast, 0 for none
+    QVector<unsigned> m_castWidth; // per parameter: characters of its cast, 0 for none
     QVector<QVariant> m_paramValues;
     QVector<QByteArray> m_paramTexts;
     QByteArray m_inBuffer, m_outBuffer;

@@ -14,7 +14,8 @@ struct CodePage {
     std::array<char16_t, 256> toUnicode{};
     QHash<char16_t, char> fromUnicode;
 
-    CodePage() {
+    CodePage()
+    {
         QStringDecoder decoder("windows-1254");
         for (int b = 0; b < 256; ++b) {
             const char byte = char(b);
@@ -27,14 +28,16 @@ struct CodePage {
     }
 };
 
-const CodePage& codePage() {
+const CodePage& codePage()
+{
     static const CodePage page;
     return page;
 }
 
 } // namespace
 
-QString fromWin1254(const char* data, qsizetype size) {
+QString fromWin1254(const char* data, qsizetype size)
+{
     // Most text is ASCII: let Qt widen it in one go, then put right the bytes
     // above 0x7F, starting from the first one (found eight bytes at a time).
     QString out = QString::fromLatin1(data, size);
@@ -57,7 +60,8 @@ QString fromWin1254(const char* data, qsizetype size) {
     return out;
 }
 
-QByteArray toWin1254(const QString& text) {
+QByteArray toWin1254(const QString& text)
+{
     const auto& page = codePage();
     QByteArray out(text.size(), Qt::Uninitialized);
     char* dst = out.data();

@@ -4,10 +4,7 @@
 
 namespace planner::rules {
 
-QString newPlannerKey()
-{
-    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
-}
+QString newPlannerKey() { return QUuid::createUuid().toString(QUuid::WithBraces).toUpper(); }
 
 int cellMinutesFor(const QVariant& interval)
 {
@@ -16,8 +13,7 @@ int cellMinutesFor(const QVariant& interval)
     return ok && m > 0 && m <= kMinutesPerDay ? m : kDefaultCellMinutes;
 }
 
-std::optional<CellSpan> spanOnDay(const QDate& day, const QDateTime& start, const QDateTime& end,
-                                  int cellMinutes)
+std::optional<CellSpan> spanOnDay(const QDate& day, const QDateTime& start, const QDateTime& end, int cellMinutes)
 {
     if (!start.isValid() || start.date() != day)
         return std::nullopt;
@@ -61,16 +57,12 @@ std::optional<QColor> colourFromNumberText(const QString& text)
     return QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
 }
 
-QString colourToNumberText(const QColor& c)
-{
-    return QString::number(c.red() + 256 * c.green() + 65536 * c.blue());
-}
+QString colourToNumberText(const QColor& c) { return QString::number(c.red() + 256 * c.green() + 65536 * c.blue()); }
 
 BlockColours defaultColours()
 {
     // The stored numbers 15921648, 13222589, 16777215 and 15389633 (blue in the high byte).
-    return {QColor(0xF0, 0xF1, 0xF2), QColor(0xBD, 0xC2, 0xC9), QColor(0xFF, 0xFF, 0xFF),
-            QColor(0xC1, 0xD3, 0xEA)};
+    return {QColor(0xF0, 0xF1, 0xF2), QColor(0xBD, 0xC2, 0xC9), QColor(0xFF, 0xFF, 0xFF), QColor(0xC1, 0xD3, 0xEA)};
 }
 
 BlockColours coloursForStatus(const std::optional<QString>& statusColourText)

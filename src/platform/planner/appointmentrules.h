@@ -29,7 +29,7 @@ namespace rules {
 
 constexpr int kMinutesPerDay = 24 * 60;
 constexpr int kDefaultCellMinutes = 15;
-constexpr int kMaxNameLength = 30;   // RANDEVU.AD
+constexpr int kMaxNameLength = 30; // RANDEVU.AD
 
 // A new appointment key: a GUID as 38 characters, braces and upper-case digits.
 QString newPlannerKey();
@@ -48,8 +48,7 @@ inline int cellsPerDay(int cellMinutes) { return (kMinutesPerDay + cellMinutes -
 // nothing when it does not start on that day or its times are missing. The end cell
 // is the one holding the last minute before `end`; an end at or before the start
 // gives one cell.
-std::optional<CellSpan> spanOnDay(const QDate& day, const QDateTime& start, const QDateTime& end,
-                                  int cellMinutes);
+std::optional<CellSpan> spanOnDay(const QDate& day, const QDateTime& start, const QDateTime& end, int cellMinutes);
 
 // Start and end of a block: the start of its first cell and the end of its last
 // (a block over the 09:00 and 09:15 cells of a 15-minute grid runs to 09:30).

@@ -18,10 +18,7 @@ void PlannerBinding::setDayColumns(const QDate& firstDay, int days)
     m_days = std::max(0, days);
 }
 
-int PlannerBinding::columnCount() const
-{
-    return m_doctors.isEmpty() ? m_days : int(m_doctors.size());
-}
+int PlannerBinding::columnCount() const { return m_doctors.isEmpty() ? m_days : int(m_doctors.size()); }
 
 QDate PlannerBinding::dayOfColumn(int column) const
 {
@@ -42,8 +39,7 @@ struct RowColumns {
           doctor(list.fieldIndex(QStringLiteral("DOKTORNO"))), key(list.fieldIndex(QStringLiteral("PLANNERKEY"))),
           ad(list.fieldIndex(QStringLiteral("AD"))), soyad(list.fieldIndex(QStringLiteral("SOYAD"))),
           note(list.fieldIndex(QStringLiteral("RNOT"))), status(list.fieldIndex(QStringLiteral("GERCEKLESTI")))
-    {
-    }
+    {}
     int start, end, doctor, key, ad, soyad, note, status;
 };
 
@@ -86,8 +82,8 @@ std::optional<PlannerBlock> PlannerBinding::blockFromRow(const db::Dataset& list
     b.notes = value(cols.note).toString();
     const QString status = value(cols.status).toString().trimmed();
     const auto found = status.isEmpty() ? m_statusColours.constEnd() : m_statusColours.constFind(status);
-    b.colours = rules::coloursForStatus(found == m_statusColours.constEnd() ? std::nullopt
-                                                                            : std::optional<QString>(*found));
+    b.colours =
+        rules::coloursForStatus(found == m_statusColours.constEnd() ? std::nullopt : std::optional<QString>(*found));
     return b;
 }
 

@@ -17,10 +17,10 @@ namespace planner {
 
 // Who and where a written row is stamped with.
 struct RowStamp {
-    QVariant servisNo;    // the clinic
-    QString takenBy;      // the current user's full name (RANALAN)
-    QDate today;          // the workstation's date (RANVERTAR)
-    QVariant doktorNo;    // the doctor, for day columns (doctor columns give their own)
+    QVariant servisNo; // the clinic
+    QString takenBy;   // the current user's full name (RANALAN)
+    QDate today;       // the workstation's date (RANVERTAR)
+    QVariant doktorNo; // the doctor, for day columns (doctor columns give their own)
 };
 
 class PlannerBinding {
@@ -57,7 +57,7 @@ private:
     template <typename Columns>
     std::optional<PlannerBlock> blockFromRow(const db::Dataset& list, int row, const Columns& cols) const;
 
-    QVector<int> m_doctors;     // doctor columns; empty for day columns
+    QVector<int> m_doctors; // doctor columns; empty for day columns
     QDate m_firstDay;
     int m_days = 0;
     int m_cellMinutes = rules::kDefaultCellMinutes;

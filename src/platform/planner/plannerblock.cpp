@@ -6,10 +6,7 @@ namespace planner {
 
 namespace {
 
-QString cut(const QString& text, int max)
-{
-    return text.size() > max ? text.left(max - 1) + QChar(0x2026) : text;
-}
+QString cut(const QString& text, int max) { return text.size() > max ? text.left(max - 1) + QChar(0x2026) : text; }
 
 // Length of a bold mark at `at` ("<b>", "<B>", "</b>", "</B>"), or 0.
 int markAt(const QString& text, qsizetype at, bool* closing)

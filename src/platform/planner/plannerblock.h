@@ -8,11 +8,11 @@
 namespace planner {
 
 struct PlannerBlock {
-    QString key;            // the appointment's key; unique in the grid
+    QString key; // the appointment's key; unique in the grid
     int column = 0;
     CellSpan cells;
-    QString caption;        // text with the bold marks "<b>"/"<B>" and "</B>"
-    QString notes;          // shown in the body, line by line
+    QString caption; // text with the bold marks "<b>"/"<B>" and "</B>"
+    QString notes;   // shown in the body, line by line
     BlockColours colours = rules::defaultColours();
 };
 

@@ -70,12 +70,12 @@ QVector<Lane> placeSideBySide(const QVector<PlacedSpan>& spans)
             return x.column < y.column;
         if (x.cells.first != y.cells.first)
             return x.cells.first < y.cells.first;
-        return x.cells.last > y.cells.last;   // longer first, so it keeps the left lane
+        return x.cells.last > y.cells.last; // longer first, so it keeps the left lane
     });
 
     QVector<Lane> result(spans.size());
-    QVector<int> group;        // indices of the current group
-    QVector<int> laneEnds;     // last cell taken in each lane of the group
+    QVector<int> group;    // indices of the current group
+    QVector<int> laneEnds; // last cell taken in each lane of the group
     int groupColumn = -1, groupLast = -1;
     auto closeGroup = [&] {
         for (int i : group)

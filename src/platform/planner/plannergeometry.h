@@ -20,7 +20,11 @@ public:
     int lastCell() const { return m_last; }
     int rowCount() const { return m_last - m_first + 1; }
     // Cells painted as working time.
-    void setWorkingCells(int first, int last) { m_workFirst = first; m_workLast = last; }
+    void setWorkingCells(int first, int last)
+    {
+        m_workFirst = first;
+        m_workLast = last;
+    }
     bool isWorkingCell(int cell) const { return cell >= m_workFirst && cell <= m_workLast; }
 
     void setColumnCount(int n) { m_columns = std::max(0, n); }
@@ -50,7 +54,7 @@ public:
 
 private:
     int m_cellMinutes = rules::kDefaultCellMinutes;
-    int m_wantFirst = 32, m_wantLast = 90;   // as set, before fitting them into the day
+    int m_wantFirst = 32, m_wantLast = 90; // as set, before fitting them into the day
     int m_first = 32, m_last = 90;
     int m_workFirst = 32, m_workLast = 116;
     int m_columns = 0;

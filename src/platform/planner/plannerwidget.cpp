@@ -15,15 +15,14 @@ namespace {
 
 constexpr int kHeaderHeight = 24;
 constexpr int kGutterWidth = 48;
-constexpr int kEdgeGrip = 4;          // pixels at a block's top and bottom that resize it
-constexpr int kBorderGrip = 3;        // pixels either side of a header border that drag the width
-constexpr int kAutoScrollZone = 16;   // pixels at the grid's edges that scroll while dragging
+constexpr int kEdgeGrip = 4;        // pixels at a block's top and bottom that resize it
+constexpr int kBorderGrip = 3;      // pixels either side of a header border that drag the width
+constexpr int kAutoScrollZone = 16; // pixels at the grid's edges that scroll while dragging
 constexpr int kAutoScrollMs = 40;
 
 } // namespace
 
-PlannerWidget::PlannerWidget(QWidget* parent)
-    : QAbstractScrollArea(parent)
+PlannerWidget::PlannerWidget(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
@@ -90,7 +89,7 @@ void PlannerWidget::setBlocks(const QVector<PlannerBlock>& blocks)
     m_pixmaps.clear();
     for (const auto& b : blocks) {
         if (m_index.contains(b.key))
-            continue;   // a key stands for one block; later duplicates are left out
+            continue; // a key stands for one block; later duplicates are left out
         m_index.insert(b.key, int(m_blocks.size()));
         m_blocks.push_back(b);
     }
@@ -129,10 +128,7 @@ void PlannerWidget::removeBlock(const QString& key)
     blocksChanged();
 }
 
-void PlannerWidget::clearBlocks()
-{
-    setBlocks({});
-}
+void PlannerWidget::clearBlocks() { setBlocks({}); }
 
 const PlannerBlock* PlannerWidget::block(const QString& key) const
 {
@@ -307,7 +303,7 @@ int PlannerWidget::headerBorderAt(const QPoint& p) const
         return -1;
     const int x = toContent(p).x();
     const int w = m_geo.columnWidth();
-    const int border = (x + w / 2) / w;   // nearest border, counted from the left
+    const int border = (x + w / 2) / w; // nearest border, counted from the left
     if (border < 1 || border > columnCount() || std::abs(x - border * w) > kBorderGrip)
         return -1;
     return border - 1;
@@ -319,10 +315,7 @@ void PlannerWidget::resizeEvent(QResizeEvent* e)
     updateScrollBars();
 }
 
-void PlannerWidget::scrollContentsBy(int, int)
-{
-    viewport()->update();
-}
+void PlannerWidget::scrollContentsBy(int, int) { viewport()->update(); }
 
 // ------------------------------------------------------------------ painting
 
@@ -522,9 +515,9 @@ void PlannerWidget::mousePressEvent(QMouseEvent* e)
         m_dragBlock = *block(key);
         m_pressCell = cell;
         const QRect r = blockRect(key);
-        m_drag = pos.y() < r.top() + kEdgeGrip       ? Drag::ResizeTop
+        m_drag = pos.y() < r.top() + kEdgeGrip      ? Drag::ResizeTop
                  : pos.y() > r.bottom() - kEdgeGrip ? Drag::ResizeBottom
-                                                     : Drag::PendingMove;
+                                                    : Drag::PendingMove;
         return;
     }
     setSelectedBlock({});
@@ -558,7 +551,7 @@ void PlannerWidget::mouseMoveEvent(QMouseEvent* e)
     dragTo(pos);
     // Near an edge of the grid the view scrolls while the button is held.
     const QRect area = viewport()->rect().adjusted(kGutterWidth + kAutoScrollZone, kHeaderHeight + kAutoScrollZone,
-                                                    -kAutoScrollZone, -kAutoScrollZone);
+                                                   -kAutoScrollZone, -kAutoScrollZone);
     const bool scrolls = m_drag != Drag::ColumnWidth && m_drag != Drag::PendingMove && !area.contains(pos);
     if (scrolls && !m_scrollTimer.isActive()) {
         autoScroll();
@@ -581,7 +574,7 @@ void PlannerWidget::autoScroll()
         dy = -m_geo.rowHeight();
     else if (pos.y() > vp.height() - kAutoScrollZone)
         dy = m_geo.rowHeight();
-    if (m_drag == Drag::Moving) {   // only a moving block changes column
+    if (m_drag == Drag::Moving) { // only a moving block changes column
         if (pos.x() < kGutterWidth + kAutoScrollZone)
             dx = -m_geo.columnWidth() / 2;
         else if (pos.x() > vp.width() - kAutoScrollZone)
@@ -598,15 +591,12 @@ void PlannerWidget::dragTo(const QPoint& pos)
     const int cell = m_geo.cellAtY(c.y());
     const PlannerBlock* original = block(m_dragBlock.key);
     switch (m_drag) {
-    case Drag::None:
-        return;
+    case Drag::None: return;
     case Drag::ColumnWidth:
         // Every column takes the width, so the dragged border follows the pointer.
         setColumnWidth(c.x() / (m_resizeColumn + 1));
         return;
-    case Drag::Selecting:
-        setCellSelection(m_selection.column, {m_anchorCell, cell});
-        return;
+    case Drag::Selecting: setCellSelection(m_selection.column, {m_anchorCell, cell}); return;
     case Drag::PendingMove:
         if ((pos - m_pressPos).manhattanLength() < QApplication::startDragDistance())
             return;
@@ -702,7 +692,7 @@ void PlannerWidget::keyPressEvent(QKeyEvent* e)
     if (moveSelectionByKey(e))
         return;
     if (e->key() == Qt::Key_Escape && m_drag != Drag::None) {
-        m_drag = Drag::None;   // the drag ends where it began
+        m_drag = Drag::None; // the drag ends where it began
         m_scrollTimer.stop();
         viewport()->update();
         return;
@@ -763,8 +753,8 @@ void PlannerWidget::updateCursor(const QPoint& pos)
         shape = Qt::SplitHCursor;
     } else if (const QString key = blockAt(pos); !key.isEmpty()) {
         const QRect r = blockRect(key);
-        shape = pos.y() < r.top() + kEdgeGrip || pos.y() > r.bottom() - kEdgeGrip ? Qt::SizeVerCursor
-                                                                                  : Qt::OpenHandCursor;
+        shape =
+            pos.y() < r.top() + kEdgeGrip || pos.y() > r.bottom() - kEdgeGrip ? Qt::SizeVerCursor : Qt::OpenHandCursor;
     }
     viewport()->setCursor(shape);
 }

@@ -131,8 +131,8 @@ private:
     QHash<QString, int> m_index;
     mutable bool m_layoutDirty = true;
     mutable QVector<Lane> m_lanes;
-    mutable QVector<QVector<int>> m_byColumn;   // block indices per column
-    mutable QHash<QString, QPixmap> m_pixmaps;  // rendered blocks, by key
+    mutable QVector<QVector<int>> m_byColumn;  // block indices per column
+    mutable QHash<QString, QPixmap> m_pixmaps; // rendered blocks, by key
 
     CellSelection m_selection;
     QString m_selectedKey;
@@ -142,7 +142,7 @@ private:
     int m_anchorCell = 0;
     int m_pressCell = 0;
     int m_resizeColumn = -1;
-    PlannerBlock m_dragBlock;     // where the dragged block would go
+    PlannerBlock m_dragBlock; // where the dragged block would go
     QTimer m_scrollTimer;
 };
 

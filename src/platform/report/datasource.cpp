@@ -2,8 +2,7 @@
 
 namespace report {
 
-DataSource::DataSource(const QString& name, QAbstractItemModel* model)
-    : m_name(name), m_model(model)
+DataSource::DataSource(const QString& name, QAbstractItemModel* model) : m_name(name), m_model(model)
 {
     for (int c = 0; c < model->columnCount(); ++c) {
         QString field = model->headerData(c, Qt::Horizontal, FieldNameRole).toString();
@@ -16,20 +15,11 @@ DataSource::DataSource(const QString& name, QAbstractItemModel* model)
     }
 }
 
-int DataSource::rowCount() const
-{
-    return m_model ? m_model->rowCount() : 0;
-}
+int DataSource::rowCount() const { return m_model ? m_model->rowCount() : 0; }
 
-int DataSource::column(const QString& field) const
-{
-    return m_columns.value(field.toUpper(), -1);
-}
+int DataSource::column(const QString& field) const { return m_columns.value(field.toUpper(), -1); }
 
-QStringList DataSource::fields() const
-{
-    return m_fields;
-}
+QStringList DataSource::fields() const { return m_fields; }
 
 QVariant DataSource::value(int row, int column) const
 {

@@ -21,7 +21,7 @@ public:
     const QString& name() const { return m_name; }
     QAbstractItemModel* model() const { return m_model; }
     int rowCount() const;
-    int column(const QString& field) const;          // -1 when the field is unknown
+    int column(const QString& field) const; // -1 when the field is unknown
     QStringList fields() const;
     // The raw value (EditRole, so numbers and dates keep their type).
     QVariant value(int row, int column) const;
@@ -29,18 +29,18 @@ public:
 private:
     QString m_name;
     QPointer<QAbstractItemModel> m_model;
-    QHash<QString, int> m_columns;                  // upper-case field -> column
+    QHash<QString, int> m_columns; // upper-case field -> column
     QStringList m_fields;
 };
 
 class DataSources {
 public:
     void add(const QString& name, QAbstractItemModel* model);
-    const DataSource* find(const QString& name) const;  // nullptr when unknown
+    const DataSource* find(const QString& name) const; // nullptr when unknown
     QStringList names() const;
 
 private:
-    QHash<QString, DataSource> m_sources;               // lower-case name -> source
+    QHash<QString, DataSource> m_sources; // lower-case name -> source
 };
 
 } // namespace report

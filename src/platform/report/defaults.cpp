@@ -62,10 +62,7 @@ Band band(BandKind kind, double height, const QString& source = {})
     return b;
 }
 
-QString f(const QString& source, const QString& field)
-{
-    return QStringLiteral("[%1.\"%2\"]").arg(source, field);
-}
+QString f(const QString& source, const QString& field) { return QStringLiteral("[%1.\"%2\"]").arg(source, field); }
 
 } // namespace
 
@@ -132,7 +129,7 @@ Layout defaultEpikrizLayout()
                                {QStringLiteral("RADYOLOJİ İSTEM"), fields::EPIKRIZ::RADACIKLAMA},
                                {QStringLiteral("EKG İSTEM"), fields::HASTAKABUL::EKGACIKLAMA}},
                               QStringLiteral("Kesin Tanılar"));
-    second.items.first().y = 3;      // a little air after the diagnosis list
+    second.items.first().y = 3; // a little air after the diagnosis list
     second.items[1].y = 8.5;
     for (int i = 2; i < second.items.size(); ++i)
         second.items[i].y += 3;
@@ -164,10 +161,12 @@ Layout defaultPrescriptionLayout()
     const QString h = QStringLiteral("hastakimlik");
 
     Band title = band(BandKind::ReportTitle, 42);
-    title.items << text(W - 60, 0, 60, 5, QStringLiteral("TESİS KOD=") + f(QStringLiteral("firma"), fields::FIRMA::TESISKOD),
-                        8, false, Qt::AlignRight);
+    title.items << text(W - 60, 0, 60, 5,
+                        QStringLiteral("TESİS KOD=") + f(QStringLiteral("firma"), fields::FIRMA::TESISKOD), 8, false,
+                        Qt::AlignRight);
     const QList<std::pair<QString, QString>> rows{
-        {QStringLiteral("Ad Soyad"), f(h, fields::HASTAKABUL::HAD) + QLatin1Char(' ') + f(h, fields::HASTAKABUL::HSOYAD)},
+        {QStringLiteral("Ad Soyad"),
+         f(h, fields::HASTAKABUL::HAD) + QLatin1Char(' ') + f(h, fields::HASTAKABUL::HSOYAD)},
         {QStringLiteral("Muayene Tarihi"), f(h, fields::HASTAKABUL::HMUATAR)},
         {QStringLiteral("TCkimlik No"), f(h, fields::HASTAKABUL::HTCKIMLIK)},
         {QStringLiteral("Doğum Tarihi"), f(h, fields::HASTAKABUL::HDOGTAR)},
@@ -202,8 +201,9 @@ Layout defaultPrescriptionLayout()
                << text(10, 0, 12, 5, f(r, fields::ERECETE::SIRA) + QLatin1Char('.'), 10)
                << stretchText(22, 0, 78, f(r, fields::ERECETE::ILACAD))
                << text(100, 0, W - 100, 5, f(r, fields::ERECETE::ROMAGOSTRIM), 10, false, Qt::AlignRight)
-               << text(22, 5.5, 40, 5, QStringLiteral("S: ") + f(r, fields::ERECETE::ARALIK) + QStringLiteral(" X ")
-                                       + f(r, fields::ERECETE::DOZ))
+               << text(22, 5.5, 40, 5,
+                       QStringLiteral("S: ") + f(r, fields::ERECETE::ARALIK) + QStringLiteral(" X ")
+                           + f(r, fields::ERECETE::DOZ))
                << stretchText(62, 5.5, W - 62, f(r, fields::ERECETE::ACIKLAMA));
     drug.items[2].fontSize = 10;
     l.bands << drug;

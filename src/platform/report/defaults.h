@@ -14,11 +14,11 @@ Layout defaultPrescriptionLayout();
 struct ListColumn {
     QString field;
     QString title;
-    double width = 30;               // mm
-    QString format;                  // ",0.00" for amounts
+    double width = 30; // mm
+    QString format;    // ",0.00" for amounts
     Qt::Alignment align = Qt::AlignLeft;
-    bool sum = false;                // printed in the summary as SUM
-    bool grow = false;               // wraps and grows in height to fit
+    bool sum = false;  // printed in the summary as SUM
+    bool grow = false; // wraps and grows in height to fit
 };
 
 // Title (facility name and a caption), column captions repeated on every page,

@@ -34,11 +34,26 @@ Term parseTerm(const QString& raw)
     const QString s = raw.trimmed();
     Term t;
     const QString lower = s.toLower();
-    if (lower == QLatin1String("page#")) { t.kind = Term::Page; return t; }
-    if (lower == QLatin1String("totalpages#")) { t.kind = Term::TotalPages; return t; }
-    if (lower == QLatin1String("line#")) { t.kind = Term::Line; return t; }
-    if (lower == QLatin1String("date")) { t.kind = Term::Date; return t; }
-    if (lower == QLatin1String("time")) { t.kind = Term::Time; return t; }
+    if (lower == QLatin1String("page#")) {
+        t.kind = Term::Page;
+        return t;
+    }
+    if (lower == QLatin1String("totalpages#")) {
+        t.kind = Term::TotalPages;
+        return t;
+    }
+    if (lower == QLatin1String("line#")) {
+        t.kind = Term::Line;
+        return t;
+    }
+    if (lower == QLatin1String("date")) {
+        t.kind = Term::Date;
+        return t;
+    }
+    if (lower == QLatin1String("time")) {
+        t.kind = Term::Time;
+        return t;
+    }
     const int open = s.indexOf(QLatin1Char('('));
     if (open > 0 && s.endsWith(QLatin1Char(')'))) {
         const QString fn = s.left(open).trimmed().toUpper();
@@ -67,10 +82,7 @@ Term parseTerm(const QString& raw)
     return t;
 }
 
-QString termName(const Term& t)
-{
-    return t.source + QStringLiteral(".\"") + t.field + QLatin1Char('"');
-}
+QString termName(const Term& t) { return t.source + QStringLiteral(".\"") + t.field + QLatin1Char('"'); }
 
 // Reports an unknown name once and gives the text shown in its place.
 QString problem(const QString& name, QStringList* problems)
@@ -115,9 +127,7 @@ QVariant termValue(const Term& t, const EvalContext& c, bool* unknown)
             return v;
         return romanNumeral(ui::toDecimal(v).toInt64HalfUp());
     }
-    case Term::Error:
-        *unknown = true;
-        return {};
+    case Term::Error: *unknown = true; return {};
     }
     return {};
 }
@@ -199,9 +209,9 @@ QVariant fieldValue(const Term& t, const EvalContext& c)
 
 QString romanNumeral(qint64 n)
 {
-    static const std::pair<int, const char*> values[] = {
-        {1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
-        {40, "XL"}, {10, "X"}, {9, "IX"}, {5, "V"}, {4, "IV"}, {1, "I"}};
+    static const std::pair<int, const char*> values[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"},
+                                                         {90, "XC"},  {50, "L"},   {40, "XL"}, {10, "X"},   {9, "IX"},
+                                                         {5, "V"},    {4, "IV"},   {1, "I"}};
     if (n <= 0 || n > 100000)
         return n == 0 ? QString() : QString::number(n);
     QString out;
@@ -221,14 +231,14 @@ QString formatValue(const QVariant& v, const QString& format)
     const int type = v.metaType().id();
     if (type == QMetaType::QDate) {
         const QString f = format.contains(QLatin1Char('d')) || format.contains(QLatin1Char('y'))
-                              ? format : QStringLiteral("dd.MM.yyyy");
+                              ? format
+                              : QStringLiteral("dd.MM.yyyy");
         return v.toDate().toString(f);
     }
     if (type == QMetaType::QTime)
         return v.toTime().toString(format.contains(QLatin1Char('H')) ? format : QStringLiteral("HH:mm"));
     if (type == QMetaType::QDateTime)
-        return v.toDateTime().toString(format.contains(QLatin1Char('d')) ? format
-                                                                          : QStringLiteral("dd.MM.yyyy HH:mm"));
+        return v.toDateTime().toString(format.contains(QLatin1Char('d')) ? format : QStringLiteral("dd.MM.yyyy HH:mm"));
     const bool number = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Short
                         || type == QMetaType::UInt || type == QMetaType::ULongLong || type == QMetaType::Double
                         || type == QMetaType::Float || v.metaType() == QMetaType::fromType<db::Decimal>();
@@ -257,7 +267,7 @@ QString evaluate(const Expression& e, const EvalContext& c, const QString& forma
         const QVariant v = termValue(t, c, &unknown);
         if (unknown) {
             const Term& named = t.kind == Term::Roman ? *t.inner : t;
-            out += problem(named.kind == Term::Error ? named.text
+            out += problem(named.kind == Term::Error   ? named.text
                            : named.kind == Term::Count ? named.source
                                                        : termName(named),
                            problems);

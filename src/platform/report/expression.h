@@ -22,10 +22,10 @@ class DataSources;
 struct Term {
     enum Kind { Literal, Field, Page, TotalPages, Line, Date, Time, Sum, Count, Roman, Error };
     Kind kind = Literal;
-    QString text;       // literal text, or the name an error is about
-    QString source;     // lower-case source name
-    QString field;      // upper-case field name
-    std::shared_ptr<Term> inner;   // ROMAN's argument
+    QString text;                // literal text, or the name an error is about
+    QString source;              // lower-case source name
+    QString field;               // upper-case field name
+    std::shared_ptr<Term> inner; // ROMAN's argument
     // The name of an aggregate, the same for every use of it ("SUM(src.FIELD)").
     QString aggregateKey() const;
 };
@@ -46,7 +46,7 @@ struct Totals {
 
 struct EvalContext {
     const DataSources* sources = nullptr;
-    const QHash<QString, int>* rows = nullptr;   // current row per lower-case source name
+    const QHash<QString, int>* rows = nullptr; // current row per lower-case source name
     const Totals* totals = nullptr;
     int page = 0, totalPages = 0, line = 0;
     QDateTime now;

@@ -7,10 +7,14 @@ namespace report {
 
 namespace {
 constexpr std::array<std::pair<BandKind, const char*>, 9> kBandNames{{
-    {BandKind::ReportTitle, "reportTitle"}, {BandKind::PageHeader, "pageHeader"},
-    {BandKind::ColumnHeader, "columnHeader"}, {BandKind::GroupHeader, "groupHeader"},
-    {BandKind::MasterData, "masterData"}, {BandKind::DetailData, "detailData"},
-    {BandKind::GroupFooter, "groupFooter"}, {BandKind::Summary, "summary"},
+    {BandKind::ReportTitle, "reportTitle"},
+    {BandKind::PageHeader, "pageHeader"},
+    {BandKind::ColumnHeader, "columnHeader"},
+    {BandKind::GroupHeader, "groupHeader"},
+    {BandKind::MasterData, "masterData"},
+    {BandKind::DetailData, "detailData"},
+    {BandKind::GroupFooter, "groupFooter"},
+    {BandKind::Summary, "summary"},
     {BandKind::PageFooter, "pageFooter"},
 }};
 }

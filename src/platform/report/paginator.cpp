@@ -19,18 +19,18 @@ namespace report {
 namespace {
 
 constexpr double kEps = 0.01;
-constexpr double kTextPadding = 0.8;   // mm between a text and the sides of its box
+constexpr double kTextPadding = 0.8; // mm between a text and the sides of its box
 constexpr qsizetype kMaxPictureBytes = 16 * 1024 * 1024;
 
 struct CompiledItem {
     Expression expr;
     QFont font;
-    double lineHeight = 0;   // mm
+    double lineHeight = 0; // mm
 };
 
 struct CompiledBand {
     QVector<CompiledItem> items;
-    QVector<int> order;      // items by their top
+    QVector<int> order; // items by their top
     Expression groupKey;
 };
 
@@ -48,7 +48,7 @@ struct Section {
     QVector<int> groupHeaders;
     int master = -1;
     QVector<int> details;
-    QVector<int> groupFooters;            // innermost first
+    QVector<int> groupFooters; // innermost first
 };
 
 struct StreamState {
@@ -95,7 +95,7 @@ struct PreparedReport::Impl {
     QVector<PageState> starts;
     int totalPages = 0;
     mutable QStringList problems;
-    QImage reference;              // the default measuring device
+    QImage reference; // the default measuring device
     QPaintDevice* metrics = nullptr;
     double pxPerMmX = 1, pxPerMmY = 1;
 
@@ -147,7 +147,7 @@ void PreparedReport::Impl::compile()
             for (const Term* t : ci.expr.aggregates()) {
                 QVector<Term>& list = aggregates[t->source];
                 const bool known = std::any_of(list.begin(), list.end(),
-                    [&](const Term& x) { return x.aggregateKey() == t->aggregateKey(); });
+                                               [&](const Term& x) { return x.aggregateKey() == t->aggregateKey(); });
                 if (!known)
                     list.append(*t);
             }
@@ -162,7 +162,10 @@ void PreparedReport::Impl::compile()
 void PreparedReport::Impl::findSections()
 {
     Section pending;
-    auto single = [](int& slot, int b) { if (slot < 0) slot = b; };
+    auto single = [](int& slot, int b) {
+        if (slot < 0)
+            slot = b;
+    };
     for (int b = 0; b < layout.bands.size(); ++b) {
         switch (layout.bands[b].kind) {
         case BandKind::ReportTitle: single(title, b); break;
@@ -178,7 +181,7 @@ void PreparedReport::Impl::findSections()
             break;
         case BandKind::DetailData:
             if (sections.isEmpty() || pending.columnHeader >= 0 || !pending.groupHeaders.isEmpty()) {
-                pending.master = b;     // a detail band without a master lists its rows on their own
+                pending.master = b; // a detail band without a master lists its rows on their own
                 sections.append(pending);
                 pending = Section();
             } else {
@@ -339,8 +342,7 @@ bool PreparedReport::Impl::nextInstance(StreamState& s, Instance* out) const
                 return true;
             }
             break;
-        case StreamState::End:
-            return false;
+        case StreamState::End: return false;
         }
     }
 }
@@ -392,7 +394,7 @@ QImage PreparedReport::Impl::picture(const Item& it, const CompiledItem& ci, con
         return {};
     QBuffer buf(&bytes);
     QImageReader reader(&buf);
-    reader.setAllocationLimit(64);   // megabytes; a hostile header cannot ask for more
+    reader.setAllocationLimit(64); // megabytes; a hostile header cannot ask for more
     return reader.read();
 }
 
@@ -400,12 +402,14 @@ LaidBand PreparedReport::Impl::lay(const Instance& inst, const StreamState& s, i
 {
     const Band& band = layout.bands[inst.band];
     const CompiledBand& cb = compiled[inst.band];
-    EvalContext ctx{&sources, &inst.rows, inst.totals ? inst.totals.get() : &s.reportTotals, pageNo, totalPages,
+    EvalContext ctx{&sources,  &inst.rows, inst.totals ? inst.totals.get() : &s.reportTotals, pageNo, totalPages,
                     inst.line, now};
     LaidBand lb;
     lb.keepTogether = band.keepTogether;
     lb.instance = inst;
-    struct Grown { double bottom, grow; };
+    struct Grown {
+        double bottom, grow;
+    };
     QVector<Grown> grown;
     double bottom = band.height;
     for (int idx : cb.order) {
@@ -420,11 +424,11 @@ LaidBand PreparedReport::Impl::lay(const Instance& inst, const StreamState& s, i
         switch (it.kind) {
         case ItemKind::Text: {
             const QString text = ci.expr.isConstant()
-                ? (ci.expr.terms.isEmpty() ? QString() : ci.expr.terms.first().text)
-                : evaluate(ci.expr, ctx, it.format, &problems);
+                                     ? (ci.expr.terms.isEmpty() ? QString() : ci.expr.terms.first().text)
+                                     : evaluate(ci.expr, ctx, it.format, &problems);
             const double textWidth = std::max(1.0, it.w - 2 * kTextPadding);
-            const QStringList lines = it.wordWrap || it.stretch ? wrap(text, ci.font, textWidth)
-                                                                : text.split(QLatin1Char('\n'));
+            const QStringList lines =
+                it.wordWrap || it.stretch ? wrap(text, ci.font, textWidth) : text.split(QLatin1Char('\n'));
             const double lineH = ci.lineHeight;
             const double needed = lines.size() * lineH;
             if (it.stretch && needed > h) {
@@ -440,7 +444,7 @@ LaidBand PreparedReport::Impl::lay(const Instance& inst, const StreamState& s, i
             }
             for (int k = 0; k < lines.size(); ++k) {
                 if (k > 0 && offset + (k + 1) * lineH > h + kEps)
-                    break;   // a fixed-size item shows what fits
+                    break; // a fixed-size item shows what fits
                 if (lines[k].isEmpty())
                     continue;
                 PreparedItem p;
@@ -460,10 +464,14 @@ LaidBand PreparedReport::Impl::lay(const Instance& inst, const StreamState& s, i
                 p.lineWidth = it.lineWidth;
                 lb.items.append(p);
             };
-            if (it.borders & TopBorder) edge(it.x, y, it.x + it.w, y);
-            if (it.borders & BottomBorder) edge(it.x, y + h, it.x + it.w, y + h);
-            if (it.borders & LeftBorder) edge(it.x, y, it.x, y + h);
-            if (it.borders & RightBorder) edge(it.x + it.w, y, it.x + it.w, y + h);
+            if (it.borders & TopBorder)
+                edge(it.x, y, it.x + it.w, y);
+            if (it.borders & BottomBorder)
+                edge(it.x, y + h, it.x + it.w, y + h);
+            if (it.borders & LeftBorder)
+                edge(it.x, y, it.x, y + h);
+            if (it.borders & RightBorder)
+                edge(it.x + it.w, y, it.x + it.w, y + h);
             break;
         }
         case ItemKind::Line:
@@ -537,8 +545,9 @@ Fit place(const LaidBand& lb, double x0, double& y, double limit, bool pageEmpty
             PreparedItem upper = it, lower = it;
             upper.rect = it.kind == ItemKind::Line ? QRectF(QPointF(it.rect.left(), top), QPointF(it.rect.right(), cut))
                                                    : QRectF(it.rect.left(), top, it.rect.width(), cut - top);
-            lower.rect = it.kind == ItemKind::Line ? QRectF(QPointF(it.rect.left(), 0), QPointF(it.rect.right(), bottom - cut))
-                                                   : QRectF(it.rect.left(), 0, it.rect.width(), bottom - cut);
+            lower.rect = it.kind == ItemKind::Line
+                             ? QRectF(QPointF(it.rect.left(), 0), QPointF(it.rect.right(), bottom - cut))
+                             : QRectF(it.rect.left(), 0, it.rect.width(), bottom - cut);
             here.items.append(upper);
             after.items.append(lower);
         }
@@ -673,7 +682,7 @@ void PreparedReport::prepare(QPaintDevice* metrics)
 {
     if (!metrics) {
         d->reference = QImage(1, 1, QImage::Format_RGB32);
-        d->reference.setDotsPerMeterX(47244);   // 1200 dpi
+        d->reference.setDotsPerMeterX(47244); // 1200 dpi
         d->reference.setDotsPerMeterY(47244);
         metrics = &d->reference;
     }
@@ -696,15 +705,12 @@ void PreparedReport::prepare(QPaintDevice* metrics)
         if (!more)
             break;
         if (d->starts.size() > 100000)
-            break;   // a layout that cannot make progress ends here rather than filling memory
+            break; // a layout that cannot make progress ends here rather than filling memory
     }
     d->totalPages = int(d->starts.size());
 }
 
-int PreparedReport::pageCount() const
-{
-    return d->totalPages;
-}
+int PreparedReport::pageCount() const { return d->totalPages; }
 
 PreparedPage PreparedReport::page(int index) const
 {
@@ -716,14 +722,8 @@ PreparedPage PreparedReport::page(int index) const
     return out;
 }
 
-QStringList PreparedReport::problems() const
-{
-    return d->problems;
-}
+QStringList PreparedReport::problems() const { return d->problems; }
 
-const Layout& PreparedReport::layout() const
-{
-    return d->layout;
-}
+const Layout& PreparedReport::layout() const { return d->layout; }
 
 } // namespace report

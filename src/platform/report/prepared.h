@@ -13,7 +13,7 @@ namespace report {
 
 struct PreparedItem {
     ItemKind kind = ItemKind::Text;
-    QRectF rect;                 // a line runs from rect.topLeft() to rect.bottomRight()
+    QRectF rect; // a line runs from rect.topLeft() to rect.bottomRight()
     QString text;
     QString fontFamily;
     double fontSize = 9;

@@ -211,7 +211,8 @@ void ReportPreview::chooseSpreadsheet()
     if (path.isEmpty())
         return;
     const SpreadsheetKind kind = filter == xlsx || path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)
-                                     ? SpreadsheetKind::Xlsx : SpreadsheetKind::XmlWorkbook;
+                                     ? SpreadsheetKind::Xlsx
+                                     : SpreadsheetKind::XmlWorkbook;
     const QString ext = kind == SpreadsheetKind::Xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".xls");
     if (!path.endsWith(ext, Qt::CaseInsensitive))
         path += ext;

@@ -14,8 +14,7 @@ namespace {
 
 QPageLayout pageLayoutFor(const PreparedPage& page)
 {
-    const QPageSize size(QSizeF(page.widthMm, page.heightMm), QPageSize::Millimeter, QString(),
-                         QPageSize::ExactMatch);
+    const QPageSize size(QSizeF(page.widthMm, page.heightMm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     return QPageLayout(size, page.widthMm > page.heightMm ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
@@ -65,8 +64,7 @@ void renderPage(QPainter& painter, const PreparedPage& page, double pxPerMm)
 QImage pageImage(const PreparedPage& page, double dpi)
 {
     const double pxPerMm = dpi / 25.4;
-    QImage img(QSize(int(page.widthMm * pxPerMm + 0.5), int(page.heightMm * pxPerMm + 0.5)),
-               QImage::Format_RGB32);
+    QImage img(QSize(int(page.widthMm * pxPerMm + 0.5), int(page.heightMm * pxPerMm + 0.5)), QImage::Format_RGB32);
     const int dpm = int(dpi / 0.0254 + 0.5);
     img.setDotsPerMeterX(dpm);
     img.setDotsPerMeterY(dpm);

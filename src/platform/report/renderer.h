@@ -18,8 +18,7 @@ void renderPage(QPainter& painter, const PreparedPage& page, double pxPerMm);
 QImage pageImage(const PreparedPage& page, double dpi);
 // Every page (or first..last, 0-based) on a printer or PDF writer, one sheet each;
 // false with a reason when the device refuses.
-bool renderPages(QPagedPaintDevice& device, const PreparedReport& report, QString* error,
-                 int first = 0, int last = -1);
+bool renderPages(QPagedPaintDevice& device, const PreparedReport& report, QString* error, int first = 0, int last = -1);
 // The whole report as a PDF file with its fonts embedded.
 bool writePdf(const PreparedReport& report, const QString& path, QString* error);
 

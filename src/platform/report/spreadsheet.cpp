@@ -13,11 +13,11 @@ namespace report {
 
 namespace {
 
-constexpr int kMaxCellChars = 32767;   // what a cell of either format may hold
+constexpr int kMaxCellChars = 32767; // what a cell of either format may hold
 
 struct Cell {
     bool number = false;
-    QString text;                      // C-locale digits for numbers
+    QString text; // C-locale digits for numbers
 };
 
 Cell cellOf(const QVariant& v)
@@ -94,7 +94,8 @@ bool writeXmlWorkbook(const DataSource& source, const QVector<ExportColumn>& col
                 w.writeStartElement(QStringLiteral("Cell"));
                 if (!c.text.isEmpty()) {
                     w.writeStartElement(QStringLiteral("Data"));
-                    w.writeAttribute(ss, QStringLiteral("Type"), c.number ? QStringLiteral("Number") : QStringLiteral("String"));
+                    w.writeAttribute(ss, QStringLiteral("Type"),
+                                     c.number ? QStringLiteral("Number") : QStringLiteral("String"));
                     w.writeCharacters(c.text);
                     w.writeEndElement();
                 }
@@ -131,7 +132,7 @@ bool writeXlsx(const DataSource& source, const QVector<ExportColumn>& columns, c
         }
     }
     lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;     // rows go to disk as they are written
+    options.constant_memory = LXW_TRUE; // rows go to disk as they are written
     options.tmpdir = const_cast<char*>(tmpDir.constData());
     lxw_workbook* book = workbook_new_opt(partialName.constData(), &options);
     if (!book) {
@@ -152,9 +153,10 @@ bool writeXlsx(const DataSource& source, const QVector<ExportColumn>& columns, c
                 const Cell cell = cellOf(source.value(row, idx[c]));
                 if (cell.text.isEmpty())
                     continue;
-                lxw_error e = cell.number
-                    ? worksheet_write_number(ws, lxw_row_t(n), lxw_col_t(c), cell.text.toDouble(), nullptr)
-                    : worksheet_write_string(ws, lxw_row_t(n), lxw_col_t(c), cell.text.toUtf8().constData(), nullptr);
+                lxw_error e =
+                    cell.number ? worksheet_write_number(ws, lxw_row_t(n), lxw_col_t(c), cell.text.toDouble(), nullptr)
+                                : worksheet_write_string(ws, lxw_row_t(n), lxw_col_t(c), cell.text.toUtf8().constData(),
+                                                         nullptr);
                 if (e != LXW_NO_ERROR && status == LXW_NO_ERROR)
                     status = e;
             }

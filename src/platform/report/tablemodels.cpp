@@ -5,10 +5,8 @@
 
 namespace report {
 
-MemoryTable::MemoryTable(QStringList fields, QObject* parent)
-    : QAbstractTableModel(parent), m_fields(std::move(fields))
-{
-}
+MemoryTable::MemoryTable(QStringList fields, QObject* parent) : QAbstractTableModel(parent), m_fields(std::move(fields))
+{}
 
 void MemoryTable::addRow(QVector<QVariant> values)
 {
@@ -16,15 +14,9 @@ void MemoryTable::addRow(QVector<QVariant> values)
     m_rows.append(std::move(values));
 }
 
-int MemoryTable::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
+int MemoryTable::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
-int MemoryTable::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_fields.size());
-}
+int MemoryTable::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_fields.size()); }
 
 QVariant MemoryTable::data(const QModelIndex& index, int role) const
 {
@@ -40,8 +32,7 @@ QVariant MemoryTable::headerData(int section, Qt::Orientation o, int role) const
     return {};
 }
 
-DatasetTable::DatasetTable(db::Dataset& dataset, QObject* parent)
-    : QAbstractTableModel(parent), m_ds(dataset)
+DatasetTable::DatasetTable(db::Dataset& dataset, QObject* parent) : QAbstractTableModel(parent), m_ds(dataset)
 {
     if (m_ds.isOpen())
         m_ds.fetchAll();
@@ -54,10 +45,7 @@ int DatasetTable::rowCount(const QModelIndex& parent) const
     return parent.isValid() || !m_ds.isOpen() ? 0 : m_ds.rowCount();
 }
 
-int DatasetTable::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_fields.size());
-}
+int DatasetTable::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_fields.size()); }
 
 QVariant DatasetTable::data(const QModelIndex& index, int role) const
 {

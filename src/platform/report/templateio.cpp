@@ -11,10 +11,7 @@ namespace {
 
 const QString kRoot = QStringLiteral("orvelta-report");
 
-QString num(double v)
-{
-    return QString::number(v, 'g', QLocale::FloatingPointShortest);
-}
+QString num(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
 
 QString alignName(Qt::Alignment a)
 {
@@ -38,34 +35,49 @@ Qt::Alignment alignFromName(const QString& s)
     Qt::Alignment a;
     const QStringList parts = s.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString& p : parts) {
-        if (p == QLatin1String("right")) a |= Qt::AlignRight;
-        else if (p == QLatin1String("center")) a |= Qt::AlignHCenter;
-        else if (p == QLatin1String("justify")) a |= Qt::AlignJustify;
-        else if (p == QLatin1String("bottom")) a |= Qt::AlignBottom;
-        else if (p == QLatin1String("middle")) a |= Qt::AlignVCenter;
+        if (p == QLatin1String("right"))
+            a |= Qt::AlignRight;
+        else if (p == QLatin1String("center"))
+            a |= Qt::AlignHCenter;
+        else if (p == QLatin1String("justify"))
+            a |= Qt::AlignJustify;
+        else if (p == QLatin1String("bottom"))
+            a |= Qt::AlignBottom;
+        else if (p == QLatin1String("middle"))
+            a |= Qt::AlignVCenter;
     }
-    if (!(a & Qt::AlignHorizontal_Mask)) a |= Qt::AlignLeft;
-    if (!(a & Qt::AlignVertical_Mask)) a |= Qt::AlignTop;
+    if (!(a & Qt::AlignHorizontal_Mask))
+        a |= Qt::AlignLeft;
+    if (!(a & Qt::AlignVertical_Mask))
+        a |= Qt::AlignTop;
     return a;
 }
 
 QString bordersName(int b)
 {
     QString s;
-    if (b & LeftBorder) s += QLatin1Char('l');
-    if (b & TopBorder) s += QLatin1Char('t');
-    if (b & RightBorder) s += QLatin1Char('r');
-    if (b & BottomBorder) s += QLatin1Char('b');
+    if (b & LeftBorder)
+        s += QLatin1Char('l');
+    if (b & TopBorder)
+        s += QLatin1Char('t');
+    if (b & RightBorder)
+        s += QLatin1Char('r');
+    if (b & BottomBorder)
+        s += QLatin1Char('b');
     return s;
 }
 
 int bordersFromName(const QString& s)
 {
     int b = NoBorder;
-    if (s.contains(QLatin1Char('l'))) b |= LeftBorder;
-    if (s.contains(QLatin1Char('t'))) b |= TopBorder;
-    if (s.contains(QLatin1Char('r'))) b |= RightBorder;
-    if (s.contains(QLatin1Char('b'))) b |= BottomBorder;
+    if (s.contains(QLatin1Char('l')))
+        b |= LeftBorder;
+    if (s.contains(QLatin1Char('t')))
+        b |= TopBorder;
+    if (s.contains(QLatin1Char('r')))
+        b |= RightBorder;
+    if (s.contains(QLatin1Char('b')))
+        b |= BottomBorder;
     return b;
 }
 
@@ -260,11 +272,16 @@ TemplateReadResult readTemplate(const QByteArray& bytes)
             if (++items > kMaxTemplateItems)
                 return fail(QStringLiteral("Rapor şablonunda çok fazla öğe var."));
             Item it;
-            if (tag == QLatin1String("text")) it.kind = ItemKind::Text;
-            else if (tag == QLatin1String("line")) it.kind = ItemKind::Line;
-            else if (tag == QLatin1String("rect")) it.kind = ItemKind::Rect;
-            else if (tag == QLatin1String("picture")) it.kind = ItemKind::Picture;
-            else return fail(QStringLiteral("Rapor şablonunda bilinmeyen öğe: %1").arg(tag.left(40)));
+            if (tag == QLatin1String("text"))
+                it.kind = ItemKind::Text;
+            else if (tag == QLatin1String("line"))
+                it.kind = ItemKind::Line;
+            else if (tag == QLatin1String("rect"))
+                it.kind = ItemKind::Rect;
+            else if (tag == QLatin1String("picture"))
+                it.kind = ItemKind::Picture;
+            else
+                return fail(QStringLiteral("Rapor şablonunda bilinmeyen öğe: %1").arg(tag.left(40)));
             it.x = a.mm("x", 0);
             it.y = a.mm("y", 0);
             it.w = a.mm("w", 0);

@@ -13,7 +13,7 @@ namespace report {
 
 constexpr int kTemplateVersion = 1;
 constexpr qsizetype kMaxTemplateBytes = 4 * 1024 * 1024;
-constexpr int kMaxTemplateDepth = 3;      // report > band > item
+constexpr int kMaxTemplateDepth = 3; // report > band > item
 constexpr int kMaxTemplateBands = 500;
 constexpr int kMaxTemplateItems = 10000;
 constexpr double kMaxMillimetres = 5000;
@@ -22,8 +22,8 @@ QByteArray writeTemplate(const Layout& layout);
 
 struct TemplateReadResult {
     std::optional<Layout> layout;
-    QString error;           // Turkish, why the template was refused
-    QString detail;          // the XML reader's own text, when it has one
+    QString error;  // Turkish, why the template was refused
+    QString detail; // the XML reader's own text, when it has one
 };
 
 TemplateReadResult readTemplate(const QByteArray& bytes);

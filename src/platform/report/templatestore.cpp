@@ -45,7 +45,8 @@ void storeTemplate(db::Transaction& tr, const QString& column, const QByteArray&
 {
     if (!knownColumn(column))
         return;
-    db::Query::execute(tr, QStringLiteral("update firma set %1 = :bytes").arg(column), {{QStringLiteral("bytes"), bytes}});
+    db::Query::execute(tr, QStringLiteral("update firma set %1 = :bytes").arg(column),
+                       {{QStringLiteral("bytes"), bytes}});
 }
 
 void storeDefaultTemplates(db::Transaction& tr)

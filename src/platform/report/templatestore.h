@@ -30,9 +30,9 @@ QString templateDirectory(const QString& workDir, const QString& dataDir);
 
 struct LoadedTemplate {
     Layout layout;
-    QString path;            // the file used, empty when none
-    bool isDefault = true;   // the standard layout is used
-    QString message;         // Turkish, for the user, when the file was refused
+    QString path;          // the file used, empty when none
+    bool isDefault = true; // the standard layout is used
+    QString message;       // Turkish, for the user, when the file was refused
     QString detail;
 };
 

@@ -8,10 +8,7 @@ SoapElement& SoapElement::add(const QString& childName, const QString& value)
     return *this;
 }
 
-SoapElement& SoapElement::add(const QString& childName, int value)
-{
-    return add(childName, QString::number(value));
-}
+SoapElement& SoapElement::add(const QString& childName, int value) { return add(childName, QString::number(value)); }
 
 SoapElement& SoapElement::add(SoapElement child)
 {

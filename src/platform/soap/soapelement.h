@@ -7,9 +7,9 @@
 namespace soap {
 
 struct SoapElement {
-    QString name;                // local name
-    QString ns;                  // namespace URI
-    QString text;                // the element's own text (leaf elements)
+    QString name; // local name
+    QString ns;   // namespace URI
+    QString text; // the element's own text (leaf elements)
     QList<SoapElement> children;
 
     SoapElement() = default;

@@ -21,7 +21,7 @@ void writeElement(QXmlStreamWriter& w, const SoapElement& e, const QString& inhe
         for (const SoapElement& c : e.children) {
             SoapElement child = c;
             if (child.ns.isEmpty())
-                child.ns = e.ns;   // parameters and fields share the operation's namespace
+                child.ns = e.ns; // parameters and fields share the operation's namespace
             writeElement(w, child, e.ns);
         }
     }

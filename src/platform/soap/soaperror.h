@@ -14,7 +14,8 @@ public:
     enum Kind { Transport, Certificate, Http, Fault, BadReply, Address, Timeout, Cancelled };
 
     SoapError(Kind kind, const QString& message, const QString& detail = {})
-        : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message), m_detail(detail) {}
+        : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message), m_detail(detail)
+    {}
     Kind kind() const { return m_kind; }
     const QString& message() const { return m_message; }
     const QString& detail() const { return m_detail; }

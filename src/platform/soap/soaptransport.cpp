@@ -99,9 +99,8 @@ QByteArray SoapTransport::post(const QByteArray& request) const
             reply->abort();
         }
     };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
-        refuseIfTooLarge(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
-    });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
+                     [&] { refuseIfTooLarge(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()); });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
         if (tooLarge)
             return;
@@ -134,7 +133,7 @@ QByteArray SoapTransport::post(const QByteArray& request) const
     }
     deadline.stop();
 
-    if (!tooLarge && reply->isOpen())   // an aborted reply is closed
+    if (!tooLarge && reply->isOpen()) // an aborted reply is closed
         body += reply->read(kMaxReplyBytes + 1 - body.size());
     if (body.size() > kMaxReplyBytes)
         tooLarge = true;

@@ -38,10 +38,10 @@ public:
 
 struct TransportSettings {
     QUrl endpoint;
-    QString extraCaFile;        // PEM or DER; empty: the system's authorities only
-    int timeoutSeconds = 60;    // the whole call; bounded to 1..kMaxTimeoutSeconds
+    QString extraCaFile;     // PEM or DER; empty: the system's authorities only
+    int timeoutSeconds = 60; // the whole call; bounded to 1..kMaxTimeoutSeconds
     CallMonitor* monitor = nullptr;
-    QString timeoutNote;        // shown while waiting: why the time-out is not the one set
+    QString timeoutNote; // shown while waiting: why the time-out is not the one set
 };
 
 class SoapTransport {

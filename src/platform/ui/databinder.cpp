@@ -124,8 +124,7 @@ bool DataBinder::eventFilter(QObject* watched, QEvent* event)
 {
     // Focus that goes to another window (a message box, often the one telling
     // about this very field) is not leaving the field.
-    if (event->type() == QEvent::FocusOut
-        && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason
         && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         dropDeadEditors();
         for (const Binding& b : std::as_const(m_bindings)) {

@@ -37,8 +37,8 @@ protected:
         for (auto it = texts.constBegin(); it != texts.constEnd(); ++it) {
             if (h->isSectionHidden(it.key()))
                 continue;
-            const QRect r(x0 + m_view->frameWidth() + h->sectionViewportPosition(it.key()), 0,
-                          h->sectionSize(it.key()), height());
+            const QRect r(x0 + m_view->frameWidth() + h->sectionViewportPosition(it.key()), 0, h->sectionSize(it.key()),
+                          height());
             p.drawText(r.adjusted(4, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, it.value());
         }
     }
@@ -95,8 +95,8 @@ void DatasetGrid::setColumns(const QVector<GridColumn>& columns)
         }
         if (width > 0)
             m_view->setColumnWidth(i, width);
-        m_view->horizontalHeader()->setSectionResizeMode(
-            i, columns[i].stretch ? QHeaderView::Stretch : QHeaderView::Interactive);
+        m_view->horizontalHeader()->setSectionResizeMode(i, columns[i].stretch ? QHeaderView::Stretch
+                                                                               : QHeaderView::Interactive);
     }
     datasetRowChanged(m_ds.currentRow());
 }

@@ -103,10 +103,7 @@ void DatasetModel::rowsArrived()
 
 int DatasetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
 
-int DatasetModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_columns.size());
-}
+int DatasetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
 
 QVariant DatasetModel::rawValue(int row, int column) const
 {
@@ -139,27 +136,19 @@ QString DatasetModel::displayText(int row, int column) const
     if (v.isNull())
         return {};
     switch (c.kind) {
-    case ColumnKind::Password:
-        return QString(v.toString().size(), QLatin1Char('#'));
+    case ColumnKind::Password: return QString(v.toString().size(), QLatin1Char('#'));
     case ColumnKind::Check:
-    case ColumnKind::Color:
-        return {};
-    case ColumnKind::Lookup:
-        return lookupText(c, v);
-    default:
-        break;
+    case ColumnKind::Color: return {};
+    case ColumnKind::Lookup: return lookupText(c, v);
+    default: break;
     }
     if (!c.format.isEmpty())
         return formatNumber(v, NumberFormat::parse(c.format));
     switch (v.metaType().id()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("HH:mm"));
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-    default:
-        break;
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm"));
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    default: break;
     }
     if (v.metaType() == QMetaType::fromType<db::Decimal>())
         return v.value<db::Decimal>().toString();
@@ -172,16 +161,13 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
         return {};
     const GridColumn& c = m_columns.at(index.column());
     switch (role) {
-    case Qt::DisplayRole:
-        return displayText(index.row(), index.column());
-    case Qt::EditRole:
-        return rawValue(index.row(), index.column());
+    case Qt::DisplayRole: return displayText(index.row(), index.column());
+    case Qt::EditRole: return rawValue(index.row(), index.column());
     case Qt::CheckStateRole:
         if (c.kind == ColumnKind::Check)
             return rawValue(index.row(), index.column()).toString() == c.checkedValue ? Qt::Checked : Qt::Unchecked;
         return {};
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(c.alignment);
+    case Qt::TextAlignmentRole: return QVariant::fromValue(c.alignment);
     case Qt::BackgroundRole: {
         if (c.kind == ColumnKind::Color) {
             const QColor col = colorFromStored(rawValue(index.row(), index.column()));
@@ -195,8 +181,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
         }
         return {};
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -246,7 +231,7 @@ bool DatasetModel::canFetchMore(const QModelIndex& parent) const
 void DatasetModel::fetchMore(const QModelIndex& parent)
 {
     if (canFetchMore(parent))
-        m_ds.fetchMore();   // rowsFetched tells the view
+        m_ds.fetchMore(); // rowsFetched tells the view
 }
 
 QString DatasetModel::footerText(int column) const

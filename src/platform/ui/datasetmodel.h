@@ -22,14 +22,14 @@ struct GridColumn {
     QString field;
     QString title;
     ColumnKind kind = ColumnKind::Text;
-    int width = 0;                       // pixels; 0 leaves it to the view
+    int width = 0; // pixels; 0 leaves it to the view
     // The widest text the column can show (the largest number its column holds,
     // as formatted); the column is made at least that wide, so nothing is clipped.
     QString widest;
     // The column takes the width the others leave (a name column beside number
     // columns that must be seen whole).
     bool stretch = false;
-    QString format;                      // number display format, e.g. ",0.00"
+    QString format; // number display format, e.g. ",0.00"
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool readOnly = true;
     // Check box values.
@@ -55,7 +55,7 @@ enum class FooterKind { Sum, Count };
 
 struct GridFooter {
     FooterKind kind = FooterKind::Sum;
-    QString format;    // as GridColumn::format; a count is a whole number
+    QString format; // as GridColumn::format; a count is a whole number
 };
 
 // 0x00BBGGRR written as a decimal integer (red in the lowest byte) <-> QColor.
@@ -102,7 +102,7 @@ private:
 
     db::Dataset& m_ds;
     QVector<GridColumn> m_columns;
-    QVector<int> m_fieldIndex;   // dataset column of each grid column, -1 when absent
+    QVector<int> m_fieldIndex; // dataset column of each grid column, -1 when absent
     QHash<int, GridFooter> m_footers;
     std::function<QColor(const db::Dataset&, int)> m_rowColor;
     int m_rows = 0;

@@ -33,10 +33,7 @@ public:
     }
 };
 
-QVariant textOrNull(const QString& s)
-{
-    return s.isEmpty() ? QVariant() : QVariant(s);
-}
+QVariant textOrNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 
 } // namespace
 
@@ -189,10 +186,7 @@ bool DbEdit::isComplete() const
     return !m_hasPattern || text().isEmpty() || hasAcceptableInput();
 }
 
-QString DbEdit::incompleteMessage() const
-{
-    return QStringLiteral("Bu alana yazılan değer eksik ya da geçersiz!");
-}
+QString DbEdit::incompleteMessage() const { return QStringLiteral("Bu alana yazılan değer eksik ya da geçersiz!"); }
 
 void DbEdit::fieldOpened(const db::FieldInfo& f)
 {
@@ -291,10 +285,7 @@ void DbDateEdit::setFieldValue(const QVariant& v)
 
 bool DbDateEdit::isComplete() const { return isBlank() || date().isValid(); }
 
-QString DbDateEdit::incompleteMessage() const
-{
-    return QStringLiteral("Geçerli bir tarih yazınız (gg.aa.yyyy)!");
-}
+QString DbDateEdit::incompleteMessage() const { return QStringLiteral("Geçerli bir tarih yazınız (gg.aa.yyyy)!"); }
 
 void DbDateEdit::showCalendar()
 {
@@ -356,15 +347,9 @@ void DbTimeEdit::setFieldValue(const QVariant& v)
     setCursorPosition(0);
 }
 
-bool DbTimeEdit::isComplete() const
-{
-    return text() == QStringLiteral(":") || fieldValue().isValid();
-}
+bool DbTimeEdit::isComplete() const { return text() == QStringLiteral(":") || fieldValue().isValid(); }
 
-QString DbTimeEdit::incompleteMessage() const
-{
-    return QStringLiteral("Geçerli bir saat yazınız (ss:dd)!");
-}
+QString DbTimeEdit::incompleteMessage() const { return QStringLiteral("Geçerli bir saat yazınız (ss:dd)!"); }
 
 // ---------------------------------------------------------------- TurkishTypeAhead
 
@@ -414,10 +399,7 @@ void DbComboBox::setItems(const QStringList& items)
     m_setting = false;
 }
 
-QVariant DbComboBox::fieldValue() const
-{
-    return currentIndex() < 0 ? QVariant() : textOrNull(currentText());
-}
+QVariant DbComboBox::fieldValue() const { return currentIndex() < 0 ? QVariant() : textOrNull(currentText()); }
 
 void DbComboBox::setFieldValue(const QVariant& v)
 {
@@ -521,7 +503,8 @@ bool DbMemo::refuseUnstorable(const QString& text)
         return false;
     // Told after the key or paste has been handled, outside the editor's own code.
     const QString message = unstorableCharacterMessage(bad);
-    QMetaObject::invokeMethod(this, [this, message] { notifyRefused(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, message] { notifyRefused(message); }, Qt::QueuedConnection);
     return true;
 }
 

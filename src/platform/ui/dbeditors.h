@@ -92,7 +92,7 @@ class DbDateEdit : public QLineEdit, public FieldEditor {
     Q_OBJECT
 public:
     explicit DbDateEdit(QWidget* parent = nullptr);
-    QDate date() const;     // invalid when empty or incomplete
+    QDate date() const; // invalid when empty or incomplete
     void setDate(const QDate& d);
     bool isBlank() const;
 

@@ -46,23 +46,23 @@ struct Lookup {
 struct FormRow {
     QString caption = {};
     Editor kind = Editor::Text;
-    QString field = {};         // the bound column; empty leaves the editor unbound
-    QStringList items = {};     // Combo
-    Lookup lookup = {};         // Lookup
-    bool upper = false;         // typed letters become capitals (Turkish rules)
-    bool readOnly = false;      // not editable, still reached by Tab
-    bool shownOnly = false;     // not editable and never focused
-    QString pattern = {};       // what typed text must match (a regular expression)
+    QString field = {};          // the bound column; empty leaves the editor unbound
+    QStringList items = {};      // Combo
+    Lookup lookup = {};          // Lookup
+    bool upper = false;          // typed letters become capitals (Turkish rules)
+    bool readOnly = false;       // not editable, still reached by Tab
+    bool shownOnly = false;      // not editable and never focused
+    QString pattern = {};        // what typed text must match (a regular expression)
     QString patternMessage = {}; // why text that does not match is refused
     int maxLength = 0;
     int maxWidth = 0;
-    bool password = false;      // shown as #####
-    int lines = 0;              // Memo: as high as this many lines
-    QString boxText = {};       // Check: the text beside the box
-    bool search = false;        // a "…" button after the editor (see searchButtons())
+    bool password = false;       // shown as #####
+    int lines = 0;               // Memo: as high as this many lines
+    QString boxText = {};        // Check: the text beside the box
+    bool search = false;         // a "…" button after the editor (see searchButtons())
     QWidget* trailing = nullptr; // a widget after the editor (and its "…" button)
-    QWidget* widget = nullptr;  // Widget: the editor itself
-    QString name = {};          // the object name of an unbound editor (a bound one is named after its field)
+    QWidget* widget = nullptr;   // Widget: the editor itself
+    QString name = {};           // the object name of an unbound editor (a bound one is named after its field)
 };
 
 class Form : public QObject {

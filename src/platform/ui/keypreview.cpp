@@ -48,14 +48,11 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
 
 static bool takesTab(QWidget* w, QWidget* window)
 {
-    return w->window() == window && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
-        && w->isVisibleTo(window) && !w->focusProxy();
+    return w->window() == window && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window)
+           && !w->focusProxy();
 }
 
-void focusNextField(QWidget* window, bool forward)
-{
-    focusNextField(window, QApplication::focusWidget(), forward);
-}
+void focusNextField(QWidget* window, bool forward) { focusNextField(window, QApplication::focusWidget(), forward); }
 
 void focusNextField(QWidget* window, QWidget* from, bool forward)
 {
@@ -96,14 +93,8 @@ private:
 };
 } // namespace
 
-void onFocusOut(QWidget* widget, std::function<void()> leave)
-{
-    new FocusOutWatcher(widget, std::move(leave));
-}
+void onFocusOut(QWidget* widget, std::function<void()> leave) { new FocusOutWatcher(widget, std::move(leave)); }
 
-void dropFocusOutHandlers(QWidget* window)
-{
-    qDeleteAll(window->findChildren<QObject*>(kName));
-}
+void dropFocusOutHandlers(QWidget* window) { qDeleteAll(window->findChildren<QObject*>(kName)); }
 
 } // namespace ui

@@ -19,8 +19,7 @@ struct Message {
             MessageButtons buttons_ = MessageButtons::Ok, QString detail_ = {})
         : caption(std::move(caption_)), text(std::move(text_)), icon(icon_), buttons(buttons_),
           detail(std::move(detail_))
-    {
-    }
+    {}
 
     QString caption;
     QString text;
@@ -45,8 +44,7 @@ public:
     // The system's warnings: a caption such as "Uyarı", a question-mark icon and OK.
     void warning(const QString& caption, const QString& text);
     // A question with OK and Cancel; true only when the answer is OK.
-    bool confirm(const QString& caption, const QString& text,
-                 MessageIcon icon = MessageIcon::Question);
+    bool confirm(const QString& caption, const QString& text, MessageIcon icon = MessageIcon::Question);
     // A confirmation of success with its own caption ("Onay") and an information icon.
     void information(const QString& caption, const QString& text);
     // A plain box with the program's name as caption and no icon ("Kayıt Yapıldı").
@@ -71,7 +69,11 @@ public:
     QStringList texts() const;
     const Message& last() const { return m_shown.last(); }
     bool isEmpty() const { return m_shown.isEmpty(); }
-    void clear() { m_shown.clear(); m_answers.clear(); }
+    void clear()
+    {
+        m_shown.clear();
+        m_answers.clear();
+    }
 
 private:
     QList<Message> m_shown;

@@ -12,7 +12,8 @@ NumberFormat NumberFormat::parse(const QString& pattern)
     const int dot = positive.indexOf(QLatin1Char('.'));
     if (dot >= 0) {
         int n = 0;
-        for (int i = dot + 1; i < positive.size() && (positive[i] == QLatin1Char('0') || positive[i] == QLatin1Char('#')); ++i)
+        for (int i = dot + 1;
+             i < positive.size() && (positive[i] == QLatin1Char('0') || positive[i] == QLatin1Char('#')); ++i)
             ++n;
         f.decimals = n;
     }
@@ -52,13 +53,10 @@ db::Decimal toDecimal(const QVariant& v)
     case QMetaType::LongLong:
     case QMetaType::Short:
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return db::Decimal::fromInt(v.toLongLong());
+    case QMetaType::ULongLong: return db::Decimal::fromInt(v.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return db::Decimal(std::llround(v.toDouble() * 10000.0), 4);
-    default:
-        return db::Decimal::parse(v.toString()).value_or(db::Decimal());
+    case QMetaType::Float: return db::Decimal(std::llround(v.toDouble() * 10000.0), 4);
+    default: return db::Decimal::parse(v.toString()).value_or(db::Decimal());
     }
 }
 
@@ -71,8 +69,7 @@ QString formatNumber(const QVariant& value, const NumberFormat& f)
         if (!db::Decimal::parse(value.toString()))
             return value.toString();
         break;
-    default:
-        break;
+    default: break;
     }
     return formatDecimal(toDecimal(value), f);
 }

@@ -24,8 +24,7 @@ MessageAnswer QtMessageService::show(const Message& m)
         parent = QApplication::activeWindow();
     if (!parent)
         parent = m_parent;
-    QMessageBox box(qtIcon(m.icon), m.caption, boundedMessageText(m.text), QMessageBox::NoButton,
-                    parent);
+    QMessageBox box(qtIcon(m.icon), m.caption, boundedMessageText(m.text), QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     if (!m.detail.isEmpty()) {
         // Always rich text with the detail escaped, so nothing in it is taken as markup.

@@ -10,15 +10,9 @@ void ScreenRegistry::setAction(const QString& name, std::function<void()> action
     m_actions.insert(name, std::move(action));
 }
 
-bool ScreenRegistry::has(const QString& name) const
-{
-    return m_factories.contains(name) || m_actions.contains(name);
-}
+bool ScreenRegistry::has(const QString& name) const { return m_factories.contains(name) || m_actions.contains(name); }
 
-bool ScreenRegistry::isCreated(const QString& name) const
-{
-    return m_screens.value(name) != nullptr;
-}
+bool ScreenRegistry::isCreated(const QString& name) const { return m_screens.value(name) != nullptr; }
 
 QDialog* ScreenRegistry::screen(const QString& name)
 {
