@@ -1,6 +1,8 @@
 // Orvelta: start-up. Creates the main window and the screens in their order,
 // then runs until the main window closes.
 #include "src/admission/screens/admissionscreens.h"
+#include "src/admission/screens/fhasta.h"
+#include "src/clinical/screens/clinicalscreens.h"
 #include "src/core/mainmenu.h"
 #include "src/core/screens/corescreens.h"
 #include "src/core/screens/fgiris.h"
@@ -8,7 +10,9 @@
 #include "src/platform/db/database.h"
 #include "src/onlineprotocol/screens/onlineprotocolscreens.h"
 #include "src/platform/ui/qtmessageservice.h"
+#include "src/platform/ui/screennames.h"
 #include "src/platform/ui/screenregistry.h"
+#include "fields.h"
 #include <QApplication>
 #include <QScreen>
 
@@ -24,6 +28,11 @@ int main(int argc, char* argv[])
     core::registerCoreScreens(screens, session);
     admission::registerAdmissionScreens(screens, session);
     onlineprotocol::registerOnlineProtocolScreens(screens, session);
+    // The examination record works on the admission screen's current visit.
+    clinical::registerClinicalScreens(screens, session, nullptr, [&screens] {
+        auto* fhasta = screens.screenAs<admission::Fhasta>(screenname::fhasta);
+        return fhasta ? fhasta->logic().visit(fields::HASTAKABUL::HASTASIRA).toLongLong() : 0;
+    });
 
     core::Fgiris fgiris(session, screens, QCoreApplication::applicationDirPath());
     screens.setParent(&fgiris);

@@ -15,6 +15,11 @@ bool MessageService::confirm(const QString& caption, const QString& text, Messag
     return show({caption, text, icon, MessageButtons::OkCancel}) == MessageAnswer::Ok;
 }
 
+MessageAnswer MessageService::askYesNoCancel(const QString& caption, const QString& text)
+{
+    return show({caption, text, MessageIcon::Question, MessageButtons::YesNoCancel});
+}
+
 void MessageService::information(const QString& caption, const QString& text)
 {
     show({caption, text, MessageIcon::Information, MessageButtons::Ok});

@@ -10,8 +10,9 @@
 namespace ui {
 
 enum class MessageIcon { None, Information, Warning, Question, Error };
-enum class MessageButtons { Ok, OkCancel };
-enum class MessageAnswer { Ok, Cancel };
+// YesNoCancel shows "Evet", "Hayır" and "İptal"; "Evet" answers Ok.
+enum class MessageButtons { Ok, OkCancel, YesNoCancel };
+enum class MessageAnswer { Ok, Cancel, No };
 
 struct Message {
     Message() = default;
@@ -45,6 +46,8 @@ public:
     void warning(const QString& caption, const QString& text);
     // A question with OK and Cancel; true only when the answer is OK.
     bool confirm(const QString& caption, const QString& text, MessageIcon icon = MessageIcon::Question);
+    // A question with "Evet", "Hayır" and "İptal": Ok, No or Cancel.
+    MessageAnswer askYesNoCancel(const QString& caption, const QString& text);
     // A confirmation of success with its own caption ("Onay") and an information icon.
     void information(const QString& caption, const QString& text);
     // A plain box with the program's name as caption and no icon ("Kayıt Yapıldı").

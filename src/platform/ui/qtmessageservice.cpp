@@ -32,14 +32,18 @@ MessageAnswer QtMessageService::show(const Message& m)
         html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
         box.setInformativeText(QStringLiteral("<small>%1</small>").arg(html));
     }
-    QPushButton* ok = box.addButton(QStringLiteral("Tamam"), QMessageBox::AcceptRole);
+    const bool yesNo = m.buttons == MessageButtons::YesNoCancel;
+    QPushButton* ok = box.addButton(yesNo ? QStringLiteral("Evet") : QStringLiteral("Tamam"), QMessageBox::AcceptRole);
+    QPushButton* no = yesNo ? box.addButton(QStringLiteral("Hayır"), QMessageBox::DestructiveRole) : nullptr;
     QPushButton* cancel = nullptr;
-    if (m.buttons == MessageButtons::OkCancel)
+    if (m.buttons != MessageButtons::Ok)
         cancel = box.addButton(QStringLiteral("İptal"), QMessageBox::RejectRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(cancel ? static_cast<QAbstractButton*>(cancel) : ok);
     box.exec();
-    return box.clickedButton() == ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    if (box.clickedButton() == ok)
+        return MessageAnswer::Ok;
+    return no && box.clickedButton() == no ? MessageAnswer::No : MessageAnswer::Cancel;
 }
 
 } // namespace ui
