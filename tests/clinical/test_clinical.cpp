@@ -521,8 +521,14 @@ private slots:
         screen.editor(E::SIKAYETI)->setFocus();
         QTest::keyClick(screen.editor(E::SIKAYETI), Qt::Key_F3);
         QVERIFY(w.msg.isEmpty());
-        // Esc with a typed text asks; İptal keeps the screen open.
+        // Printing with a typed text prints the stored state and says so; the text stays.
         QTest::keyClicks(screen.editor(E::SIKAYETI), "ates");
+        QTemporaryDir templates;
+        screen.setTemplateDir(templates.path());
+        QVERIFY(screen.preparePrint());
+        QVERIFY(w.msg.last().text.startsWith(QStringLiteral("Kaydedilmemiş değişiklikler çıktıda yer almaz")));
+        QCOMPARE(screen.logic().tepikriz1.value(E::SIKAYETI).toString(), QStringLiteral("ates"));
+        // Esc with a typed text asks; İptal keeps the screen open.
         w.msg.answerNext(ui::MessageAnswer::Cancel);
         QTest::keyClick(screen.editor(E::SIKAYETI), Qt::Key_Escape);
         QVERIFY(screen.isVisible());

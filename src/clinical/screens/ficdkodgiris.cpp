@@ -132,6 +132,7 @@ Ficdkodgiris::Ficdkodgiris(core::Session& session, ClinicalCalls* calls, QWidget
     m_doktor->setMinimumWidth(260);
     m_protokolEkle = new QPushButton(QStringLiteral("Protokol Ekle"), this);
     ui::prepareCommandButton(m_protokolEkle);
+    m_protokolEkle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* header = new QGridLayout;
     header->addWidget(new QLabel(QStringLiteral("Doktor ( Zorunlu )"), this), 0, 0);
     header->addWidget(m_doktor, 0, 1);
@@ -187,49 +188,40 @@ QWidget* Ficdkodgiris::buildTab()
 {
     auto* page = new QWidget(this);
     auto* texts = new QGridLayout;
-    auto composerButton = [this](const QString& caption, const QString& field) {
-        auto* b = new QPushButton(caption, this);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, [this, field] { compose(field); });
-        return b;
-    };
     using ui::Editor;
+    auto memo = [](const QString& caption, const QString& field, int lines = 2) {
+        return ui::FormRow{.caption = caption, .kind = Editor::Memo, .field = field, .lines = lines};
+    };
     makeForm(&m_logic.tepikriz1, m_s.messages)
         .addRows(texts,
-                 {{.caption = QStringLiteral("Şikayeti"),
-                   .kind = Editor::Memo,
-                   .field = E::SIKAYETI,
-                   .lines = 2,
-                   .trailing = composerButton(QStringLiteral("Şikayet Oluşturma (F3)"), E::SIKAYETI)},
-                  {.caption = QStringLiteral("Hikayesi"), .kind = Editor::Memo, .field = E::HIKAYESI, .lines = 2},
-                  {.caption = QStringLiteral("Özgeçmiş"),
-                   .kind = Editor::Memo,
-                   .field = E::OZGECMIS,
-                   .lines = 2,
-                   .trailing = composerButton(QStringLiteral("Özgeçmiş Oluşturma (F3)"), E::OZGECMIS)},
-                  {.caption = QStringLiteral("Soygeçmiş"),
-                   .kind = Editor::Memo,
-                   .field = E::SOYGECMIS,
-                   .lines = 2,
-                   .trailing = composerButton(QStringLiteral("Soygeçmiş Oluşturma (F3 )"), E::SOYGECMIS)},
-                  {.caption = QStringLiteral("Fizik Muayene"),
-                   .kind = Editor::Memo,
-                   .field = E::FIZIKMUAYENE,
-                   .lines = 2,
-                   .trailing = composerButton(QStringLiteral("Fizik M. Oluşturma (F3 )"), E::FIZIKMUAYENE)},
-                  {.caption = QStringLiteral("Laboratuvar"), .kind = Editor::Memo, .field = E::LABACIKLAMA, .lines = 2},
-                  {.caption = QStringLiteral("Radyoloji"), .kind = Editor::Memo, .field = E::RADACIKLAMA, .lines = 2},
-                  {.caption = QStringLiteral("EKG"), .kind = Editor::Memo, .field = E::EKGACIKLAMA, .lines = 2},
-                  {.caption = QStringLiteral("Takibin Sonucu- Özet Epikriz ( Zorunlu )"),
-                   .kind = Editor::Memo,
-                   .field = E::YNOT,
-                   .lines = 3,
-                   .trailing = composerButton(QStringLiteral("Özet Oluşturma (F3 )"), E::YNOT)},
+                 {memo(QStringLiteral("Şikayeti"), E::SIKAYETI),
+                  memo(QStringLiteral("Hikayesi"), E::HIKAYESI),
+                  memo(QStringLiteral("Özgeçmiş"), E::OZGECMIS),
+                  memo(QStringLiteral("Soygeçmiş"), E::SOYGECMIS),
+                  memo(QStringLiteral("Fizik Muayene"), E::FIZIKMUAYENE),
+                  memo(QStringLiteral("Laboratuvar"), E::LABACIKLAMA),
+                  memo(QStringLiteral("Radyoloji"), E::RADACIKLAMA),
+                  memo(QStringLiteral("EKG"), E::EKGACIKLAMA),
+                  memo(QStringLiteral("Takibin Sonucu- Özet Epikriz ( Zorunlu )"), E::YNOT, 3),
                   {.caption = QStringLiteral("Taburcu Durum ( Zorunlu )"),
                    .kind = Editor::Lookup,
                    .field = E::TABURCUDURUM,
                    .lookup = {&m_logic.ttaburcu, fields::TTABURCUDURUM::DURUMNO, fields::TTABURCUDURUM::DURUMADI}}});
+    // The composer buttons in a column of their own, beside their boxes (rows as above).
+    const QList<std::tuple<int, QString, QString>> composers{
+        {0, QStringLiteral("Şikayet Oluşturma (F3)"), E::SIKAYETI},
+        {2, QStringLiteral("Özgeçmiş Oluşturma (F3)"), E::OZGECMIS},
+        {3, QStringLiteral("Soygeçmiş Oluşturma (F3 )"), E::SOYGECMIS},
+        {4, QStringLiteral("Fizik M. Oluşturma (F3 )"), E::FIZIKMUAYENE},
+        {8, QStringLiteral("Özet Oluşturma (F3 )"), E::YNOT}};
+    for (const auto& [row, caption, field] : composers) {
+        auto* b = new QPushButton(caption, this);
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, [this, f = field] { compose(f); });
+        texts->addWidget(b, row, 2, Qt::AlignTop);
+    }
+    texts->setColumnStretch(1, 1);
     m_composerBoxes = {{editor(E::SIKAYETI), E::SIKAYETI},
                        {editor(E::OZGECMIS), E::OZGECMIS},
                        {editor(E::SOYGECMIS), E::SOYGECMIS},
@@ -407,7 +399,8 @@ bool Ficdkodgiris::preparePrint()
                            "yazdırılır. Değişiklikler ekranda duruyor; yazdırmak için önce kaydedin."));
     try {
         const EpikrizPrint::Result r =
-            m_print.prepare(EpikrizPrint::defaultTemplateDir(), m_logic.context().hastasira, m_logic.selectedDoctor());
+            m_print.prepare(m_templateDir.isEmpty() ? EpikrizPrint::defaultTemplateDir() : m_templateDir,
+                            m_logic.context().hastasira, m_logic.selectedDoctor());
         if (!r.message.isEmpty())
             m_s.messages.failure(r.message, r.detail);
     } catch (const db::DbError& e) {

@@ -44,6 +44,9 @@ public:
     // Alt+T: the report designer on the epikriz layout (set once the designer exists).
     void setDesigner(std::function<void(QWidget*, report::Layout&)> designer) { m_designer = std::move(designer); }
 
+    // Where the template file is kept (default: EpikrizPrint::defaultTemplateDir()).
+    void setTemplateDir(const QString& dir) { m_templateDir = dir; }
+
     QTabWidget* tabs() const { return m_tabs; }
     QComboBox* doktorBox() const { return m_doktor; }
     ui::DatasetGrid* onTaniGrid() const { return m_onTani; }
@@ -78,6 +81,7 @@ private:
     FicdkodgirisLogic& m_logic;
     EpikrizPrint& m_print;
     std::function<qint64()> m_visitSource;
+    QString m_templateDir;
     std::function<void(QWidget*, report::Layout&)> m_designer;
     QComboBox* m_doktor = nullptr;
     QTabWidget* m_tabs = nullptr;
