@@ -58,10 +58,13 @@ inline constexpr const char* kPronosay =
     "and e.doktorno in (select d.doktorno from tdoktor d "
     "    where d.servisno=(select c.servisno from tdoktor c where c.doktorno=:doktorno))";
 
+// The patient's latest other visit comes from the patient's own visits
+// (hastasira+0 keeps the engine from walking the whole visit-number index
+// from the top until it meets one of them).
 inline constexpr const char* kHistory =
     "select sikayeti,hikayesi,ozgecmis,soygecmis from epikriz z where (sikayeti is not null or hikayesi is not "
     "null or ozgecmis is not null or soygecmis is not null) and doktorno=:doktorno and hastasira=(select "
-    "max(hastasira) from hastakabul where hastasira<>:hastasira and hastano=:hastano)";
+    "max(hastasira+0) from hastakabul where hastasira<>:hastasira and hastano=:hastano)";
 
 inline constexpr const char* kPreliminarySelect = "select * from polikliniktani t where hastasira=:hastasira and "
                                                   "doktorno=:doktorno and tip<>'Kesin Tanı' order by icdsira";

@@ -110,6 +110,25 @@ void runClinicalBench(QTextStream& out, const QString& dir, int runs)
                           logic.pickDiagnosis(clinical::DiagnosisMode::Final, QStringLiteral("R51"),
                                               QStringLiteral("Baş ağrısı"));
                       }));
+    bench::report(out, QStringLiteral("  of which the next diagnosis number (tmax)"),
+                  timeIt(
+                      samples, [&] { visit = recentVisit(); },
+                      [&] {
+                          db::Query::scalar(tr, QString::fromLatin1(clinical::sql::kMaxIcdSira),
+                                            {{QStringLiteral("hastasira"), visit}, {QStringLiteral("doktorno"), 1}});
+                      }));
+    int sira = 100;
+    bench::report(out, QStringLiteral("  a bare insert and commit of a diagnosis row"),
+                  timeIt(
+                      samples, [&] { visit = recentVisit(); },
+                      [&] {
+                          db::Query::execute(tr,
+                                             QStringLiteral("insert into polikliniktani (hastasira, icdsira, doktorno, "
+                                                            "icdkod, tip, birinciltani) values (:h, :s, 1, 'R51', "
+                                                            "'Kesin Tanı', 'H')"),
+                                             {{QStringLiteral("h"), visit}, {QStringLiteral("s"), ++sira}});
+                          tr.commitRetaining();
+                      }));
     QVariant doctor;
     bench::report(out, QStringLiteral("protocol number proposal (pronosay)"),
                   timeIt(
@@ -123,14 +142,17 @@ void runClinicalBench(QTextStream& out, const QString& dir, int runs)
     QTemporaryDir templates;
     clinical::EpikrizPrint print(tr);
     print.prepare(templates.path(), recentVisit(), doctor); // writes the template file once
-    bench::report(out, QStringLiteral("prepare the printed epikriz"),
+    bench::report(out, QStringLiteral("prepare the printed epikriz (first page laid out)"),
                   timeIt(
                       samples,
                       [&] {
                           visit = recentVisit();
                           logic.formShow(visit);
                       },
-                      [&] { print.prepare(templates.path(), visit, logic.selectedDoctor()); }));
+                      [&] {
+                          print.prepare(templates.path(), visit, logic.selectedDoctor());
+                          print.report()->page(0); // laid out as the preview shows it
+                      }));
     if (!messages.isEmpty())
         out << "  messages: " << messages.texts().join(QStringLiteral(" | ")) << "\n";
 
