@@ -211,6 +211,9 @@ void FicdkodgirisLogic::doctorChosen(const QVariant& doktorno)
 {
     if (!isOpen() || doktorno.isNull())
         return;
+    // What was typed for the doctor being left is stored first, not dropped.
+    if (!postDiagnosis(DiagnosisMode::Preliminary) || !postDiagnosis(DiagnosisMode::Final) || !postEpikriz())
+        return;
     try {
         m_context.doktorno = doktorno;
         openEpikriz(doktorno, doktorno);

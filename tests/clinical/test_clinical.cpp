@@ -195,6 +195,11 @@ private slots:
         QCOMPARE(w.logic->tepikriz1.value(E::TABURCUDURUM).toInt(), 4);
         QVERIFY(!w.logic->hasPendingChanges());
 
+        // Leaving the doctor box stores what was typed for the doctor being left.
+        w.logic->setText(E::EKGACIKLAMA, QStringLiteral("Sinüs ritmi"));
+        w.logic->doctorChosen(101);
+        QCOMPARE(w.stored(visit, E::EKGACIKLAMA).toString(), QStringLiteral("Sinüs ritmi"));
+
         // Another doctor of the visit: a new row, not posted, numbered for that doctor.
         w.logic->doctorChosen(102);
         QCOMPARE(w.logic->tepikriz1.state(), db::Dataset::Insert);

@@ -361,8 +361,12 @@ void Ficdkodgiris::focusChanged(QWidget* old, QWidget* now)
     if (!isVisible() || !old || !now || !isAncestorOf(now))
         return;
     // Leaving the doctor box opens that doctor's record, changed or not.
-    if (old == m_doktor && !within(m_doktor, now) && m_logic.isOpen())
+    if (old == m_doktor && !within(m_doktor, now) && m_logic.isOpen()) {
         m_logic.doctorChosen(m_doktor->currentData());
+        // Still on the doctor before when the change was refused.
+        const QSignalBlocker block(m_doktor);
+        m_doktor->setCurrentIndex(std::max(0, m_doktor->findData(m_logic.selectedDoctor())));
+    }
     // Leaving a grid posts its pending row.
     for (DiagnosisMode mode : {DiagnosisMode::Preliminary, DiagnosisMode::Final}) {
         ui::DatasetGrid* g = gridOf(mode);
