@@ -99,8 +99,11 @@ void runClinicalBench(QTextStream& out, const QString& dir, int runs)
                   timeIt(
                       samples,
                       [&] {
-                          // A visit of years ago, without an epikriz row: the row is written.
+                          // A visit of years ago; an epikriz row a run before left is taken away untimed.
                           visit = qint64(3650) * rnd.bounded(0, 273) + rnd.bounded(2000, 3600);
+                          db::Query::execute(tr, QStringLiteral("delete from epikriz where hastasira=:h"),
+                                             {{QStringLiteral("h"), visit}});
+                          tr.commitRetaining();
                       },
                       [&] { logic.formShow(visit); }));
     bench::report(out, QStringLiteral("post a final diagnosis"),
@@ -117,16 +120,24 @@ void runClinicalBench(QTextStream& out, const QString& dir, int runs)
                           db::Query::scalar(tr, QString::fromLatin1(clinical::sql::kMaxIcdSira),
                                             {{QStringLiteral("hastasira"), visit}, {QStringLiteral("doktorno"), 1}});
                       }));
-    int sira = 100;
+    qint64 sira = 0;
     bench::report(out, QStringLiteral("  a bare insert and commit of a diagnosis row"),
                   timeIt(
-                      samples, [&] { visit = recentVisit(); },
+                      samples,
+                      [&] {
+                          visit = recentVisit();
+                          sira = db::Query::scalar(tr,
+                                                   QStringLiteral("select coalesce(max(icdsira), 0) + 1 from "
+                                                                  "polikliniktani where hastasira=:h and doktorno=1"),
+                                                   {{QStringLiteral("h"), visit}})
+                                     .toLongLong();
+                      },
                       [&] {
                           db::Query::execute(tr,
                                              QStringLiteral("insert into polikliniktani (hastasira, icdsira, doktorno, "
                                                             "icdkod, tip, birinciltani) values (:h, :s, 1, 'R51', "
                                                             "'Kesin Tanı', 'H')"),
-                                             {{QStringLiteral("h"), visit}, {QStringLiteral("s"), ++sira}});
+                                             {{QStringLiteral("h"), visit}, {QStringLiteral("s"), sira}});
                           tr.commitRetaining();
                       }));
     QVariant doctor;
