@@ -222,6 +222,15 @@ QWidget* Ficdkodgiris::buildTab()
         texts->addWidget(b, row, 2, Qt::AlignTop);
     }
     texts->setColumnStretch(1, 1);
+    for (int row = 0; row < texts->rowCount(); ++row) {
+        QLayoutItem* item = texts->itemAtPosition(row, 0);
+        // Captions set to the top of their box keep room above capitals with dots (Ö, İ).
+        if (auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr)
+            label->setContentsMargins(0, 3, 0, 0);
+        item = texts->itemAtPosition(row, 1);
+        if (auto* box = item ? qobject_cast<QPlainTextEdit*>(item->widget()) : nullptr)
+            box->setMinimumWidth(320);
+    }
     m_composerBoxes = {{editor(E::SIKAYETI), E::SIKAYETI},
                        {editor(E::OZGECMIS), E::OZGECMIS},
                        {editor(E::SOYGECMIS), E::SOYGECMIS},
