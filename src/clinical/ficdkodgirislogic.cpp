@@ -291,9 +291,8 @@ void FicdkodgirisLogic::beforeDiagnosisPost(db::Dataset& ds, bool final)
 
 // Another workstation may have taken the number between reading the highest
 // one and writing: the row is written again with the next number.
-bool FicdkodgirisLogic::postWithRetry(db::Dataset& ds, bool final)
+bool FicdkodgirisLogic::postWithRetry(db::Dataset& ds)
 {
-    Q_UNUSED(final);
     m_retryFloor = 0;
     for (int attempt = 1;; ++attempt) {
         try {
@@ -324,7 +323,7 @@ bool FicdkodgirisLogic::postDiagnosis(DiagnosisMode mode)
         return false;
     }
     try {
-        return postWithRetry(ds, final);
+        return postWithRetry(ds);
     } catch (const db::DbError& e) {
         ui::showDatabaseFailure(m_s.messages, e, QStringLiteral("Tanı kaydedilemedi."));
         return false;

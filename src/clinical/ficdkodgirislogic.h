@@ -113,7 +113,7 @@ private:
     void carryHistory();
     void openDiagnoses();
     void beforeDiagnosisPost(db::Dataset& ds, bool final);
-    bool postWithRetry(db::Dataset& ds, bool final);
+    bool postWithRetry(db::Dataset& ds);
     int primaryCount();
     void fillFromLines(int group, const QString& field);
     bool textsPending() const;
