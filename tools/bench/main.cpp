@@ -8,6 +8,7 @@
 #include "tools/bench/patientbench.h"
 #include "tools/bench/onlineprotocolbench.h"
 #include "tools/bench/plannerbench.h"
+#include "tools/bench/prescriptionbench.h"
 #include "tools/dbcreate/dbcreate.h"
 #include "src/platform/db/dberror.h"
 
@@ -107,6 +108,8 @@ int main(int argc, char** argv)
             runPatientBench(out, dir, runs);
         if (wanted(QStringLiteral("protocol")))
             runOnlineProtocolBench(out, dir, runs);
+        if (wanted(QStringLiteral("prescription")))
+            runPrescriptionBench(out, dir, runs);
     } catch (const db::DbError& e) {
         QTextStream(stderr) << e.message() << "\n";
         return 1;
