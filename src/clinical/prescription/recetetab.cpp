@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -160,6 +161,34 @@ public:
     {
         model->setData(index, static_cast<QDateEdit*>(editor)->date(), Qt::EditRole);
     }
+};
+
+class GridKeys : public QObject {
+public:
+    GridKeys(std::function<void()> insert, std::function<void()> remove, QObject* parent)
+        : QObject(parent), m_insert(std::move(insert)), m_remove(std::move(remove))
+    {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            auto* view = static_cast<QAbstractItemView*>(watched);
+            if (view->editTriggers() == QAbstractItemView::NoEditTriggers)
+                return false; // locked
+            if (k->key() == Qt::Key_Insert && k->modifiers() == Qt::NoModifier) {
+                m_insert();
+                return true;
+            }
+            if (k->key() == Qt::Key_Delete && k->modifiers() == Qt::ControlModifier) {
+                m_remove();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_insert, m_remove;
 };
 
 ui::GridColumn editable(const QString& field, const QString& title, int width)
@@ -343,6 +372,8 @@ QWidget* ReceteTab::navigator(ui::DatasetGrid* grid, const std::function<void()>
         {QStringLiteral("−"), QStringLiteral("Sil"), remove},
         {QStringLiteral("✔"), QStringLiteral("Kaydet"), post},
         {QStringLiteral("✖"), QStringLiteral("Vazgeç"), [&ds] { ds.cancel(); }}};
+    // The navigator's keys in the grid: Insert adds a row, Ctrl+Delete deletes one.
+    grid->view()->installEventFilter(new GridKeys(insert, remove, grid->view()));
     for (const auto& [symbol, tip, action] : buttons) {
         auto* b = new QToolButton(bar);
         b->setText(symbol);
