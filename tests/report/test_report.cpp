@@ -543,10 +543,10 @@ private slots:
             }
         }
         const QString firstPage = r.page(0).textRows().join('|');
-        QVERIFY2(inOrder(firstPage,
-                         {"TESİS KOD=11223344", "ŞÜKRÜ ÇAĞLAYAN", "315", "TEŞHİS", "J06.9", "PAROL 500 MG 20 TABLET",
-                          "I I. DIIB (İKİ)", "Tok karnına", "S: 3 X 1", "AUGMENTİN BID 1000 MG", "II II. DIB (BİR)",
-                          "Sabah akşam", "S: 2 X 1", "İLAÇ 3", "III III. DIB (BİR)"}),
+        QVERIFY2(inOrder(firstPage, {"TESİS KOD=11223344", "ŞÜKRÜ ÇAĞLAYAN", "315", "TEŞHİS", "J06.9",
+                                     "I I. PAROL 500 MG 20 TABLET DIIB (İKİ)", "Tok karnına", "S: 3 X 1",
+                                     "II II. AUGMENTİN BID 1000 MG DIB (BİR)", "Sabah akşam", "S: 2 X 1",
+                                     "III III. İLAÇ 3 DIB (BİR)"}),
                  qPrintable(firstPage));
         QVERIFY(r.problems().isEmpty());
     }

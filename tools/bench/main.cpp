@@ -9,6 +9,7 @@
 #include "tools/bench/patientbench.h"
 #include "tools/bench/onlineprotocolbench.h"
 #include "tools/bench/plannerbench.h"
+#include "tools/bench/prescriptionbench.h"
 #include "tools/dbcreate/dbcreate.h"
 #include "src/platform/db/dberror.h"
 
@@ -110,6 +111,8 @@ int main(int argc, char** argv)
             runOnlineProtocolBench(out, dir, runs);
         if (wanted(QStringLiteral("clinical")))
             runClinicalBench(out, dir, runs);
+        if (wanted(QStringLiteral("prescription")))
+            runPrescriptionBench(out, dir, runs);
     } catch (const db::DbError& e) {
         QTextStream(stderr) << e.message() << "\n";
         return 1;

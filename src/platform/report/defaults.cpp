@@ -197,10 +197,15 @@ Layout defaultPrescriptionLayout()
     drug.keepTogether = true;
     drug.stretch = true;
     const QString r = QStringLiteral("recetee");
-    drug.items << text(0, 0, 10, 5, QStringLiteral("[ROMAN(Line#)]"), 10, true)
-               << text(10, 0, 12, 5, f(r, fields::ERECETE::SIRA) + QLatin1Char('.'), 10)
-               << stretchText(22, 0, 78, f(r, fields::ERECETE::ILACAD))
-               << text(100, 0, W - 100, 5, f(r, fields::ERECETE::ROMAGOSTRIM), 10, false, Qt::AlignRight)
+    // The quantity text is printed whole: a long one wraps and the block grows.
+    Item quantity = stretchText(86, 0, W - 86, f(r, fields::ERECETE::ROMAGOSTRIM));
+    quantity.align = Qt::AlignRight | Qt::AlignTop;
+    quantity.fontSize = 10;
+    // The first line of a block reads on one baseline: number, line number, name, quantity.
+    Item number = text(0, 0, 10, 5, QStringLiteral("[ROMAN(Line#)]"), 10, true);
+    Item sira = text(10, 0, 12, 5, f(r, fields::ERECETE::SIRA) + QLatin1Char('.'), 10);
+    number.align = sira.align = Qt::AlignLeft | Qt::AlignTop;
+    drug.items << number << sira << stretchText(22, 0, 64, f(r, fields::ERECETE::ILACAD)) << quantity
                << text(22, 5.5, 40, 5,
                        QStringLiteral("S: ") + f(r, fields::ERECETE::ARALIK) + QStringLiteral(" X ")
                            + f(r, fields::ERECETE::DOZ))
