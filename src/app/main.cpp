@@ -1,6 +1,8 @@
 // Orvelta: start-up. Creates the main window and the screens in their order,
 // then runs until the main window closes.
 #include "src/admission/screens/admissionscreens.h"
+#include "src/clinical/pickers/screens/pickercalls.h"
+#include "src/clinical/pickers/screens/pickerscreens.h"
 #include "src/core/mainmenu.h"
 #include "src/core/screens/corescreens.h"
 #include "src/core/screens/fgiris.h"
@@ -24,6 +26,9 @@ int main(int argc, char* argv[])
     core::registerCoreScreens(screens, session);
     admission::registerAdmissionScreens(screens, session);
     onlineprotocol::registerOnlineProtocolScreens(screens, session);
+    clinical::registerPickerScreens(screens, session);
+    // The composer and the pickers the examination screen calls.
+    clinical::PickerCalls clinicalCalls(session);
 
     core::Fgiris fgiris(session, screens, QCoreApplication::applicationDirPath());
     screens.setParent(&fgiris);
