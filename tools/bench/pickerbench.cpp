@@ -1,7 +1,9 @@
 #include "tools/bench/pickerbench.h"
 #include "tools/bench/benchpatients.h"
+#include "tools/bench/benchplans.h"
 #include "tools/bench/benchtiming.h"
 
+#include "src/clinical/pickers/pickersql.h"
 #include "src/clinical/pickers/screens/fepikrizolustur.h"
 #include "src/clinical/pickers/screens/fepikriztaniekle.h"
 #include "src/clinical/pickers/screens/filacsec.h"
@@ -24,30 +26,28 @@ constexpr int kCodes = 14000, kDrugs = 25000, kPhrases = 2000;
 
 // Words of real descriptions, Turkish letters in every case they are stored in.
 const QStringList kWords = {
-    QStringLiteral("akut"),       QStringLiteral("kronik"),     QStringLiteral("iltihap"),
-    QStringLiteral("İltihabı"),   QStringLiteral("ağrı"),       QStringLiteral("ağrısı"),
-    QStringLiteral("şişlik"),     QStringLiteral("kulak"),      QStringLiteral("göz"),
-    QStringLiteral("böbrek"),     QStringLiteral("karaciğer"),  QStringLiteral("akciğer"),
-    QStringLiteral("tanımlanmamış"), QStringLiteral("diğer"),   QStringLiteral("enfeksiyonu"),
-    QStringLiteral("yetmezliği"), QStringLiteral("hastalığı"),  QStringLiteral("bozukluğu"),
-    QStringLiteral("kırığı"),     QStringLiteral("çıkığı"),     QStringLiteral("üst"),
-    QStringLiteral("alt"),        QStringLiteral("solunum"),    QStringLiteral("yolu"),
-    QStringLiteral("deri"),       QStringLiteral("kemik"),      QStringLiteral("eklem"),
-    QStringLiteral("sinir"),      QStringLiteral("damar"),      QStringLiteral("kalp"),
-    QStringLiteral("mide"),       QStringLiteral("bağırsak"),   QStringLiteral("ülseri"),
-    QStringLiteral("tümörü"),     QStringLiteral("benign"),     QStringLiteral("malign"),
-    QStringLiteral("viral"),      QStringLiteral("bakteriyel"), QStringLiteral("komplikasyonsuz"),
-    QStringLiteral("sendromu"),   QStringLiteral("zehirlenmesi"), QStringLiteral("yaralanması")};
-const QStringList kForms = {QStringLiteral("TABLET"), QStringLiteral("FİLM TABLET"), QStringLiteral("ŞURUP"),
-                            QStringLiteral("SÜSPANSİYON"), QStringLiteral("KAPSÜL"), QStringLiteral("AMPUL"),
-                            QStringLiteral("KREM"), QStringLiteral("GÖZ DAMLASI")};
-const QStringList kSyllables = {QStringLiteral("PA"), QStringLiteral("RA"), QStringLiteral("SE"),
-                                QStringLiteral("TA"), QStringLiteral("MOL"), QStringLiteral("İB"),
-                                QStringLiteral("U"),  QStringLiteral("PRO"), QStringLiteral("FEN"),
-                                QStringLiteral("AMOK"), QStringLiteral("Sİ"), QStringLiteral("LİN"),
-                                QStringLiteral("ÇE"), QStringLiteral("ĞA"), QStringLiteral("ŞI"),
-                                QStringLiteral("ZOL"), QStringLiteral("DİK"), QStringLiteral("LO"),
-                                QStringLiteral("NAK"), QStringLiteral("KÖ")};
+    QStringLiteral("akut"),          QStringLiteral("kronik"),       QStringLiteral("iltihap"),
+    QStringLiteral("İltihabı"),      QStringLiteral("ağrı"),         QStringLiteral("ağrısı"),
+    QStringLiteral("şişlik"),        QStringLiteral("kulak"),        QStringLiteral("göz"),
+    QStringLiteral("böbrek"),        QStringLiteral("karaciğer"),    QStringLiteral("akciğer"),
+    QStringLiteral("tanımlanmamış"), QStringLiteral("diğer"),        QStringLiteral("enfeksiyonu"),
+    QStringLiteral("yetmezliği"),    QStringLiteral("hastalığı"),    QStringLiteral("bozukluğu"),
+    QStringLiteral("kırığı"),        QStringLiteral("çıkığı"),       QStringLiteral("üst"),
+    QStringLiteral("alt"),           QStringLiteral("solunum"),      QStringLiteral("yolu"),
+    QStringLiteral("deri"),          QStringLiteral("kemik"),        QStringLiteral("eklem"),
+    QStringLiteral("sinir"),         QStringLiteral("damar"),        QStringLiteral("kalp"),
+    QStringLiteral("mide"),          QStringLiteral("bağırsak"),     QStringLiteral("ülseri"),
+    QStringLiteral("tümörü"),        QStringLiteral("benign"),       QStringLiteral("malign"),
+    QStringLiteral("viral"),         QStringLiteral("bakteriyel"),   QStringLiteral("komplikasyonsuz"),
+    QStringLiteral("sendromu"),      QStringLiteral("zehirlenmesi"), QStringLiteral("yaralanması")};
+const QStringList kForms = {QStringLiteral("TABLET"),      QStringLiteral("FİLM TABLET"), QStringLiteral("ŞURUP"),
+                            QStringLiteral("SÜSPANSİYON"), QStringLiteral("KAPSÜL"),      QStringLiteral("AMPUL"),
+                            QStringLiteral("KREM"),        QStringLiteral("GÖZ DAMLASI")};
+const QStringList kSyllables = {
+    QStringLiteral("PA"),  QStringLiteral("RA"),  QStringLiteral("SE"),  QStringLiteral("TA"),  QStringLiteral("MOL"),
+    QStringLiteral("İB"),  QStringLiteral("U"),   QStringLiteral("PRO"), QStringLiteral("FEN"), QStringLiteral("AMOK"),
+    QStringLiteral("Sİ"),  QStringLiteral("LİN"), QStringLiteral("ÇE"),  QStringLiteral("ĞA"),  QStringLiteral("ŞI"),
+    QStringLiteral("ZOL"), QStringLiteral("DİK"), QStringLiteral("LO"),  QStringLiteral("NAK"), QStringLiteral("KÖ")};
 
 QString description(QRandomGenerator& r)
 {
@@ -155,14 +155,13 @@ void runPickerBench(QTextStream& out, const QString& dir, int runs)
     core::Session session(messages);
     if (!bench::logIn(session, messages, path, out))
         return;
-    out << "Pickers (wall time from a key press to the first screenful painted, offscreen; " << kCodes
-        << " ICD codes, " << kDrugs << " drugs, " << kPhrases << " phrases; every key of the words typed "
-        << runs << " times)\n";
+    out << "Pickers (wall time from a key press to the first screenful painted, offscreen; " << kCodes << " ICD codes, "
+        << kDrugs << " drugs, " << kPhrases << " phrases; every key of the words typed " << runs << " times)\n";
     // Common and rare words, Turkish letters typed in other cases than stored.
-    const QStringList icdWords = {QStringLiteral("kulak iltihab"), QStringLiteral("AĞRISI"),
-                                  QStringLiteral("ıltıhabı"), QStringLiteral("kırığı komp"), QStringLiteral("xq")};
-    const QStringList drugWords = {QStringLiteral("parasetamol"), QStringLiteral("ibupro"),
-                                   QStringLiteral("şurup"), QStringLiteral("amok%500"), QStringLiteral("göz dam")};
+    const QStringList icdWords = {QStringLiteral("kulak iltihab"), QStringLiteral("AĞRISI"), QStringLiteral("ıltıhabı"),
+                                  QStringLiteral("kırığı komp"), QStringLiteral("xq")};
+    const QStringList drugWords = {QStringLiteral("parasetamol"), QStringLiteral("ibupro"), QStringLiteral("şurup"),
+                                   QStringLiteral("amok%500"), QStringLiteral("göz dam")};
     const QStringList phraseWords = {QStringLiteral("kulak iltihab"), QStringLiteral("ağrısı"),
                                      QStringLiteral("şişlik"), QStringLiteral("xq")};
     {
@@ -213,5 +212,11 @@ void runPickerBench(QTextStream& out, const QString& dir, int runs)
         reportKeys(out, QStringLiteral("composer filter, one key"), all);
         f.hide();
     }
+    bench::reportPlan(out, session.ses, QStringLiteral("diagnosis picker search"), clinical::sql::activeCodesSearch());
+    bench::reportPlan(out, session.ses, QStringLiteral("drug picker search"), clinical::sql::drugsSearch());
+    bench::reportPlan(out, session.ses, QStringLiteral("diagnosis picker, narrowed search"),
+                      clinical::sql::activeCodesSearchNarrow());
+    bench::reportPlan(out, session.ses, QStringLiteral("drug picker, narrowed search"),
+                      clinical::sql::drugsSearchNarrow());
     session.dbase.disconnect();
 }

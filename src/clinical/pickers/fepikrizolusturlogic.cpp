@@ -132,9 +132,9 @@ bool FepikrizolusturLogic::addToLibrary(bool ask)
     if (phrase.isEmpty())
         return false;
     if (phrase.size() > kPhraseLength) {
-        m_s.messages.warning(QStringLiteral("Uyarı"),
-                             QStringLiteral("Kütüphaneye en fazla %1 karakterlik bir ifade eklenebilir.")
-                                 .arg(kPhraseLength));
+        m_s.messages.warning(
+            QStringLiteral("Uyarı"),
+            QStringLiteral("Kütüphaneye en fazla %1 karakterlik bir ifade eklenebilir.").arg(kPhraseLength));
         return false;
     }
     try {

@@ -11,11 +11,12 @@ namespace K = fields::ICDKOD;
 
 namespace {
 // A screenful and a little more: the first rows of a search arrive at once.
-constexpr int kFetchBlock = 60;
-}
+constexpr int kFetchBlock = 40;
+} // namespace
 
 FepikriztaniekleLogic::FepikriztaniekleLogic(core::Session& session, QObject* parent)
-    : QObject(parent), ticd(session.ses), m_s(session)
+    : QObject(parent), ticd(session.ses), m_s(session),
+      m_query(sql::activeCodesSearch(), sql::activeCodesSearchNarrow())
 {
     ticd.setObjectName(QStringLiteral("ticd"));
     ticd.setSelectSql(QString::fromLatin1(sql::activeCodes));
@@ -43,10 +44,7 @@ void FepikriztaniekleLogic::formShow()
 void FepikriztaniekleLogic::applySearch()
 {
     try {
-        ticd.close();
-        ticd.setSelectSql(sql::activeCodesSearch());
-        ticd.setParam(QLatin1String(ui::kTypeAheadParam), ui::typeAheadPattern(m_line.text()));
-        ticd.open();
+        m_query.apply(ticd, m_line.text());
     } catch (const db::DbError& e) {
         ui::showDatabaseFailure(m_s.messages, e, QStringLiteral("ICD kodları aranamadı."));
     }

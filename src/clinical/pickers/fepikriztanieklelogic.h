@@ -47,6 +47,7 @@ private:
     core::Session& m_s;
     DiagnosisMode m_mode = DiagnosisMode::Preliminary;
     ui::TypeAheadLine m_line;
+    ui::TypeAheadQuery m_query;
     QString m_lastSearch;
 };
 

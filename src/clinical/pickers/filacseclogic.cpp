@@ -11,11 +11,11 @@ namespace L = fields::ILACLISTE;
 
 namespace {
 // A screenful and a little more: the first rows of a search arrive at once.
-constexpr int kFetchBlock = 60;
-}
+constexpr int kFetchBlock = 40;
+} // namespace
 
 FilacsecLogic::FilacsecLogic(core::Session& session, QObject* parent)
-    : QObject(parent), ttumilaclar(session.ses), m_s(session)
+    : QObject(parent), ttumilaclar(session.ses), m_s(session), m_query(sql::drugsSearch(), sql::drugsSearchNarrow())
 {
     ttumilaclar.setObjectName(QStringLiteral("ttumilaclar"));
     ttumilaclar.setSelectSql(QString::fromLatin1(sql::drugs));
@@ -43,10 +43,7 @@ void FilacsecLogic::formShow()
 void FilacsecLogic::applySearch()
 {
     try {
-        ttumilaclar.close();
-        ttumilaclar.setSelectSql(sql::drugsSearch());
-        ttumilaclar.setParam(QLatin1String(ui::kTypeAheadParam), ui::typeAheadPattern(m_line.text()));
-        ttumilaclar.open();
+        m_query.apply(ttumilaclar, m_line.text());
     } catch (const db::DbError& e) {
         ui::showDatabaseFailure(m_s.messages, e, QStringLiteral("İlaç listesi aranamadı."));
     }

@@ -31,6 +31,7 @@ public:
     ui::TypeAheadLine& searchLine() { return m_line; }
     // Lists the drugs whose name holds the search line.
     void applySearch();
+    const ui::TypeAheadQuery& query() const { return m_query; }
 
     // A drug is drawn normally when its AKTIF, read as a number, is above 0.
     static bool isActive(const QVariant& aktif);
@@ -46,6 +47,7 @@ private:
     core::Session& m_s;
     int m_mode = 1;
     ui::TypeAheadLine m_line;
+    ui::TypeAheadQuery m_query;
 };
 
 } // namespace clinical

@@ -15,12 +15,14 @@ const char* const activeCodes = "select l.icdkodno,l.icdkodaciklama from icdkod 
 // The stored search column ICDARAMA holds the description folded (see the
 // schema's search columns); the passive condition stands apart, so a passive
 // code stays hidden whatever the search finds.
-QString activeCodesSearch()
+static QString codesSearch(const char* plan)
 {
     return QStringLiteral("select l.icdkodno,l.icdkodaciklama from icdkod l "
-                          "where (l.pasif is null or l.pasif<>'1') and (%1) order by l.icdkodno")
-        .arg(ui::typeAheadCondition(QStringLiteral("l.icdarama")));
+                          "where (l.pasif is null or l.pasif<>'1') and (%1) %2order by l.icdkodno")
+        .arg(ui::typeAheadCondition(QStringLiteral("l.icdarama")), QLatin1String(plan));
 }
+QString activeCodesSearch() { return codesSearch(""); }
+QString activeCodesSearchNarrow() { return codesSearch("plan sort (l natural) "); }
 
 const char* const codesByGroup = "select (select icdgrupad from icdgrup where icdgrupno=l.icdgrupno) as grup, "
                                  "l.icdkodno,l.icdkodaciklama,l.pasif from icdkod l order by grup,l.icdkodno";
@@ -29,10 +31,12 @@ const char* const codeUpdate =
 
 const char* const drugs = "select e.* from ilacliste e order by e.ilacadi";
 
-QString drugsSearch()
+static QString drugsSearchWith(const char* plan)
 {
-    return QStringLiteral("select e.* from ilacliste e where %1 order by e.ilacadi")
-        .arg(ui::typeAheadCondition(QStringLiteral("e.ilacarama")));
+    return QStringLiteral("select e.* from ilacliste e where %1 %2order by e.ilacadi")
+        .arg(ui::typeAheadCondition(QStringLiteral("e.ilacarama")), QLatin1String(plan));
 }
+QString drugsSearch() { return drugsSearchWith(""); }
+QString drugsSearchNarrow() { return drugsSearchWith("plan sort (e natural) "); }
 
 } // namespace clinical::sql

@@ -14,6 +14,7 @@ inline constexpr const char* kPhraseGenerator = "EPIKRIZACKNOSAY";
 // Diagnosis picker: the active codes, and the same searched (:arama).
 extern const char* const activeCodes;
 QString activeCodesSearch();
+QString activeCodesSearchNarrow(); // the same, scanning (see ui::TypeAheadQuery)
 
 // ICD code list: every code with its group's name.
 extern const char* const codesByGroup;
@@ -23,5 +24,6 @@ inline constexpr const char* kGroupName = "GRUP"; // the group name the list com
 // Drug picker: every drug, and the drugs searched (:arama).
 extern const char* const drugs;
 QString drugsSearch();
+QString drugsSearchNarrow();
 
 } // namespace clinical::sql

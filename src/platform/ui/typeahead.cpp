@@ -1,4 +1,5 @@
 #include "src/platform/ui/typeahead.h"
+#include "src/platform/db/dataset.h"
 
 namespace ui {
 
@@ -114,6 +115,19 @@ QString typeAheadCondition(const QString& foldedColumn)
 QString typeAheadPattern(const QString& line)
 {
     return QLatin1Char('%') + line.trimmed().left(TypeAheadLine::kMaxLength) + QLatin1Char('%');
+}
+
+void TypeAheadQuery::apply(db::Dataset& dataset, const QString& line)
+{
+    const QString typed = line.trimmed();
+    m_lastNarrow = m_lastComplete && !m_last.isEmpty() && typed.startsWith(m_last);
+    m_last = typed;
+    m_lastComplete = false;
+    dataset.close();
+    dataset.setSelectSql(m_lastNarrow ? m_narrow : m_wide);
+    dataset.setParam(QLatin1String(kTypeAheadParam), typeAheadPattern(line));
+    dataset.open();
+    m_lastComplete = !dataset.canFetchMore();
 }
 
 } // namespace ui

@@ -17,6 +17,10 @@
 #include <QStringList>
 #include <QVector>
 
+namespace db {
+class Dataset;
+}
+
 namespace ui {
 
 // What the user has typed into a picker: the search line.
@@ -69,5 +73,27 @@ QString foldedColumnSql(const QString& column);
 // both sides (the statement folds it).
 QString typeAheadPattern(const QString& line);
 inline constexpr const char* kTypeAheadParam = "arama";
+
+// Runs a list's search for each search line, in one of two statements that
+// differ only in their plan. The wide one walks the list's order index and
+// hands over the first screenful as soon as it is found: quick while many
+// rows match. When the last search read every row it found at once and the
+// new line only adds characters to it, few rows can match; walking the index
+// would then visit every row, and the narrow statement (a plain scan, the few
+// rows sorted afterwards) is cheaper. Both read the whole table as it now is.
+class TypeAheadQuery {
+public:
+    TypeAheadQuery(QString wide, QString narrow) : m_wide(std::move(wide)), m_narrow(std::move(narrow)) {}
+    // Reopens `dataset` with the search of `line`. Throws db::DbError.
+    void apply(db::Dataset& dataset, const QString& line);
+    // Whether the last search ran the narrow statement.
+    bool lastWasNarrow() const { return m_lastNarrow; }
+
+private:
+    QString m_wide, m_narrow;
+    QString m_last;
+    bool m_lastComplete = false;
+    bool m_lastNarrow = false;
+};
 
 } // namespace ui

@@ -1,6 +1,7 @@
 // A window that calls the composer and the pickers as the examination screen
 // will, for looking at them by hand: pickers_demo DATABASE. The chosen codes
 // and drugs are only listed in the window.
+#include "src/clinical/pickers/screens/ficdkodliste.h"
 #include "src/clinical/pickers/screens/pickercalls.h"
 #include "src/core/fgirislogic.h"
 #include "src/core/session.h"
@@ -58,22 +59,25 @@ int main(int argc, char** argv)
     auto* ackButton = new QPushButton(QStringLiteral("Şikayet Oluştur"), &window);
     auto* icdButton = new QPushButton(QStringLiteral("Kesin Tanı Ekle"), &window);
     auto* ilacButton = new QPushButton(QStringLiteral("İlaç Ekle"), &window);
+    auto* listButton = new QPushButton(QStringLiteral("Icd Kod Listesi"), &window);
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(sikayet);
     layout->addWidget(ackButton);
     layout->addWidget(icdButton);
     layout->addWidget(ilacButton);
+    layout->addWidget(listButton);
     layout->addWidget(list);
     ListedDiagnoses diagnoses;
     diagnoses.list = list;
     ListedDrugs drugs;
     drugs.list = list;
-    QObject::connect(ackButton, &QPushButton::clicked, [&] {
-        sikayet->setPlainText(calls.ackgetir(&window, 1, sikayet->toPlainText()));
-    });
+    QObject::connect(ackButton, &QPushButton::clicked,
+                     [&] { sikayet->setPlainText(calls.ackgetir(&window, 1, sikayet->toPlainText())); });
     QObject::connect(icdButton, &QPushButton::clicked,
                      [&] { calls.ICdKoduGetir(&window, clinical::DiagnosisMode::Final, diagnoses); });
     QObject::connect(ilacButton, &QPushButton::clicked, [&] { calls.ilacadiGetir(&window, 1, drugs); });
+    clinical::Ficdkodliste codeList(session);
+    QObject::connect(listButton, &QPushButton::clicked, [&] { codeList.exec(); });
     window.resize(600, 500);
     window.move(0, 0);
     window.show();

@@ -419,15 +419,38 @@ private slots:
         QCOMPARE(shown, (QStringList{"ZZ-3", "ZZ-1", "ZZ-2"}));
     }
 
+    void aNarrowedSearchStillReadsTheWholeList()
+    {
+        Workstation w(fresh());
+        w.drug(QStringLiteral("ZZ-1"), QStringLiteral("ZZİLAÇ ŞURUP"));
+        clinical::FilacsecLogic& drugs = w.calls->drugPicker().logic();
+        drugs.searchLine().setText(QStringLiteral("zzila"));
+        drugs.applySearch();
+        QVERIFY(!drugs.query().lastWasNarrow());
+        // Another workstation adds a drug between two keys; the narrowed search finds it, in name order.
+        w.drug(QStringLiteral("ZZ-4"), QStringLiteral("ZZİLAÇ DAMLA"));
+        drugs.searchLine().type(QChar(u'ç'));
+        drugs.applySearch();
+        QVERIFY(drugs.query().lastWasNarrow());
+        QCOMPARE(column(drugs.ttumilaclar, "ILACNO"), (QStringList{"ZZ-4", "ZZ-1"}));
+        // Shorter again: every drug may match, the list's order index is walked.
+        drugs.searchLine().clear();
+        drugs.applySearch();
+        QVERIFY(!drugs.query().lastWasNarrow());
+        QVERIFY(w.msg.isEmpty());
+    }
+
     // ---------------------------------------------------------------- composer
 
     void composerBuildsTheTextFromPhrases()
     {
         Workstation w(fresh());
         w.exec("delete from epikrizgrup");
-        w.exec("insert into epikrizgrup (egrupno, eaciklama, eackno) values (1, 'Baş Ağrısı', gen_id(epikrizacknosay, 1))");
+        w.exec("insert into epikrizgrup (egrupno, eaciklama, eackno) values (1, 'Baş Ağrısı', gen_id(epikrizacknosay, "
+               "1))");
         w.exec("insert into epikrizgrup (egrupno, eaciklama, eackno) values (1, 'Ateş', gen_id(epikrizacknosay, 1))");
-        w.exec("insert into epikrizgrup (egrupno, eaciklama, eackno) values (2, 'Ağrı Kesici', gen_id(epikrizacknosay, 1))");
+        w.exec("insert into epikrizgrup (egrupno, eaciklama, eackno) values (2, 'Ağrı Kesici', gen_id(epikrizacknosay, "
+               "1))");
         clinical::Fepikrizolustur& f = w.calls->composer();
         whileShown(&f, [&] {
             QCOMPARE(f.windowTitle(), QStringLiteral("EPİKRİZ ŞİKAYET OLUŞTURMA"));
@@ -482,7 +505,8 @@ private slots:
     {
         Workstation w(fresh());
         w.exec("delete from epikrizgrup");
-        w.exec("insert into epikrizgrup (egrupno, eaciklama, eackno) values (3, 'Diyabet', gen_id(epikrizacknosay, 1))");
+        w.exec(
+            "insert into epikrizgrup (egrupno, eaciklama, eackno) values (3, 'Diyabet', gen_id(epikrizacknosay, 1))");
         clinical::FepikrizolusturLogic& logic = w.calls->composer().logic();
         logic.open(3, QString());
         logic.formShow();
@@ -500,8 +524,8 @@ private slots:
         QTest::addColumn<QString>("phrase");
         QTest::newRow("words") << QStringLiteral("sol kulak ağrısı") << QStringLiteral("Sol Kulak Ağrısı");
         QTest::newRow("blanks around") << QStringLiteral("  ateş  yok ") << QStringLiteral("Ateş  Yok");
-        QTest::newRow("Turkish first letters stay") << QStringLiteral("ishal ıslak çok")
-                                                    << QStringLiteral("Ishal ıslak çok");
+        QTest::newRow("Turkish first letters stay")
+            << QStringLiteral("ishal ıslak çok") << QStringLiteral("Ishal ıslak çok");
         QTest::newRow("marks") << QStringLiteral("(a) b-c") << QStringLiteral("(a) B-c");
     }
     void capitalisedPhrase()

@@ -69,7 +69,8 @@ void Ficdkodliste::fill()
                 group->setFlags(Qt::ItemIsEnabled);
                 groups.append(group);
             }
-            auto* item = new QTreeWidgetItem(group, {ds.valueAt(row, kod).toString(), ds.valueAt(row, aciklama).toString()});
+            auto* item =
+                new QTreeWidgetItem(group, {ds.valueAt(row, kod).toString(), ds.valueAt(row, aciklama).toString()});
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             item->setCheckState(kPasifColumn,
                                 FicdkodlisteLogic::isPassive(ds.valueAt(row, pasif)) ? Qt::Checked : Qt::Unchecked);
