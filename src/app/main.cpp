@@ -22,13 +22,14 @@ int main(int argc, char* argv[])
 
     ui::QtMessageService messages;
     core::Session session(messages);
+    // The composer and the pickers the examination screen calls; made before
+    // the screens that call them and gone only after them.
+    clinical::PickerCalls clinicalCalls(session);
     ui::ScreenRegistry screens;
     core::registerCoreScreens(screens, session);
     admission::registerAdmissionScreens(screens, session);
     onlineprotocol::registerOnlineProtocolScreens(screens, session);
     clinical::registerPickerScreens(screens, session);
-    // The composer and the pickers the examination screen calls.
-    clinical::PickerCalls clinicalCalls(session);
 
     core::Fgiris fgiris(session, screens, QCoreApplication::applicationDirPath());
     screens.setParent(&fgiris);
