@@ -197,3 +197,37 @@ CREATE INDEX IDX_LHASTA_HSOYAD_HAD ON LHASTA (HSOYAD, HAD);
 CREATE INDEX IDX_LHASTA_HAD ON LHASTA (HAD);
 CREATE INDEX IDX_LHASTA_HSICILNO ON LHASTA (HSICILNO);
 CREATE INDEX IDX_LHASTA_HSERINO ON LHASTA (HSERINO);
+
+-- ---------------------------------------------------------------------------
+-- Type-ahead search columns. The pickers find ICD codes and drugs by any part
+-- of their text, typed in any case. Each searched text keeps a folded copy:
+-- upper-cased the Turkish way (i to İ, ı to I) with İ then read as I, so that
+-- I, İ, ı and i are one letter. The copy has the plain WIN1254 collation, so
+-- LIKE compares it byte for byte with the typed text folded the same way,
+-- without upper-casing every row on every key press.
+-- ---------------------------------------------------------------------------
+
+ALTER TABLE ICDKOD ADD ICDARAMA VARCHAR(200);
+ALTER TABLE ILACLISTE ADD ILACARAMA VARCHAR(100);
+
+SET TERM ^ ;
+
+CREATE TRIGGER ICDKOD_BIU_ARAMA FOR ICDKOD
+ACTIVE BEFORE INSERT OR UPDATE POSITION 0
+AS
+BEGIN
+    NEW.ICDARAMA = REPLACE(UPPER(NEW.ICDKODACIKLAMA), _WIN1254 'İ', 'I');
+END^
+
+CREATE TRIGGER ILACLISTE_BIU_ARAMA FOR ILACLISTE
+ACTIVE BEFORE INSERT OR UPDATE POSITION 0
+AS
+BEGIN
+    NEW.ILACARAMA = REPLACE(UPPER(NEW.ILACADI), _WIN1254 'İ', 'I');
+END^
+
+SET TERM ; ^
+
+-- The drug picker lists by name: walking this index in order hands over the
+-- first screenful as soon as it is found.
+CREATE INDEX IDX_ILACLISTE_ILACADI ON ILACLISTE (ILACADI);

@@ -1,5 +1,6 @@
 #include "src/admission/admissionsql.h"
 #include "fields.h"
+#include "src/platform/ui/typeahead.h"
 
 namespace admission::sql {
 
@@ -153,17 +154,14 @@ const char* const pickerActive = "select hizmetkod,hizmetgrupkod,hizmetadi,hizme
 const char* const pickerGroup =
     "select hizmetkod,hizmetgrupkod,hizmetadi,hizmetaciklama,ozelfiyat"
     " from  lhizmet t where hizmetgrupKOD=:Grup and (pasif is null or pasif<>'1') order by hizmetkod,hizmetadi";
-// The typed words are bound; % and _ in them stay wildcards of LIKE. The name
-// is upper-cased the Turkish way (i to İ, ı to I) and İ is read as I on both
-// sides: the plain collation's upper case turned i and ı into I and kept İ, so
-// a typed i, I, ı or İ still finds every name it found then, and those with İ.
-const char* const pickerSearch =
-    "select * from lhizmet t where (pasif is null or pasif<>'1') and "
-    "(replace(upper(hizmetadi), _win1254 'İ', 'I') like "
-    "replace(upper(cast(:w1 as varchar(250) character set win1254) collate pxw_turk), _win1254 'İ', 'I') or "
-    "replace(upper(hizmetadi), _win1254 'İ', 'I') like "
-    "replace(upper(cast(:w2 as varchar(250) character set win1254) collate pxw_turk), _win1254 'İ', 'I')) "
-    "order by hizmetkod,hizmetadi ";
+// The typed text is bound and folded as the name is (I, İ, ı and i one
+// letter); its % and _ stay wildcards of LIKE.
+QString pickerSearch()
+{
+    return QStringLiteral("select * from lhizmet t where (pasif is null or pasif<>'1') and (%1) "
+                          "order by hizmetkod,hizmetadi ")
+        .arg(ui::typeAheadCondition(ui::foldedColumnSql(QStringLiteral("hizmetadi"))));
+}
 
 const char* const serverClock =
     "select current_date as tar,current_timestamp tar1,cast(current_timestamp as time) saat from rdb$database";

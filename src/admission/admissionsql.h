@@ -30,8 +30,8 @@ extern const char* const lineByKey;    // :hastasira, :hdetayno
 
 // Service picker.
 extern const char* const pickerActive;
-extern const char* const pickerGroup;  // :Grup
-extern const char* const pickerSearch; // :w1, :w2
+extern const char* const pickerGroup; // :Grup
+QString pickerSearch();               // :arama, see ui::typeAheadCondition
 
 extern const char* const serverClock;
 extern const char* const doctorsOfClinic; // :servisno

@@ -135,6 +135,8 @@ public:
     void applyGroupFilter(int index);
     // A key typed in the picker: its text (may be empty) or Backspace.
     void searchKey(const QString& text, bool backspace = false) { m_picker.searchKey(text, backspace); }
+    ui::TypeAheadLine& searchLine() { return m_picker.typedLine(); }
+    void applySearch() { m_picker.applySearch(); }
     bool addLine();
     bool deleteLine();
     // Runs a change of a service line held in `lines` (post or remove) and

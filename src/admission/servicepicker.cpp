@@ -95,13 +95,15 @@ void ServicePicker::searchKey(const QString& text, bool backspace)
     else
         for (QChar c : text)
             m_typed.type(c);
-    const SearchWords words = searchWords(m_typed.text());
+    applySearch();
+}
+
+void ServicePicker::applySearch()
+{
     try {
         thizmet.close();
-        thizmet.setSelectSql(QString::fromUtf8(sql::pickerSearch));
-        // The statement takes 250 characters: far more than any name holds.
-        thizmet.setParam(QStringLiteral("w1"), containsPattern(words.first.left(248)));
-        thizmet.setParam(QStringLiteral("w2"), containsPattern(words.second.left(248)));
+        thizmet.setSelectSql(sql::pickerSearch());
+        thizmet.setParam(QLatin1String(ui::kTypeAheadParam), ui::typeAheadPattern(m_typed.text()));
         thizmet.open();
     } catch (const db::DbError& e) {
         dbError(e.message());

@@ -4,6 +4,7 @@
 // It owns no widgets; the admission screen binds its grid to `thizmet`.
 #include "src/admission/pricing.h"
 #include "src/platform/db/dataset.h"
+#include "src/platform/ui/typeahead.h"
 #include <QObject>
 #include <QVector>
 #include <optional>
@@ -42,6 +43,9 @@ public:
     bool applyGroupFilter(int index);
     // A key typed in the picker: its text (may be empty) or Backspace.
     void searchKey(const QString& text, bool backspace = false);
+    // The search line, for a screen feeding it key presses; applySearch() then lists anew.
+    ui::TypeAheadLine& typedLine() { return m_typed; }
+    void applySearch();
     QString typed() const { return m_typed.text(); }
     void clearTyped() { m_typed.clear(); }
     // The colour (0x00BBGGRR) of rows of a service type; nothing for type 0 or no colour.
@@ -56,7 +60,7 @@ private:
     void dbError(const QString& detail);
 
     core::Session& m_s;
-    TypeAheadLine m_typed;
+    ui::TypeAheadLine m_typed;
     QVector<GroupFilterEntry> m_groupFilter;
     int m_groupFilterIndex = 0;
 };

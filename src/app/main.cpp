@@ -3,6 +3,8 @@
 #include "src/admission/screens/admissionscreens.h"
 #include "src/admission/screens/fhasta.h"
 #include "src/clinical/screens/clinicalscreens.h"
+#include "src/clinical/pickers/screens/pickercalls.h"
+#include "src/clinical/pickers/screens/pickerscreens.h"
 #include "src/core/mainmenu.h"
 #include "src/core/screens/corescreens.h"
 #include "src/core/screens/fgiris.h"
@@ -24,6 +26,9 @@ int main(int argc, char* argv[])
 
     ui::QtMessageService messages;
     core::Session session(messages);
+    // The composer and the pickers the examination screen calls; made before
+    // the screens that call them and gone only after them.
+    clinical::PickerCalls clinicalCalls(session);
     ui::ScreenRegistry screens;
     core::registerCoreScreens(screens, session);
     admission::registerAdmissionScreens(screens, session);
@@ -33,6 +38,7 @@ int main(int argc, char* argv[])
         auto* fhasta = screens.screenAs<admission::Fhasta>(screenname::fhasta);
         return fhasta ? fhasta->logic().visit(fields::HASTAKABUL::HASTASIRA).toLongLong() : 0;
     });
+    clinical::registerPickerScreens(screens, session);
 
     core::Fgiris fgiris(session, screens, QCoreApplication::applicationDirPath());
     screens.setParent(&fgiris);

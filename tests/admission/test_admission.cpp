@@ -503,27 +503,9 @@ private slots:
 
     // ---------------------------------------------------------------- service picker
 
-    void searchWords_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("first");
-        QTest::addColumn<QString>("second");
-        QTest::newRow("şeker") << QStringLiteral("şeker") << QStringLiteral("ŞEKER") << QStringLiteral("şEKER");
-        QTest::newRow("İlaç") << QStringLiteral("İlaç") << QStringLiteral("İLAÇ") << QStringLiteral("ILAç");
-        QTest::newRow("dotless ı, blanks")
-            << QStringLiteral(" kırık ") << QStringLiteral("KIRIK") << QStringLiteral("KıRıK");
-        QTest::newRow("wildcards kept") << QStringLiteral("m%n_") << QStringLiteral("M%N_") << QStringLiteral("M%N_");
-    }
-    void searchWords()
-    {
-        const admission::SearchWords w = admission::searchWords(FETCHED(QString, typed));
-        QCOMPARE(w.first, FETCHED(QString, first));
-        QCOMPARE(w.second, FETCHED(QString, second));
-    }
-
     void typeAheadCollectsOnlyItsCharacters()
     {
-        admission::TypeAheadLine line;
+        ui::TypeAheadLine line;
         for (QChar ch : QStringLiteral("aZ9ğİı %()*,-./:;_"))
             QVERIFY2(line.type(ch), qPrintable(QString(ch)));
         for (QChar ch : QStringLiteral("#!?'\"éäx\t"))

@@ -10,6 +10,7 @@
 #include "tools/bench/onlineprotocolbench.h"
 #include "tools/bench/plannerbench.h"
 #include "tools/bench/prescriptionbench.h"
+#include "tools/bench/pickerbench.h"
 #include "tools/dbcreate/dbcreate.h"
 #include "src/platform/db/dberror.h"
 
@@ -77,6 +78,16 @@ int main(int argc, char** argv)
         runPlannerBench(out, runs);
     if (!only.isEmpty() && QStringLiteral("planner").contains(only))
         return 0;
+    // The pickers have a small database of their own.
+    if (!only.isEmpty() && QStringLiteral("pickers").contains(only)) {
+        try {
+            runPickerBench(out, dir, runs);
+        } catch (const db::DbError& e) {
+            QTextStream(stderr) << e.message() << "\n";
+            return 1;
+        }
+        return 0;
+    }
 
     // --lines N makes a smaller table for quick looks (e.g. under callgrind).
     const int linesAt = int(args.indexOf(QStringLiteral("--lines")));
@@ -113,6 +124,8 @@ int main(int argc, char** argv)
             runClinicalBench(out, dir, runs);
         if (wanted(QStringLiteral("prescription")))
             runPrescriptionBench(out, dir, runs);
+        if (wanted(QStringLiteral("pickers")))
+            runPickerBench(out, dir, runs);
     } catch (const db::DbError& e) {
         QTextStream(stderr) << e.message() << "\n";
         return 1;

@@ -10,6 +10,7 @@
 #include "src/platform/ui/numberformat.h"
 #include "src/platform/ui/screennames.h"
 #include "src/platform/ui/screenregistry.h"
+#include "src/platform/ui/typeaheadkeys.h"
 #include "src/admission/admissionsql.h"
 #include "fields.h"
 #include <QCloseEvent>
@@ -500,12 +501,8 @@ bool Fhasta::formKeyDown(QWidget* target, QKeyEvent* e)
             m_logic.addLine();
             return true;
         }
-        if (key == Qt::Key_Backspace) {
-            m_logic.searchKey({}, true);
-            return true;
-        }
-        if ((mods & (Qt::ControlModifier | Qt::AltModifier)) == 0 && !e->text().isEmpty() && e->text()[0].isPrint()) {
-            m_logic.searchKey(e->text());
+        if (ui::feedTypeAhead(m_logic.searchLine(), e)) {
+            m_logic.applySearch();
             return true;
         }
         return false;

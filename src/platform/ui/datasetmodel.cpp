@@ -181,6 +181,14 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
         }
         return {};
     }
+    case Qt::ForegroundRole: {
+        if (m_rowTextColor) {
+            const QColor col = m_rowTextColor(m_ds, index.row());
+            if (col.isValid())
+                return col;
+        }
+        return {};
+    }
     default: return {};
     }
 }

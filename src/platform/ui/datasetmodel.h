@@ -77,6 +77,8 @@ public:
     QString footerText(int column) const;
     // Background colour of a row; an invalid colour leaves the default.
     void setRowColor(std::function<QColor(const db::Dataset&, int row)> f) { m_rowColor = std::move(f); }
+    // Text colour of a row; an invalid colour leaves the default.
+    void setRowTextColor(std::function<QColor(const db::Dataset&, int row)> f) { m_rowTextColor = std::move(f); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -105,6 +107,7 @@ private:
     QVector<int> m_fieldIndex; // dataset column of each grid column, -1 when absent
     QHash<int, GridFooter> m_footers;
     std::function<QColor(const db::Dataset&, int)> m_rowColor;
+    std::function<QColor(const db::Dataset&, int)> m_rowTextColor;
     int m_rows = 0;
 };
 
