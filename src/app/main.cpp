@@ -5,6 +5,7 @@
 #include "src/core/screens/corescreens.h"
 #include "src/core/screens/fgiris.h"
 #include "src/core/session.h"
+#include "src/lists/screens/listscreens.h"
 #include "src/platform/db/database.h"
 #include "src/onlineprotocol/screens/onlineprotocolscreens.h"
 #include "src/platform/ui/qtmessageservice.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[])
     core::registerCoreScreens(screens, session);
     admission::registerAdmissionScreens(screens, session);
     onlineprotocol::registerOnlineProtocolScreens(screens, session);
+    lists::registerListScreens(screens, session);
 
     core::Fgiris fgiris(session, screens, QCoreApplication::applicationDirPath());
     screens.setParent(&fgiris);

@@ -4,6 +4,7 @@
 // reused afterwards. Each figure is the median of several runs.
 #include "tools/bench/admissionbench.h"
 #include "tools/bench/datalayerbench.h"
+#include "tools/bench/listsbench.h"
 #include "src/platform/db/programaccount.h"
 #include "tools/bench/patientbench.h"
 #include "tools/bench/onlineprotocolbench.h"
@@ -75,6 +76,16 @@ int main(int argc, char** argv)
         runPlannerBench(out, runs);
     if (!only.isEmpty() && QStringLiteral("planner").contains(only))
         return 0;
+    // The lists work on the admission figures' database; asked for alone, nothing else is built.
+    if (!only.isEmpty() && QStringLiteral("lists").contains(only)) {
+        try {
+            runListsBench(out, dir, runs);
+        } catch (const db::DbError& e) {
+            QTextStream(stderr) << e.message() << "\n";
+            return 1;
+        }
+        return 0;
+    }
 
     // --lines N makes a smaller table for quick looks (e.g. under callgrind).
     const int linesAt = int(args.indexOf(QStringLiteral("--lines")));
@@ -107,6 +118,8 @@ int main(int argc, char** argv)
             runPatientBench(out, dir, runs);
         if (wanted(QStringLiteral("protocol")))
             runOnlineProtocolBench(out, dir, runs);
+        if (wanted(QStringLiteral("lists")))
+            runListsBench(out, dir, runs);
     } catch (const db::DbError& e) {
         QTextStream(stderr) << e.message() << "\n";
         return 1;
