@@ -15,11 +15,15 @@ namespace {
 
 namespace H = fields::HASTAKABUL;
 
-const QString kSelect = QStringLiteral(
-    "select E.*, (select servisadi from tservis where servisno=e.servisno) servis, "
-    "(select onlineprt from epikriz where hastasira=e.hastasira and doktorno=e.doktorno) onlineprt "
-    "from HASTAKABUL E");
-const QString kNewestFirst = QStringLiteral(" order by e.hmuatar desc, e.hastasira desc");
+const QString kSelect =
+    QStringLiteral("select E.*, (select servisadi from tservis where servisno=e.servisno) servis, "
+                   "(select onlineprt from epikriz where hastasira=e.hastasira and doktorno=e.doktorno) onlineprt "
+                   "from HASTAKABUL E");
+// Newest first from the descending date index, which also bounds a date
+// range: the first screenful is read from its top at once. Left to itself the
+// server would read the whole range through the ascending index and sort it.
+const QString kNewestFirst =
+    QStringLiteral(" plan (e order IDX_HASTAKABUL_HMUATAR_D) order by e.hmuatar desc, e.hastasira desc");
 const QString kUyari = QStringLiteral("Uyarı");
 
 } // namespace
@@ -93,10 +97,7 @@ void FhastagelislisteLogic::formShow()
     openEmpty();
 }
 
-void FhastagelislisteLogic::formClose()
-{
-    openEmpty();
-}
+void FhastagelislisteLogic::formClose() { openEmpty(); }
 
 void FhastagelislisteLogic::temizle()
 {
@@ -137,10 +138,7 @@ bool FhastagelislisteLogic::bul()
     }
 }
 
-bool FhastagelislisteLogic::hasRows() const
-{
-    return thastagelisliste.isOpen() && thastagelisliste.currentRow() >= 0;
-}
+bool FhastagelislisteLogic::hasRows() const { return thastagelisliste.isOpen() && thastagelisliste.currentRow() >= 0; }
 
 qint64 FhastagelislisteLogic::currentVisit() const
 {
@@ -252,8 +250,8 @@ QString FhastagelislisteLogic::summary(const BulkProtocolResult& r)
 
 std::unique_ptr<report::MemoryTable> FhastagelislisteLogic::printRows(const Progress& progress)
 {
-    auto table = std::make_unique<report::MemoryTable>(QStringList{QStringLiteral("NO"), H::HSOYAD, H::HAD,
-                                                                   H::HMUATAR, H::HSICILNO, H::HSERINO, kServis});
+    auto table = std::make_unique<report::MemoryTable>(
+        QStringList{QStringLiteral("NO"), H::HSOYAD, H::HAD, H::HMUATAR, H::HSICILNO, H::HSERINO, kServis});
     if (!thastagelisliste.isOpen())
         return table;
     const int current = thastagelisliste.currentRow();
@@ -266,8 +264,8 @@ std::unique_ptr<report::MemoryTable> FhastagelislisteLogic::printRows(const Prog
     }
     const int rows = thastagelisliste.rowCount();
     table->reserve(rows);
-    const int cols[] = {thastagelisliste.fieldIndex(H::HSOYAD),   thastagelisliste.fieldIndex(H::HAD),
-                        thastagelisliste.fieldIndex(H::HMUATAR),  thastagelisliste.fieldIndex(H::HSICILNO),
+    const int cols[] = {thastagelisliste.fieldIndex(H::HSOYAD),  thastagelisliste.fieldIndex(H::HAD),
+                        thastagelisliste.fieldIndex(H::HMUATAR), thastagelisliste.fieldIndex(H::HSICILNO),
                         thastagelisliste.fieldIndex(H::HSERINO), thastagelisliste.fieldIndex(kServis)};
     for (int r = 0; r < rows; ++r) {
         QVector<QVariant> values{r + 1};

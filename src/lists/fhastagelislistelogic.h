@@ -35,9 +35,9 @@ inline const QString kOnlinePrt = QStringLiteral("ONLINEPRT");
 // What "Toplu Prv Al" did.
 struct BulkProtocolResult {
     int taken = 0;
-    int held = 0;            // visits that had a number already
-    QStringList refused;     // "visit number: the service's text"
-    QString error;           // why the run stopped (the service could not be reached)
+    int held = 0;        // visits that had a number already
+    QStringList refused; // "visit number: the service's text"
+    QString error;       // why the run stopped (the service could not be reached)
     bool cancelled = false;
 };
 

@@ -13,8 +13,9 @@ namespace {
 
 namespace L = fields::LHASTA;
 
-const QString kColumns =
-    QStringLiteral("L.*, (SELECT KURUMADI FROM TKURUM M WHERE M.KURUMNO = L.KURUMNO) KURUM");
+const QString kKurumOf = QStringLiteral("(SELECT KURUMADI FROM TKURUM M WHERE M.KURUMNO = L.KURUMNO) KURUM");
+const QString kColumns = QStringLiteral("L.*, ") + kKurumOf;
+const QString kExported = QStringLiteral("L.HAD, L.HSOYAD, L.HBABAADI, L.HDOGTAR, L.HEVTEL, L.HCEPTEL, ") + kKurumOf;
 
 // The rows of a select read forward as the export asks for them, one row held
 // at a time. The export reads each row once, in order.
@@ -77,14 +78,19 @@ FhastakayitLogic::FhastakayitLogic(core::Session& session, QObject* parent)
 const QVector<report::ExportColumn>& FhastakayitLogic::exportColumns()
 {
     static const QVector<report::ExportColumn> columns{
-        {L::HAD, QStringLiteral("ADI")},        {L::HSOYAD, QStringLiteral("SOYADI")},
+        {L::HAD, QStringLiteral("ADI")},           {L::HSOYAD, QStringLiteral("SOYADI")},
         {L::HBABAADI, QStringLiteral("BABA ADI")}, {L::HDOGTAR, QStringLiteral("DOĞ TAR.")},
-        {kKurum, QStringLiteral("KURUM")},      {L::HEVTEL, QStringLiteral("EV TEL")},
+        {kKurum, QStringLiteral("KURUM")},         {L::HEVTEL, QStringLiteral("EV TEL")},
         {L::HCEPTEL, QStringLiteral("CEP TEL")}};
     return columns;
 }
 
 BoundSql FhastakayitLogic::statement(const PatientFilter& f, QString* refusal)
+{
+    return statement(f, refusal, kColumns);
+}
+
+BoundSql FhastakayitLogic::statement(const PatientFilter& f, QString* refusal, const QString& columns)
 {
     BoundSql b;
     QStringList where;
@@ -123,7 +129,7 @@ BoundSql FhastakayitLogic::statement(const PatientFilter& f, QString* refusal)
                                "and exists (select 1 from TKURUMGRUP K where K.KURUMGRUPNO = :kurumgrup)");
         b.params.insert(QStringLiteral("kurumgrup"), f.kurumgrup);
     }
-    b.sql = QStringLiteral("select ") + kColumns + from;
+    b.sql = QStringLiteral("select ") + columns + from;
     if (!where.isEmpty())
         b.sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
     if (!f.ad.isEmpty())
@@ -147,10 +153,7 @@ void FhastakayitLogic::formShow()
     openEmpty();
 }
 
-void FhastakayitLogic::formClose()
-{
-    openEmpty();
-}
+void FhastakayitLogic::formClose() { openEmpty(); }
 
 void FhastakayitLogic::temizle()
 {
@@ -160,10 +163,11 @@ void FhastakayitLogic::temizle()
 
 void FhastakayitLogic::openEmpty()
 {
-    m_last = {};
+    m_lastSearched = false;
     try {
         thasta.close();
-        thasta.setSelectSql(QStringLiteral("select ") + kColumns + QStringLiteral(" from LHASTA L where L.hastano < 0"));
+        thasta.setSelectSql(QStringLiteral("select ") + kColumns
+                            + QStringLiteral(" from LHASTA L where L.hastano < 0"));
         thasta.open();
     } catch (const db::DbError& e) {
         ui::showDatabaseFailure(m_s.messages, e);
@@ -184,25 +188,20 @@ bool FhastakayitLogic::bul()
         for (auto it = b.params.cbegin(); it != b.params.cend(); ++it)
             thasta.setParam(it.key(), it.value());
         thasta.open();
-        m_last = b;
+        m_searched = filter;
+        m_lastSearched = true;
         return true;
     } catch (const db::DbError& e) {
         thasta.close();
-        m_last = {};
+        m_lastSearched = false;
         ui::showDatabaseFailure(m_s.messages, e, QStringLiteral("Hasta listesi açılamadı."));
         return false;
     }
 }
 
-bool FhastakayitLogic::hasRows() const
-{
-    return thasta.isOpen() && thasta.currentRow() >= 0;
-}
+bool FhastakayitLogic::hasRows() const { return thasta.isOpen() && thasta.currentRow() >= 0; }
 
-qint64 FhastakayitLogic::currentPatient() const
-{
-    return hasRows() ? thasta.value(L::HASTANO).toLongLong() : 0;
-}
+qint64 FhastakayitLogic::currentPatient() const { return hasRows() ? thasta.value(L::HASTANO).toLongLong() : 0; }
 
 void FhastakayitLogic::refreshCurrent()
 {
@@ -218,23 +217,24 @@ void FhastakayitLogic::refreshCurrent()
 bool FhastakayitLogic::exportTo(const QString& path, report::SpreadsheetKind kind,
                                 const report::ExportProgress& progress, QString* error, QString* detail)
 {
-    if (m_last.sql.isEmpty()) {
+    if (!m_lastSearched) {
         *error = QStringLiteral("Aktarılacak liste yok; önce \"Bul\" ile arayınız.");
         return false;
     }
     try {
-        // The rows are counted first: the workbook needs no more than that, and
-        // the progress bar knows its end.
-        BoundSql count = m_last;
+        // Only the exported columns are read. The rows are counted first: the
+        // workbook needs no more than that, and the progress bar knows its end.
+        QString refusal;
+        const BoundSql rowsSql = statement(m_searched, &refusal, kExported);
+        BoundSql count = statement(m_searched, &refusal, QStringLiteral("count(*)"));
         const int orderAt = int(count.sql.lastIndexOf(QStringLiteral(" order by ")));
         if (orderAt > 0)
             count.sql.truncate(orderAt);
-        count.sql = QStringLiteral("select count(*) ") + count.sql.mid(count.sql.indexOf(QStringLiteral(" from ")));
         const int rows = db::Query::scalar(m_s.ses, count.sql, count.params).toInt();
         QStringList fields;
         for (const report::ExportColumn& c : exportColumns())
             fields << c.field;
-        StreamedRows model(m_s.ses, m_last, fields, rows);
+        StreamedRows model(m_s.ses, rowsSql, fields, rows);
         const report::DataSource source(QStringLiteral("thasta"), &model);
         return report::exportSpreadsheet(kind, source, exportColumns(), path, error, detail, progress);
     } catch (const db::DbError& e) {

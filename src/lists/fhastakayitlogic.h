@@ -34,6 +34,8 @@ public:
 
     // The whole select of the filters (an empty text with a Turkish reason when refused).
     static BoundSql statement(const PatientFilter& f, QString* refusal);
+    // The same with other columns (alias L for LHASTA).
+    static BoundSql statement(const PatientFilter& f, QString* refusal, const QString& columns);
     // The columns and header row of the exported workbook.
     static const QVector<report::ExportColumn>& exportColumns();
 
@@ -59,7 +61,8 @@ signals:
 private:
     void openEmpty();
     core::Session& m_s;
-    BoundSql m_last; // the statement of the rows shown
+    PatientFilter m_searched; // the filters of the rows shown
+    bool m_lastSearched = false;
 };
 
 } // namespace lists

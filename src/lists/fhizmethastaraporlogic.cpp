@@ -17,17 +17,21 @@ namespace {
 namespace D = fields::HASTAKABULDETAY;
 namespace H = fields::HASTAKABUL;
 
-const QString kFrom = QStringLiteral(
-    " from hastakabuldetay y join hastakabul h on h.hastasira = y.hastasira where y.doktorno is not null");
+// The lines alone are grouped, in the order the report lists them, so one
+// sort serves both; the patient's name is read for the rows as they are
+// fetched. The visit row is joined only for the visit-type filter.
+const QString kFrom = QStringLiteral(" from hastakabuldetay y where y.doktorno is not null");
+const QString kVisitType =
+    QStringLiteral(" and exists (select 1 from hastakabul h where h.hastasira = y.hastasira and h.htip = %1)");
 // The cash-desk quantity of a visit's service is what the institution does not
 // pay (HADET - KADET) over its lines with a quantity above 0: summed in the
 // same pass as the rest, on the visit key of the group.
 const QString kSelect = QStringLiteral(
-    "select h.hastasira, h.had || ' ' || h.hsoyad adsoy, y.hhizmetkod, y.hizmetadi, sum(y.kadet) kurumadet, "
-    "sum(y.hkurfiyat) kurumfiyat, sum(iif(y.hadet > 0, y.hadet - y.kadet, null)) vezneadet, "
-    "sum(y.hhasfiyat) veznefiyat");
-const QString kGroup = QStringLiteral(
-    " group by h.hastasira, h.had || ' ' || h.hsoyad, y.hhizmetkod, y.hizmetadi order by y.hhizmetkod, h.hastasira");
+    "select y.hastasira, (select h.had || ' ' || h.hsoyad from hastakabul h where h.hastasira = y.hastasira) adsoy, "
+    "y.hhizmetkod, y.hizmetadi, sum(y.kadet) kurumadet, sum(y.hkurfiyat) kurumfiyat, "
+    "sum(iif(y.hadet > 0, y.hadet - y.kadet, null)) vezneadet, sum(y.hhasfiyat) veznefiyat");
+const QString kGroup = QStringLiteral(" group by y.hhizmetkod, y.hastasira, y.hizmetadi "
+                                      "order by y.hhizmetkod, y.hastasira, y.hizmetadi");
 
 BoundSql withConditions(const QString& head, const QString& tail, const ServiceFilter& f, QString* refusal)
 {
@@ -35,9 +39,14 @@ BoundSql withConditions(const QString& head, const QString& tail, const ServiceF
     own.poliklinik = QVariant(); // not filters of this report
     own.kurumgrup = QVariant();
     BoundSql b;
-    const QString c = serviceConditions(own, b.params, refusal);
+    own.geltip.clear();
+    QString c = serviceConditions(own, b.params, refusal);
     if (!refusal->isEmpty())
         return {};
+    if (!f.geltip.isEmpty()) {
+        c += kVisitType.arg(textParam(QStringLiteral("geltip")));
+        b.params.insert(QStringLiteral("geltip"), f.geltip.left(250));
+    }
     b.sql = head + kFrom + c + tail;
     return b;
 }
@@ -45,8 +54,8 @@ BoundSql withConditions(const QString& head, const QString& tail, const ServiceF
 } // namespace
 
 FhizmethastaraporLogic::FhizmethastaraporLogic(core::Session& session, QObject* parent)
-    : QObject(parent), trapor(session.ses), tdoktor(session.ses), thizmetgrup(session.ses),
-      thizmetliste(session.ses), m_s(session)
+    : QObject(parent), trapor(session.ses), tdoktor(session.ses), thizmetgrup(session.ses), thizmetliste(session.ses),
+      m_s(session)
 {
     trapor.setObjectName(QStringLiteral("trapor"));
     trapor.setFetchBlock(100);
@@ -72,7 +81,7 @@ BoundSql FhizmethastaraporLogic::statement(const ServiceFilter& f, QString* refu
 
 BoundSql FhizmethastaraporLogic::countStatement(const ServiceFilter& f, QString* refusal)
 {
-    return withConditions(QStringLiteral("select count(distinct h.hastasira) hastatoplam"), {}, f, refusal);
+    return withConditions(QStringLiteral("select count(distinct y.hastasira) hastatoplam"), {}, f, refusal);
 }
 
 BoundSql FhizmethastaraporLogic::totalsStatement(const ServiceFilter& f, QString* refusal)
@@ -175,17 +184,13 @@ bool FhizmethastaraporLogic::summarize()
     }
 }
 
-bool FhizmethastaraporLogic::hasRows() const
-{
-    return trapor.isOpen() && !trapor.isEmpty();
-}
+bool FhizmethastaraporLogic::hasRows() const { return trapor.isOpen() && !trapor.isEmpty(); }
 
 std::unique_ptr<report::MemoryTable> FhizmethastaraporLogic::printRows(const Progress& progress)
 {
-    auto table = std::make_unique<report::MemoryTable>(QStringList{H::HASTASIRA, kAdSoy, D::HHIZMETKOD,
-                                                                   D::HIZMETADI, kKurumAdet, kKurumFiyat,
-                                                                   kVezneAdet, kVezneFiyat, kToplamAdet,
-                                                                   kToplamTutar});
+    auto table = std::make_unique<report::MemoryTable>(QStringList{H::HASTASIRA, kAdSoy, D::HHIZMETKOD, D::HIZMETADI,
+                                                                   kKurumAdet, kKurumFiyat, kVezneAdet, kVezneFiyat,
+                                                                   kToplamAdet, kToplamTutar});
     if (!trapor.isOpen())
         return table;
     try {
@@ -205,8 +210,8 @@ std::unique_ptr<report::MemoryTable> FhizmethastaraporLogic::printRows(const Pro
         const qint64 va = trapor.valueAt(r, vadet).toLongLong();
         const db::Decimal kf = ui::toDecimal(trapor.valueAt(r, kfiyat));
         const db::Decimal vf = ui::toDecimal(trapor.valueAt(r, vfiyat));
-        table->addRow({trapor.valueAt(r, sira), trapor.valueAt(r, adsoy), trapor.valueAt(r, kod),
-                       trapor.valueAt(r, ad), ka, QVariant::fromValue(kf), va, QVariant::fromValue(vf), ka + va,
+        table->addRow({trapor.valueAt(r, sira), trapor.valueAt(r, adsoy), trapor.valueAt(r, kod), trapor.valueAt(r, ad),
+                       ka, QVariant::fromValue(kf), va, QVariant::fromValue(vf), ka + va,
                        QVariant::fromValue(kf + vf)});
     }
     return table;
@@ -216,18 +221,18 @@ report::Layout FhizmethastaraporLogic::layout() const
 {
     const QString amount = QStringLiteral(",0.00");
     const QString count = QStringLiteral(",0");
-    return report::listLayout(QStringLiteral("hizmethastarapor"), title(),
-                              {{H::HASTASIRA, QStringLiteral("Geliş Sıra"), 15, {}, Qt::AlignRight, false, false},
-                               {kAdSoy, QStringLiteral("Ad Soyad"), 30, {}, Qt::AlignLeft, false, true},
-                               {D::HHIZMETKOD, QStringLiteral("Hizmet Kod"), 15, {}, Qt::AlignLeft, false, false},
-                               {D::HIZMETADI, QStringLiteral("Hizmet Adı"), 32, {}, Qt::AlignLeft, false, true},
-                               {kKurumAdet, QStringLiteral("Kurum Adet"), 12, count, Qt::AlignRight, true, false},
-                               {kKurumFiyat, QStringLiteral("K. Tutar"), 17, amount, Qt::AlignRight, true, false},
-                               {kVezneAdet, QStringLiteral("Vezne Adet"), 12, count, Qt::AlignRight, true, false},
-                               {kVezneFiyat, QStringLiteral("V. Tutar"), 17, amount, Qt::AlignRight, true, false},
-                               {kToplamAdet, QStringLiteral("Toplam Adet"), 13, count, Qt::AlignRight, true, false},
-                               {kToplamTutar, QStringLiteral("Toplam Tutar"), 17, amount, Qt::AlignRight, true,
-                                false}});
+    return report::listLayout(
+        QStringLiteral("hizmethastarapor"), title(),
+        {{H::HASTASIRA, QStringLiteral("Geliş Sıra"), 15, {}, Qt::AlignRight, false, false},
+         {kAdSoy, QStringLiteral("Ad Soyad"), 30, {}, Qt::AlignLeft, false, true},
+         {D::HHIZMETKOD, QStringLiteral("Hizmet Kod"), 15, {}, Qt::AlignLeft, false, false},
+         {D::HIZMETADI, QStringLiteral("Hizmet Adı"), 32, {}, Qt::AlignLeft, false, true},
+         {kKurumAdet, QStringLiteral("Kurum Adet"), 12, count, Qt::AlignRight, true, false},
+         {kKurumFiyat, QStringLiteral("K. Tutar"), 17, amount, Qt::AlignRight, true, false},
+         {kVezneAdet, QStringLiteral("Vezne Adet"), 12, count, Qt::AlignRight, true, false},
+         {kVezneFiyat, QStringLiteral("V. Tutar"), 17, amount, Qt::AlignRight, true, false},
+         {kToplamAdet, QStringLiteral("Toplam Adet"), 13, count, Qt::AlignRight, true, false},
+         {kToplamTutar, QStringLiteral("Toplam Tutar"), 17, amount, Qt::AlignRight, true, false}});
 }
 
 } // namespace lists

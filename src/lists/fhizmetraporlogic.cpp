@@ -18,17 +18,14 @@ const QString kKurFiyat = QStringLiteral("KURFIYAT");
 // One pass over the filtered lines: the cash-desk quantity counts only lines
 // whose quantity is above 0, which the conditional sum gives without reading
 // the lines of each service a second time.
-const QString kSelect = QStringLiteral(
-    "select y.hhizmetkod, y.hizmetadi, sum(y.kadet) kurumadet, sum(y.hkurfiyat) kurumfiyat, "
-    "sum(iif(y.hadet > 0, y.hadet, null)) vezneadet, sum(y.hhasfiyat) veznefiyat, "
-    "(select kurfiyat from lhizmet where hizmetkod = y.hhizmetkod) kurfiyat "
-    "from hastakabuldetay y where y.doktorno is not null");
+const QString kSelect =
+    QStringLiteral("select y.hhizmetkod, y.hizmetadi, sum(y.kadet) kurumadet, sum(y.hkurfiyat) kurumfiyat, "
+                   "sum(iif(y.hadet > 0, y.hadet, null)) vezneadet, sum(y.hhasfiyat) veznefiyat, "
+                   "(select kurfiyat from lhizmet where hizmetkod = y.hhizmetkod) kurfiyat "
+                   "from hastakabuldetay y where y.doktorno is not null");
 const QString kGroup = QStringLiteral(" group by y.hhizmetkod, y.hizmetadi order by y.hhizmetkod, y.hizmetadi");
 
-QVariant orNull(qint64 n)
-{
-    return n == 0 ? QVariant() : QVariant(n);
-}
+QVariant orNull(qint64 n) { return n == 0 ? QVariant() : QVariant(n); }
 
 } // namespace
 
@@ -121,24 +118,20 @@ bool FhizmetraporLogic::bul()
     }
 }
 
-bool FhizmetraporLogic::hasRows() const
-{
-    return trapor.isOpen() && !trapor.isEmpty();
-}
+bool FhizmetraporLogic::hasRows() const { return trapor.isOpen() && !trapor.isEmpty(); }
 
 std::unique_ptr<report::MemoryTable> FhizmetraporLogic::printRows() const
 {
-    auto table = std::make_unique<report::MemoryTable>(QStringList{D::HHIZMETKOD, D::HIZMETADI, kKurumAdet,
-                                                                   kKurumFiyat, kVezneAdet, kVezneFiyat,
-                                                                   kToplamAdet, kToplamTutar, kOlasiTutar});
+    auto table = std::make_unique<report::MemoryTable>(QStringList{D::HHIZMETKOD, D::HIZMETADI, kKurumAdet, kKurumFiyat,
+                                                                   kVezneAdet, kVezneFiyat, kToplamAdet, kToplamTutar,
+                                                                   kOlasiTutar});
     if (!trapor.isOpen())
         return table;
     auto& ds = const_cast<db::Dataset&>(trapor);
     ds.fetchAll();
-    const int kod = ds.fieldIndex(D::HHIZMETKOD), ad = ds.fieldIndex(D::HIZMETADI),
-              kadet = ds.fieldIndex(kKurumAdet), kfiyat = ds.fieldIndex(kKurumFiyat),
-              vadet = ds.fieldIndex(kVezneAdet), vfiyat = ds.fieldIndex(kVezneFiyat),
-              liste = ds.fieldIndex(kKurFiyat);
+    const int kod = ds.fieldIndex(D::HHIZMETKOD), ad = ds.fieldIndex(D::HIZMETADI), kadet = ds.fieldIndex(kKurumAdet),
+              kfiyat = ds.fieldIndex(kKurumFiyat), vadet = ds.fieldIndex(kVezneAdet),
+              vfiyat = ds.fieldIndex(kVezneFiyat), liste = ds.fieldIndex(kKurFiyat);
     for (int r = 0; r < ds.rowCount(); ++r) {
         const qint64 ka = ds.valueAt(r, kadet).toLongLong();
         const qint64 va = ds.valueAt(r, vadet).toLongLong();
@@ -172,10 +165,10 @@ report::Layout FhizmetraporLogic::layout() const
 const QVector<report::ExportColumn>& FhizmetraporLogic::exportColumns()
 {
     static const QVector<report::ExportColumn> columns{
-        {D::HHIZMETKOD, QStringLiteral("Hizmet Kod")},    {D::HIZMETADI, QStringLiteral("Hizmet Adı")},
-        {kKurumAdet, QStringLiteral("Kurum Adet")},       {kKurumFiyat, QStringLiteral("Kurum Tutar")},
-        {kVezneAdet, QStringLiteral("Vezne Adet")},       {kVezneFiyat, QStringLiteral("Vezne Tutar")},
-        {kToplamAdet, QStringLiteral("Toplam Adet")},     {kToplamTutar, QStringLiteral("Toplam Tutar")},
+        {D::HHIZMETKOD, QStringLiteral("Hizmet Kod")}, {D::HIZMETADI, QStringLiteral("Hizmet Adı")},
+        {kKurumAdet, QStringLiteral("Kurum Adet")},    {kKurumFiyat, QStringLiteral("Kurum Tutar")},
+        {kVezneAdet, QStringLiteral("Vezne Adet")},    {kVezneFiyat, QStringLiteral("Vezne Tutar")},
+        {kToplamAdet, QStringLiteral("Toplam Adet")},  {kToplamTutar, QStringLiteral("Toplam Tutar")},
         {kOlasiTutar, QStringLiteral("Olası Tutar")}};
     return columns;
 }

@@ -37,10 +37,6 @@ QString serviceConditions(const ServiceFilter& f, QVariantHash& params, QString*
                             "and m.kurumno = k.kurumno and m.kurumgrupno = :kurumgrup)");
         params.insert(QStringLiteral("kurumgrup"), f.kurumgrup);
     }
-    if (!f.geltip.isEmpty()) {
-        c += QStringLiteral(" and h.htip = ") + textParam(QStringLiteral("geltip"));
-        params.insert(QStringLiteral("geltip"), f.geltip.left(250));
-    }
     if (f.ameliyat)
         c += QStringLiteral(" and y.hhizmetgrupkod = %1").arg(kAmeliyatGrup);
     if (const QString d = dateCondition(QStringLiteral("y.hislemtar"), f.tar1, f.tar2, params); !d.isEmpty())
@@ -55,8 +51,8 @@ QString raporBaslik(const QDate& from, const QDate& to)
         return QStringLiteral("HİZMET RAPORU");
     if (!to.isValid())
         return from.toString(fmt) + QStringLiteral(" TARİHLİ HİZMET RAPORU");
-    return from.toString(fmt) + QStringLiteral(" - ") + to.toString(fmt) +
-           QStringLiteral(" TARİHLER ARASI HİZMET RAPORU");
+    return from.toString(fmt) + QStringLiteral(" - ") + to.toString(fmt)
+           + QStringLiteral(" TARİHLER ARASI HİZMET RAPORU");
 }
 
 // The chooser tables hold the distinct values of the lines, kept by a trigger

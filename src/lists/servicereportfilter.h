@@ -1,6 +1,6 @@
 #pragma once
 // The filters the two service reports share and the conditions they give on
-// the service lines (alias y) and their visits (alias h), the report title
+// the service lines (alias y), the report title
 // from the chosen dates, and the choosers' lists.
 #include "src/lists/listquery.h"
 #include <QVariant>
@@ -19,7 +19,7 @@ struct ServiceFilter {
     QString hizmet;      // HHIZMETKOD
     QVariant kurumgrup;  // KURUMGRUPNO (service report)
     QVariant doktor;     // DOKTORNO (service/patient report)
-    QString geltip;      // HTIP (service/patient report)
+    QString geltip;      // HTIP (service/patient report; its condition is that report's own)
     bool ameliyat = false;
     QDate tar1, tar2;
 };

@@ -73,17 +73,16 @@ QByteArray run(const QString& program, const QStringList& args, int seconds = 12
 // joined by '|', each "type:value" (s text, n number, - empty).
 QStringList workbookCells(const QString& xlsx)
 {
-    const QString script = QStringLiteral(
-        "import sys, openpyxl\n"
-        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-        "for row in ws.iter_rows():\n"
-        "    out = []\n"
-        "    for c in row:\n"
-        "        v = c.value\n"
-        "        if v is None: out.append('-')\n"
-        "        elif isinstance(v, str): out.append('s:' + v)\n"
-        "        else: out.append('n:' + repr(v))\n"
-        "    print('|'.join(out))\n");
+    const QString script = QStringLiteral("import sys, openpyxl\n"
+                                          "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                                          "for row in ws.iter_rows():\n"
+                                          "    out = []\n"
+                                          "    for c in row:\n"
+                                          "        v = c.value\n"
+                                          "        if v is None: out.append('-')\n"
+                                          "        elif isinstance(v, str): out.append('s:' + v)\n"
+                                          "        else: out.append('n:' + repr(v))\n"
+                                          "    print('|'.join(out))\n");
     const QByteArray out = run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, xlsx});
     return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
@@ -99,10 +98,7 @@ QString throughLibreOffice(const QString& xls)
     return dir + QLatin1Char('/') + QFileInfo(xls).completeBaseName() + QStringLiteral(".xlsx");
 }
 
-QString decimalText(const QVariant& v)
-{
-    return v.isNull() ? QStringLiteral("null") : ui::toDecimal(v).toString();
-}
+QString decimalText(const QVariant& v) { return v.isNull() ? QStringLiteral("null") : ui::toDecimal(v).toString(); }
 
 } // namespace
 
@@ -171,8 +167,7 @@ private slots:
         const QDate d40 = kDay.addDays(-40), d10 = kDay.addDays(-10);
         QTest::newRow("surname prefix with Turkish letters, by surname")
             << QVariantMap{{"soyad", "ÖZÇ"}} << QStringList{"cam", "cam2", "celik"};
-        QTest::newRow("surname and name, by name")
-            << QVariantMap{{"soyad", "ÖZÇ"}, {"ad", "Z"}} << QStringList{"cam2"};
+        QTest::newRow("surname and name, by name") << QVariantMap{{"soyad", "ÖZÇ"}, {"ad", "Z"}} << QStringList{"cam2"};
         QTest::newRow("apostrophe searched as typed") << QVariantMap{{"soyad", "O'N"}} << QStringList{"oneil"};
         QTest::newRow("identity number") << QVariantMap{{"tcno", "33333 333333"}} << QStringList{"oneil"};
         QTest::newRow("visit number") << QVariantMap{{"prtno", "@oneil"}} << QStringList{"oneil"};
@@ -321,9 +316,8 @@ private slots:
         const QString text = QString::fromUtf8(run("pdftotext", {"-layout", pdf, "-"}));
         const QString unvan = c.session.fveriler.tfirma.value("UNVAN").toString();
         QVERIFY2(text.contains(unvan), qPrintable(text));
-        for (const QString& expected :
-             {QString("No"), QString("Pol/Servis"), QString("Karne No"), QString("ÖZÇAM"), QString("ŞULE"),
-              kDay.addDays(-40).toString("dd.MM.yyyy"), QString("Sayfa 1")})
+        for (const QString& expected : {QString("No"), QString("Pol/Servis"), QString("Karne No"), QString("ÖZÇAM"),
+                                        QString("ŞULE"), kDay.addDays(-40).toString("dd.MM.yyyy"), QString("Sayfa 1")})
             QVERIFY2(text.contains(expected), qPrintable(expected + " missing in:\n" + text));
         f->close();
     }
@@ -365,17 +359,16 @@ private slots:
 
         Clinic c(m_db->fresh().databaseName);
         db::Transaction& tr = c.session.ses;
-        db::Query::execute(tr,
-                           "update FIRMA set SAGNETKULLANICI = 'tesis.kullanici', SAGNETPRTSIFRE = 'x', "
-                           "SBAGLIKURUMKOD = 11068");
+        db::Query::execute(tr, "update FIRMA set SAGNETKULLANICI = 'tesis.kullanici', SAGNETPRTSIFRE = 'x', "
+                               "SBAGLIKURUMKOD = 11068");
         tr.commitRetaining();
         c.session.fveriler.reloadAtLogin();
         QList<qint64> visits;
         for (const char* ad : {"A", "B", "C", "D"}) {
             const qint64 p = build::patient(tr, QStringLiteral("PROTOKOLOĞLU") + ad, ad);
-            visits << build::visit(tr, p,
-                                   {{"HAD", ad}, {"HTCKIMLIK", "78698 555812"}, {"SAAT", "09:30"},
-                                    {"HMUATAR", QDate(2024, 5, 17)}});
+            visits << build::visit(
+                tr, p,
+                {{"HAD", ad}, {"HTCKIMLIK", "78698 555812"}, {"SAAT", "09:30"}, {"HMUATAR", QDate(2024, 5, 17)}});
         }
         // The third visit holds a number already.
         onlineprotocol::onlineProtokolYaz(tr, int(visits[2]), "24051700999", "EKLE");
@@ -415,8 +408,8 @@ private slots:
         }
         QCOMPARE(numbers, (QStringList{"24051700001", "", "24051700999", "24051700004"}));
         const QString summary = FhastagelislisteLogic::summary(r);
-        QVERIFY2(summary.contains("Alınan protokol: 2") && summary.contains("Önceden alınmış: 1") &&
-                     summary.contains("Alınamayan: 1") && summary.contains("geçersiz"),
+        QVERIFY2(summary.contains("Alınan protokol: 2") && summary.contains("Önceden alınmış: 1")
+                     && summary.contains("Alınamayan: 1") && summary.contains("geçersiz"),
                  qPrintable(summary));
 
         // One visit with a number: refused without asking the service.
@@ -534,10 +527,13 @@ private slots:
         QString error, detail;
         int calls = 0;
         // Stopped once the file is open and its header written.
-        const bool ok = logic.exportTo(path, report::SpreadsheetKind(kind), [&](int, int) {
-            ++calls;
-            return false;
-        }, &error, &detail);
+        const bool ok = logic.exportTo(
+            path, report::SpreadsheetKind(kind),
+            [&](int, int) {
+                ++calls;
+                return false;
+            },
+            &error, &detail);
         QVERIFY(!ok);
         QCOMPARE(calls, 1);
         QCOMPARE(error, report::exportCancelledText());
@@ -552,10 +548,10 @@ private slots:
         QTest::addColumn<QStringList>("expected"); // code|name|kurumadet|kurumfiyat|vezneadet|veznefiyat|olasi
         QTest::addColumn<QString>("title");
         const QDate from(2031, 3, 1), to(2031, 3, 31);
-        QTest::newRow("range")
-            << QVariantMap{{"tar1", from}, {"tar2", to}}
-            << QStringList{"TSR1|MUAYENE DENEME|3|140.125|5|125.750|100.000", "TSR2|FİLM|1|10.000|1|5.000|null"}
-            << "01.03.2031 - 31.03.2031 TARİHLER ARASI HİZMET RAPORU";
+        QTest::newRow("range") << QVariantMap{{"tar1", from}, {"tar2", to}}
+                               << QStringList{"TSR1|MUAYENE DENEME|3|140.125|5|125.750|100.000",
+                                              "TSR2|FİLM|1|10.000|1|5.000|null"}
+                               << "01.03.2031 - 31.03.2031 TARİHLER ARASI HİZMET RAPORU";
         QTest::newRow("from date alone is that day")
             << QVariantMap{{"tar1", from}}
             << QStringList{"TSR1|MUAYENE DENEME|1|100.125|2|50.500|37.500", "TSR2|FİLM|1|10.000|1|5.000|null"}
@@ -589,8 +585,12 @@ private slots:
         QStringList got;
         for (int r = 0; r < rows->rowCount(); ++r) {
             auto at = [&](int col) { return rows->data(rows->index(r, col), Qt::EditRole); };
-            got << QStringList{at(0).toString(), at(1).toString(), QString::number(at(2).toLongLong()),
-                               decimalText(at(3)), QString::number(at(4).toLongLong()), decimalText(at(5)),
+            got << QStringList{at(0).toString(),
+                               at(1).toString(),
+                               QString::number(at(2).toLongLong()),
+                               decimalText(at(3)),
+                               QString::number(at(4).toLongLong()),
+                               decimalText(at(5)),
                                decimalText(at(8))}
                        .join('|');
         }
@@ -636,8 +636,8 @@ private slots:
                                               "B|ÖMER RAPORCU|TSR1|2|40.000|3|75.250",
                                               "A|AYŞE RAPORCU|TSR2|1|10.000|0|5.000"}
                                << 2;
-        QTest::newRow("doctor") << QVariantMap{{"doktor", 777}}
-                                << QStringList{"B|ÖMER RAPORCU|TSR1|2|40.000|3|75.250"} << 1;
+        QTest::newRow("doctor") << QVariantMap{{"doktor", 777}} << QStringList{"B|ÖMER RAPORCU|TSR1|2|40.000|3|75.250"}
+                                << 1;
         QTest::newRow("visit type") << QVariantMap{{"geltip", "ACİL"}, {"tar1", from}, {"tar2", to}}
                                     << QStringList{"A|AYŞE RAPORCU|TSR1|1|100.125|1|50.500",
                                                    "A|AYŞE RAPORCU|TSR2|1|10.000|0|5.000"}
@@ -663,9 +663,15 @@ private slots:
         for (int r = 0; r < rows->rowCount(); ++r) {
             auto at = [&](int col) { return rows->data(rows->index(r, col), Qt::EditRole); };
             const qint64 visit = at(0).toLongLong();
-            got << QStringList{visit == keys["A"] ? "A" : visit == keys["B"] ? "B" : "?", at(1).toString(),
-                               at(2).toString(), QString::number(at(4).toLongLong()), decimalText(at(5)),
-                               QString::number(at(6).toLongLong()), decimalText(at(7))}
+            got << QStringList{visit == keys["A"]   ? "A"
+                               : visit == keys["B"] ? "B"
+                                                    : "?",
+                               at(1).toString(),
+                               at(2).toString(),
+                               QString::number(at(4).toLongLong()),
+                               decimalText(at(5)),
+                               QString::number(at(6).toLongLong()),
+                               decimalText(at(7))}
                        .join('|');
             sums.kurumAdet += at(4).toLongLong();
             sums.vezneAdet += at(6).toLongLong();
@@ -729,8 +735,12 @@ private:
         c.exec("insert into tkurum (kurumno, kurumadi, kurumgrupno) values (903, 'ÜÇÜNCÜ KURUM', 91)");
         db::Transaction& tr = c.session.ses;
         build::patient(tr, "ŞİŞMAN", "ÇİĞDEM",
-                       {{"KURUMNO", 901}, {"HSERINO", "K'9"}, {"HBABAADI", "ĞÜLTEKİN"},
-                        {"HDOGTAR", QDate(1980, 2, 1)}, {"HEVTEL", "(212)5551234"}, {"HCEPTEL", "0012"}});
+                       {{"KURUMNO", 901},
+                        {"HSERINO", "K'9"},
+                        {"HBABAADI", "ĞÜLTEKİN"},
+                        {"HDOGTAR", QDate(1980, 2, 1)},
+                        {"HEVTEL", "(212)5551234"},
+                        {"HCEPTEL", "0012"}});
         build::patient(tr, "ŞİŞMANOĞLU", "İSMAİL", {{"KURUMNO", 902}, {"HTCKIMLIK", "90000 000002"}});
         build::patient(tr, "ŞİŞÇİ", "OĞUZ", {{"KURUMNO", QVariant()}, {"HSICILNO", "S-77"}});
         build::patient(tr, "BAŞKA", "OĞUZ", {{"KURUMNO", 903}});
@@ -766,21 +776,28 @@ private:
         const Line lines[] = {
             {a, "TSR1", "MUAYENE DENEME", 1, "100.125", 2, "50.5", 101, 1, d1},
             {b, "TSR1", "MUAYENE DENEME", 0, "0", 3, "75.25", 777, 1, d2},
-            {b, "TSR1", "MUAYENE DENEME", 2, "40", 0, "0", 777, 1, d2}, // institution only
-            {a, "TSR2", "FİLM", 1, "10", 1, "5", 101, 4, d1},          // an operation, no catalogue row
+            {b, "TSR1", "MUAYENE DENEME", 2, "40", 0, "0", 777, 1, d2},   // institution only
+            {a, "TSR2", "FİLM", 1, "10", 1, "5", 101, 4, d1},             // an operation, no catalogue row
             {a, "TSR1", "MUAYENE DENEME", 5, "500", 5, "500", {}, 1, d1}, // no doctor: never counted
             {a, "TSR1", "MUAYENE DENEME", 0, "0", 1, "1", 101, 1, later},
         };
         for (const Line& l : lines) {
-            const qint64 no =
-                db::Query::scalar(tr, "select gen_id(HDETAYNOSAY, 1) from rdb$database").toLongLong();
+            const qint64 no = db::Query::scalar(tr, "select gen_id(HDETAYNOSAY, 1) from rdb$database").toLongLong();
             db::Query::execute(tr,
                                "insert into hastakabuldetay (hdetayno, hastasira, hhizmetkod, hizmetadi, kadet, "
                                "hkurfiyat, hadet, hhasfiyat, doktorno, hhizmetgrupkod, hislemtar, servisno) values "
                                "(:no, :s, :k, :n, :ka, :kf, :ha, :hf, :d, :g, :t, 1)",
-                               {{"no", no}, {"s", l.visit}, {"k", l.code}, {"n", QString(l.name)},
-                                {"ka", l.kadet}, {"kf", QString(l.kfiyat)}, {"ha", l.hadet},
-                                {"hf", QString(l.hfiyat)}, {"d", l.doktor}, {"g", l.grup}, {"t", l.date}});
+                               {{"no", no},
+                                {"s", l.visit},
+                                {"k", l.code},
+                                {"n", QString(l.name)},
+                                {"ka", l.kadet},
+                                {"kf", QString(l.kfiyat)},
+                                {"ha", l.hadet},
+                                {"hf", QString(l.hfiyat)},
+                                {"d", l.doktor},
+                                {"g", l.grup},
+                                {"t", l.date}});
         }
         tr.commitRetaining();
         return {{"A", a}, {"B", b}};

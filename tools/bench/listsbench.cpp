@@ -45,7 +45,8 @@ void upgrade(const QString& path, QTextStream& out)
     db::Transaction t(d);
     const bool has = db::Query::scalar(t, QStringLiteral("select count(*) from rdb$relations where "
                                                          "rdb$relation_name = 'RAPORHIZMET'"))
-                         .toInt() > 0;
+                         .toInt()
+                     > 0;
     if (!has) {
         out << "  adding the lists' indexes and chooser tables ...\n";
         out.flush();
@@ -120,45 +121,56 @@ void runListsBench(QTextStream& out, const QString& dir, int runs)
     gelis.filter = month;
     gelis.bul();
     int printedRows = 0;
-    const double print = timeIt(3, [&] { gelis.bul(); }, [&] {
-        std::unique_ptr<report::MemoryTable> rows = gelis.printRows({});
-        report::DatasetTable firma(session.fveriler.tfirma);
-        report::DataSources sources;
-        sources.add(QStringLiteral("thastagelisliste"), rows.get());
-        sources.add(QStringLiteral("firma"), &firma);
-        report::PreparedReport r(lists::FhastagelislisteLogic::printLayout(), sources);
-        r.prepare();
-        printedRows = rows->rowCount();
-    });
+    const double print = timeIt(
+        3, [&] { gelis.bul(); },
+        [&] {
+            std::unique_ptr<report::MemoryTable> rows = gelis.printRows({});
+            report::DatasetTable firma(session.fveriler.tfirma);
+            report::DataSources sources;
+            sources.add(QStringLiteral("thastagelisliste"), rows.get());
+            sources.add(QStringLiteral("firma"), &firma);
+            report::PreparedReport r(lists::FhastagelislisteLogic::printLayout(), sources);
+            r.prepare();
+            printedRows = rows->rowCount();
+        });
     reportSlow(out, QStringLiteral("printed visit list of one month (%1 rows) prepared").arg(printedRows), print, 2000);
 
     // ------------------------------------------------------------- reports
     lists::FhizmetraporLogic hizmet(session);
-    reportSlow(out, QStringLiteral("service report: open, choosers filled"), timeIt(samples, {}, [&] {
-                   hizmet.formShow();
-                   hizmet.thizmetgrup.fetchAll();
-                   hizmet.thizmetliste.fetchAll();
-                   hizmet.tkurumgrup.fetchAll();
-               }),
+    reportSlow(out, QStringLiteral("service report: open, choosers filled"),
+               timeIt(samples, {},
+                      [&] {
+                          hizmet.formShow();
+                          hizmet.thizmetgrup.fetchAll();
+                          hizmet.thizmetliste.fetchAll();
+                          hizmet.tkurumgrup.fetchAll();
+                      }),
                200);
     lists::FhizmethastaraporLogic hasta(session);
-    reportSlow(out, QStringLiteral("service/patient report: open, choosers filled"), timeIt(samples, {}, [&] {
-                   hasta.formShow();
-                   hasta.tdoktor.fetchAll();
-                   hasta.thizmetgrup.fetchAll();
-                   hasta.thizmetliste.fetchAll();
-               }),
+    reportSlow(out, QStringLiteral("service/patient report: open, choosers filled"),
+               timeIt(samples, {},
+                      [&] {
+                          hasta.formShow();
+                          hasta.tdoktor.fetchAll();
+                          hasta.thizmetgrup.fetchAll();
+                          hasta.thizmetliste.fetchAll();
+                      }),
                200);
     lists::ServiceFilter year;
     year.tar1 = today.addDays(-365);
     year.tar2 = today;
-    reportSlow(out, QStringLiteral("service report: one year, every row"), timeIt(3, [&] { hizmet.filter = year; }, [&] {
-                   hizmet.bul();
-                   hizmet.trapor.fetchAll();
-               }),
+    reportSlow(out, QStringLiteral("service report: one year, every row"),
+               timeIt(
+                   3, [&] { hizmet.filter = year; },
+                   [&] {
+                       hizmet.bul();
+                       hizmet.trapor.fetchAll();
+                   }),
                1500);
     reportSlow(out, QStringLiteral("service/patient report: one year"),
-               timeIt(3, [&] { hasta.filter = year; }, [&] { hasta.bul(); }), 1500);
+               timeIt(
+                   3, [&] { hasta.filter = year; }, [&] { hasta.bul(); }),
+               1500);
     QString refusal;
     const lists::BoundSql count = lists::FhizmethastaraporLogic::countStatement(year, &refusal);
     reportSlow(out, QStringLiteral("service/patient report: visit count of one year"),
@@ -174,22 +186,26 @@ void runListsBench(QTextStream& out, const QString& dir, int runs)
     kayit.bul();
     QTemporaryDir tmp;
     for (const auto kind : {report::SpreadsheetKind::XmlWorkbook, report::SpreadsheetKind::Xlsx}) {
-        const QString file = tmp.filePath(kind == report::SpreadsheetKind::Xlsx ? QStringLiteral("h.xlsx")
-                                                                                 : QStringLiteral("h.xls"));
+        const QString file =
+            tmp.filePath(kind == report::SpreadsheetKind::Xlsx ? QStringLiteral("h.xlsx") : QStringLiteral("h.xls"));
         const qint64 before = residentKb();
         qint64 peak = before;
         QString error, detail;
         QElapsedTimer t;
         t.start();
-        kayit.exportTo(file, kind, [&](int, int) {
-            peak = std::max(peak, residentKb());
-            return true;
-        }, &error, &detail);
+        kayit.exportTo(
+            file, kind,
+            [&](int, int) {
+                peak = std::max(peak, residentKb());
+                return true;
+            },
+            &error, &detail);
         const double ms = double(t.nsecsElapsed()) / 1e6;
-        reportSlow(out, QStringLiteral("export of every patient to %1 (%2 MB; resident +%3 MB)")
-                            .arg(kind == report::SpreadsheetKind::Xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".xls"))
-                            .arg(QFileInfo(file).size() / 1000000)
-                            .arg((peak - before) / 1024),
+        reportSlow(out,
+                   QStringLiteral("export of every patient to %1 (%2 MB; resident +%3 MB)")
+                       .arg(kind == report::SpreadsheetKind::Xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".xls"))
+                       .arg(QFileInfo(file).size() / 1000000)
+                       .arg((peak - before) / 1024),
                    ms, 15000);
         if (!error.isEmpty())
             out << "  " << error << " " << detail << "\n";
@@ -217,7 +233,7 @@ void runListsBench(QTextStream& out, const QString& dir, int runs)
          lists::FhizmetraporLogic::statement(clinicYear, &r));
     plan(QStringLiteral("service/patient report, one year"), lists::FhizmethastaraporLogic::statement(year, &r));
     plan(QStringLiteral("service/patient report, count"), count);
-    for (const QString& sql : {lists::serviceGroupChooserSql(), lists::serviceChooserSql(true, false),
-                               lists::doctorChooserSql()})
+    for (const QString& sql :
+         {lists::serviceGroupChooserSql(), lists::serviceChooserSql(true, false), lists::doctorChooserSql()})
         bench::reportPlan(out, tr, QStringLiteral("chooser"), sql);
 }

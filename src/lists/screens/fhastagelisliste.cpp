@@ -62,8 +62,7 @@ const QString kHno = QStringLiteral("hno"), kPrtno = QStringLiteral("prtno"), kT
 } // namespace
 
 Fhastagelisliste::Fhastagelisliste(core::Session& session, ui::ScreenRegistry& screens, QWidget* parent)
-    : ui::Screen({screenname::fhastagelisliste, QStringLiteral("Hasta Hareket İşlemleri"), {1100, 700}, true},
-                 parent),
+    : ui::Screen({screenname::fhastagelisliste, QStringLiteral("Hasta Hareket İşlemleri"), {1100, 700}, true}, parent),
       m_s(session), m_screens(screens), m_logic(own<FhastagelislisteLogic>(session))
 {
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -122,17 +121,14 @@ Fhastagelisliste::Fhastagelisliste(core::Session& session, ui::ScreenRegistry& s
                         ui::GridColumn::text(H::HTCKIMLIK, QStringLiteral("TC. Kimlik"), 100),
                         ui::GridColumn::text(kServis, QStringLiteral("Servis"), 130),
                         ui::GridColumn::text(H::HBABAADI, QStringLiteral("Baba Adı"), 90),
-                        ui::GridColumn::text(H::HDOGTAR, QStringLiteral("Doğum Tar."), 80),
-                        dogyer,
+                        ui::GridColumn::text(H::HDOGTAR, QStringLiteral("Doğum Tar."), 80), dogyer,
                         ui::GridColumn::text(H::HTIP, QStringLiteral("Geliş"), 80),
-                        ui::GridColumn::text(H::RANDEVUSAAT, QStringLiteral("Rnd Saat"), 60),
-                        prt});
+                        ui::GridColumn::text(H::RANDEVUSAAT, QStringLiteral("Rnd Saat"), 60), prt});
     m_grid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->view()->horizontalHeader()->setStretchLastSection(true);
-    m_grid->model()->setRowColor([](const db::Dataset& ds, int row) {
-        return hasAppointment(ds, row) ? QColor(128, 128, 255) : QColor();
-    });
+    m_grid->model()->setRowColor(
+        [](const db::Dataset& ds, int row) { return hasAppointment(ds, row) ? QColor(128, 128, 255) : QColor(); });
     m_grid->view()->setItemDelegate(new AppointmentRowDelegate(m_logic.thastagelisliste, m_grid->view()));
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("kayitsayisi"));
@@ -225,7 +221,7 @@ void Fhastagelisliste::updateCount()
     const db::Dataset& ds = m_logic.thastagelisliste;
     const int rows = ds.isOpen() ? ds.rowCount() : 0;
     m_count->setText(ds.isOpen() && ds.canFetchMore() ? QStringLiteral("Listelenen: %1+ geliş (liste kaydırdıkça "
-                                                                        "devam eder)")
+                                                                       "devam eder)")
                                                             .arg(rows)
                                                       : QStringLiteral("Listelenen: %1 geliş").arg(rows));
 }

@@ -38,8 +38,8 @@ bool clearChooserKey(QWidget* target, QKeyEvent* e)
 }
 
 Fhastakayit::Fhastakayit(core::Session& session, ui::ScreenRegistry& screens, QWidget* parent)
-    : ui::Screen({screenname::fhastakayit, QStringLiteral("Hasta Listeleri"), {1000, 620}, true}, parent),
-      m_s(session), m_screens(screens), m_logic(own<FhastakayitLogic>(session))
+    : ui::Screen({screenname::fhastakayit, QStringLiteral("Hasta Listeleri"), {1000, 620}, true}, parent), m_s(session),
+      m_screens(screens), m_logic(own<FhastakayitLogic>(session))
 {
     auto* fieldsGrid = new QGridLayout;
     ui::Form& form = makeForm(nullptr, session.messages);
@@ -139,10 +139,7 @@ void Fhastakayit::closeEvent(QCloseEvent* e)
     ui::Screen::closeEvent(e);
 }
 
-bool Fhastakayit::formKeyDown(QWidget* target, QKeyEvent* e)
-{
-    return clearChooserKey(target, e);
-}
+bool Fhastakayit::formKeyDown(QWidget* target, QKeyEvent* e) { return clearChooserKey(target, e); }
 
 void Fhastakayit::bul()
 {

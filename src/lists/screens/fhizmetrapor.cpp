@@ -29,8 +29,8 @@ namespace {
 namespace D = fields::HASTAKABULDETAY;
 const QString kPol = QStringLiteral("lpol"), kGrup = QStringLiteral("lgrup"), kTur = QStringLiteral("ltur"),
               kHizmet = QStringLiteral("ehizmetler"), kKurumGrup = QStringLiteral("lkurumgrup"),
-              kAmeliyat = QStringLiteral("chkameliyat"), kTar1 = QStringLiteral("tar1"),
-              kTar2 = QStringLiteral("tar2"), kDoktor = QStringLiteral("ldoktor"), kGeltip = QStringLiteral("geltip");
+              kAmeliyat = QStringLiteral("chkameliyat"), kTar1 = QStringLiteral("tar1"), kTar2 = QStringLiteral("tar2"),
+              kDoktor = QStringLiteral("ldoktor"), kGeltip = QStringLiteral("geltip");
 const QString kCount = QStringLiteral(",0"), kAmount = QStringLiteral(",0.00");
 
 ui::GridColumn number(const QString& field, const QString& title, const QString& format)
@@ -47,10 +47,7 @@ void prepareGrid(ui::DatasetGrid* grid)
     grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
 }
 
-QVariant lookupValue(ui::Form& f, const QString& name)
-{
-    return f.editorAs<ui::DbLookupCombo>(name)->fieldValue();
-}
+QVariant lookupValue(ui::Form& f, const QString& name) { return f.editorAs<ui::DbLookupCombo>(name)->fieldValue(); }
 
 } // namespace
 
@@ -167,10 +164,7 @@ void Fhizmetrapor::closeEvent(QCloseEvent* e)
     ui::Screen::closeEvent(e);
 }
 
-bool Fhizmetrapor::formKeyDown(QWidget* target, QKeyEvent* e)
-{
-    return clearChooserKey(target, e);
-}
+bool Fhizmetrapor::formKeyDown(QWidget* target, QKeyEvent* e) { return clearChooserKey(target, e); }
 
 void Fhizmetrapor::bul()
 {
@@ -216,27 +210,27 @@ Fhizmethastarapor::Fhizmethastarapor(core::Session& session, QWidget* parent)
     ui::Form& form = makeForm(nullptr, session.messages);
     using ui::Editor;
     QStringList types = FhizmethastaraporLogic::gelisTipleri();
-    form.addRows(fieldsGrid,
-                 {{.caption = QStringLiteral("Hizmet Grupları"),
-                   .kind = Editor::Lookup,
-                   .lookup = {&m_logic.thizmetgrup, D::HHIZMETGRUPKOD, kGrupAdi},
-                   .name = kGrup},
-                  {.caption = QStringLiteral("Hizmet Grup Tür"),
-                   .kind = Editor::Lookup,
-                   .lookup = {&session.fveriler.thizmetturgrup, fields::HIZMETTURGRUP::ALTTURNO,
-                              fields::HIZMETTURGRUP::ALTTURADI},
-                   .name = kTur},
-                  {.caption = QStringLiteral("Hizmetler"), .upper = true, .maxLength = 20, .name = kHizmet},
-                  {.caption = QStringLiteral("Doktor"),
-                   .kind = Editor::Lookup,
-                   .lookup = {&m_logic.tdoktor, fields::TDOKTOR::DOKTORNO, kDoktorAd},
-                   .name = kDoktor},
-                  {.caption = QStringLiteral("Geliş Tipi"), .kind = Editor::Combo, .items = types, .name = kGeltip},
-                  {.caption = QString(), .kind = Editor::Check, .boxText = QStringLiteral("Ameliyatlar"),
-                   .name = kAmeliyat},
-                  {.caption = QStringLiteral("İşlem Tarihi"), .kind = Editor::Date, .name = kTar1},
-                  {.caption = QStringLiteral("/"), .kind = Editor::Date, .name = kTar2}},
-                 2);
+    form.addRows(
+        fieldsGrid,
+        {{.caption = QStringLiteral("Hizmet Grupları"),
+          .kind = Editor::Lookup,
+          .lookup = {&m_logic.thizmetgrup, D::HHIZMETGRUPKOD, kGrupAdi},
+          .name = kGrup},
+         {.caption = QStringLiteral("Hizmet Grup Tür"),
+          .kind = Editor::Lookup,
+          .lookup = {&session.fveriler.thizmetturgrup, fields::HIZMETTURGRUP::ALTTURNO,
+                     fields::HIZMETTURGRUP::ALTTURADI},
+          .name = kTur},
+         {.caption = QStringLiteral("Hizmetler"), .upper = true, .maxLength = 20, .name = kHizmet},
+         {.caption = QStringLiteral("Doktor"),
+          .kind = Editor::Lookup,
+          .lookup = {&m_logic.tdoktor, fields::TDOKTOR::DOKTORNO, kDoktorAd},
+          .name = kDoktor},
+         {.caption = QStringLiteral("Geliş Tipi"), .kind = Editor::Combo, .items = types, .name = kGeltip},
+         {.caption = QString(), .kind = Editor::Check, .boxText = QStringLiteral("Ameliyatlar"), .name = kAmeliyat},
+         {.caption = QStringLiteral("İşlem Tarihi"), .kind = Editor::Date, .name = kTar1},
+         {.caption = QStringLiteral("/"), .kind = Editor::Date, .name = kTar2}},
+        2);
 
     m_grid = new ui::DatasetGrid(m_logic.trapor, this);
     m_grid->setObjectName(QStringLiteral("grapor"));
@@ -321,10 +315,7 @@ void Fhizmethastarapor::closeEvent(QCloseEvent* e)
     ui::Screen::closeEvent(e);
 }
 
-bool Fhizmethastarapor::formKeyDown(QWidget* target, QKeyEvent* e)
-{
-    return clearChooserKey(target, e);
-}
+bool Fhizmethastarapor::formKeyDown(QWidget* target, QKeyEvent* e) { return clearChooserKey(target, e); }
 
 void Fhizmethastarapor::bul()
 {
@@ -347,11 +338,10 @@ void Fhizmethastarapor::showTotals()
     }
     const ServiceTotals& t = m_logic.totals();
     const auto count = ui::NumberFormat::parse(kCount), amount = ui::NumberFormat::parse(kAmount);
-    m_totals->setText(QStringLiteral("K. Adet: %1   Kurum Top.: %2   V. Adet: %3   Vezne Top.: %4")
-                          .arg(ui::formatDecimal(db::Decimal::fromInt(t.kurumAdet), count),
-                               ui::formatDecimal(t.kurumFiyat, amount),
-                               ui::formatDecimal(db::Decimal::fromInt(t.vezneAdet), count),
-                               ui::formatDecimal(t.vezneFiyat, amount)));
+    m_totals->setText(
+        QStringLiteral("K. Adet: %1   Kurum Top.: %2   V. Adet: %3   Vezne Top.: %4")
+            .arg(ui::formatDecimal(db::Decimal::fromInt(t.kurumAdet), count), ui::formatDecimal(t.kurumFiyat, amount),
+                 ui::formatDecimal(db::Decimal::fromInt(t.vezneAdet), count), ui::formatDecimal(t.vezneFiyat, amount)));
 }
 
 void Fhizmethastarapor::yazdir()

@@ -40,10 +40,7 @@ void ProgressWindow::callStarted(int, const QString&, const std::function<void()
         cancel();
 }
 
-void ProgressWindow::callEnded()
-{
-    m_cancelCall = nullptr;
-}
+void ProgressWindow::callEnded() { m_cancelCall = nullptr; }
 
 ExportTarget chooseExportFile(QWidget* parent, const QString& listName)
 {
