@@ -17,13 +17,14 @@ const QString kKurFiyat = QStringLiteral("KURFIYAT");
 
 // One pass over the filtered lines: the cash-desk quantity counts only lines
 // whose quantity is above 0, which the conditional sum gives without reading
-// the lines of each service a second time.
+// the lines of each service a second time. The list price is looked up once
+// per service, outside the grouping.
 const QString kSelect =
-    QStringLiteral("select y.hhizmetkod, y.hizmetadi, sum(y.kadet) kurumadet, sum(y.hkurfiyat) kurumfiyat, "
-                   "sum(iif(y.hadet > 0, y.hadet, null)) vezneadet, sum(y.hhasfiyat) veznefiyat, "
-                   "(select kurfiyat from lhizmet where hizmetkod = y.hhizmetkod) kurfiyat "
+    QStringLiteral("select r.*, (select kurfiyat from lhizmet where hizmetkod = r.hhizmetkod) kurfiyat from ("
+                   "select y.hhizmetkod, y.hizmetadi, sum(y.kadet) kurumadet, sum(y.hkurfiyat) kurumfiyat, "
+                   "sum(iif(y.hadet > 0, y.hadet, null)) vezneadet, sum(y.hhasfiyat) veznefiyat "
                    "from hastakabuldetay y where y.doktorno is not null");
-const QString kGroup = QStringLiteral(" group by y.hhizmetkod, y.hizmetadi order by y.hhizmetkod, y.hizmetadi");
+const QString kGroup = QStringLiteral(" group by y.hhizmetkod, y.hizmetadi) r order by r.hhizmetkod, r.hizmetadi");
 
 QVariant orNull(qint64 n) { return n == 0 ? QVariant() : QVariant(n); }
 

@@ -159,6 +159,10 @@ void runListsBench(QTextStream& out, const QString& dir, int runs)
     lists::ServiceFilter year;
     year.tar1 = today.addDays(-365);
     year.tar2 = today;
+    reportSlow(out, QStringLiteral("service/patient report: one year"),
+               timeIt(
+                   3, [&] { hasta.filter = year; }, [&] { hasta.bul(); }),
+               1500);
     reportSlow(out, QStringLiteral("service report: one year, every row"),
                timeIt(
                    3, [&] { hizmet.filter = year; },
@@ -166,10 +170,6 @@ void runListsBench(QTextStream& out, const QString& dir, int runs)
                        hizmet.bul();
                        hizmet.trapor.fetchAll();
                    }),
-               1500);
-    reportSlow(out, QStringLiteral("service/patient report: one year"),
-               timeIt(
-                   3, [&] { hasta.filter = year; }, [&] { hasta.bul(); }),
                1500);
     QString refusal;
     const lists::BoundSql count = lists::FhizmethastaraporLogic::countStatement(year, &refusal);
