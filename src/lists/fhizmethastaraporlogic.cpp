@@ -223,16 +223,16 @@ report::Layout FhizmethastaraporLogic::layout() const
     const QString count = QStringLiteral(",0");
     return report::listLayout(
         QStringLiteral("hizmethastarapor"), title(),
-        {{H::HASTASIRA, QStringLiteral("Geliş Sıra"), 15, {}, Qt::AlignRight, false, false},
-         {kAdSoy, QStringLiteral("Ad Soyad"), 30, {}, Qt::AlignLeft, false, true},
-         {D::HHIZMETKOD, QStringLiteral("Hizmet Kod"), 15, {}, Qt::AlignLeft, false, false},
-         {D::HIZMETADI, QStringLiteral("Hizmet Adı"), 32, {}, Qt::AlignLeft, false, true},
-         {kKurumAdet, QStringLiteral("Kurum Adet"), 12, count, Qt::AlignRight, true, false},
-         {kKurumFiyat, QStringLiteral("K. Tutar"), 17, amount, Qt::AlignRight, true, false},
-         {kVezneAdet, QStringLiteral("Vezne Adet"), 12, count, Qt::AlignRight, true, false},
-         {kVezneFiyat, QStringLiteral("V. Tutar"), 17, amount, Qt::AlignRight, true, false},
-         {kToplamAdet, QStringLiteral("Toplam Adet"), 13, count, Qt::AlignRight, true, false},
-         {kToplamTutar, QStringLiteral("Toplam Tutar"), 17, amount, Qt::AlignRight, true, false}});
+        {{H::HASTASIRA, QStringLiteral("Geliş Sıra"), 16, {}, Qt::AlignRight, false, false},
+         {kAdSoy, QStringLiteral("Ad Soyad"), 24, {}, Qt::AlignLeft, false, true},
+         {D::HHIZMETKOD, QStringLiteral("Hizmet Kod"), 18, {}, Qt::AlignLeft, false, false},
+         {D::HIZMETADI, QStringLiteral("Hizmet Adı"), 24, {}, Qt::AlignLeft, false, true},
+         {kKurumAdet, QStringLiteral("Kurum Adet"), 18, count, Qt::AlignRight, true, false},
+         {kKurumFiyat, QStringLiteral("K. Tutar"), 16, amount, Qt::AlignRight, true, false},
+         {kVezneAdet, QStringLiteral("Vezne Adet"), 18, count, Qt::AlignRight, true, false},
+         {kVezneFiyat, QStringLiteral("V. Tutar"), 16, amount, Qt::AlignRight, true, false},
+         {kToplamAdet, QStringLiteral("Toplam Adet"), 19, count, Qt::AlignRight, true, false},
+         {kToplamTutar, QStringLiteral("Toplam Tutar"), 21, amount, Qt::AlignRight, true, false}});
 }
 
 } // namespace lists

@@ -153,14 +153,14 @@ report::Layout FhizmetraporLogic::layout() const
     const QString count = QStringLiteral(",0");
     return report::listLayout(QStringLiteral("hizmetrapor"), title(),
                               {{D::HHIZMETKOD, QStringLiteral("Hizmet Kod"), 18, {}, Qt::AlignLeft, false, false},
-                               {D::HIZMETADI, QStringLiteral("Hizmet Adı"), 46, {}, Qt::AlignLeft, false, true},
-                               {kKurumAdet, QStringLiteral("Kurum Adet"), 14, count, Qt::AlignRight, true, false},
+                               {D::HIZMETADI, QStringLiteral("Hizmet Adı"), 30, {}, Qt::AlignLeft, false, true},
+                               {kKurumAdet, QStringLiteral("Kurum Adet"), 18, count, Qt::AlignRight, true, false},
                                {kKurumFiyat, QStringLiteral("Kurum Tutar"), 20, amount, Qt::AlignRight, true, false},
-                               {kVezneAdet, QStringLiteral("Vezne Adet"), 14, count, Qt::AlignRight, true, false},
+                               {kVezneAdet, QStringLiteral("Vezne Adet"), 18, count, Qt::AlignRight, true, false},
                                {kVezneFiyat, QStringLiteral("Vezne Tutar"), 20, amount, Qt::AlignRight, true, false},
-                               {kToplamAdet, QStringLiteral("Toplam Adet"), 16, count, Qt::AlignRight, true, false},
-                               {kToplamTutar, QStringLiteral("Toplam Tutar"), 21, amount, Qt::AlignRight, true, false},
-                               {kOlasiTutar, QStringLiteral("Olası Tutar"), 21, amount, Qt::AlignRight, true, false}});
+                               {kToplamAdet, QStringLiteral("Toplam Adet"), 20, count, Qt::AlignRight, true, false},
+                               {kToplamTutar, QStringLiteral("Toplam Tutar"), 23, amount, Qt::AlignRight, true, false},
+                               {kOlasiTutar, QStringLiteral("Olası Tutar"), 23, amount, Qt::AlignRight, true, false}});
 }
 
 const QVector<report::ExportColumn>& FhizmetraporLogic::exportColumns()

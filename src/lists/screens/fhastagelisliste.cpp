@@ -15,7 +15,7 @@
 #include "src/platform/ui/messageservice.h"
 #include "src/platform/ui/screennames.h"
 #include "src/platform/ui/screenregistry.h"
-#include <QCloseEvent>
+#include <QHideEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -115,14 +115,14 @@ Fhastagelisliste::Fhastagelisliste(core::Session& session, ui::ScreenRegistry& s
     prt.kind = ui::ColumnKind::Button;
     m_grid->setColumns({ui::GridColumn::text(H::HASTANO, QStringLiteral("Hasta No"), 70),
                         ui::GridColumn::text(H::HASTASIRA, QStringLiteral("Geliş Sıra"), 70),
-                        ui::GridColumn::text(H::HMUATAR, QStringLiteral("Mua. Tar."), 80),
+                        ui::GridColumn::text(H::HMUATAR, QStringLiteral("Mua. Tar."), 95),
                         ui::GridColumn::text(H::HSOYAD, QStringLiteral("Soyad"), 110),
                         ui::GridColumn::text(H::HAD, QStringLiteral("Ad"), 100),
-                        ui::GridColumn::text(H::HTCKIMLIK, QStringLiteral("TC. Kimlik"), 100),
+                        ui::GridColumn::text(H::HTCKIMLIK, QStringLiteral("TC. Kimlik"), 115),
                         ui::GridColumn::text(kServis, QStringLiteral("Servis"), 130),
                         ui::GridColumn::text(H::HBABAADI, QStringLiteral("Baba Adı"), 90),
-                        ui::GridColumn::text(H::HDOGTAR, QStringLiteral("Doğum Tar."), 80), dogyer,
-                        ui::GridColumn::text(H::HTIP, QStringLiteral("Geliş"), 80),
+                        ui::GridColumn::text(H::HDOGTAR, QStringLiteral("Doğum Tar."), 95), dogyer,
+                        ui::GridColumn::text(H::HTIP, QStringLiteral("Geliş"), 110),
                         ui::GridColumn::text(H::RANDEVUSAAT, QStringLiteral("Rnd Saat"), 60), prt});
     m_grid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -201,12 +201,12 @@ void Fhastagelisliste::formShow()
     form().editor(kHno)->setFocus();
 }
 
-void Fhastagelisliste::closeEvent(QCloseEvent* e)
+void Fhastagelisliste::hideEvent(QHideEvent* e)
 {
     if (auto* fhasta = m_screens.screenAs<admission::Fhasta>(screenname::fhasta))
         fhasta->logic().setMode(admission::FhastaLogic::Mode::NewVisit);
     m_logic.formClose();
-    ui::Screen::closeEvent(e);
+    ui::Screen::hideEvent(e);
 }
 
 void Fhastagelisliste::bul()

@@ -44,7 +44,7 @@ public:
 
 protected:
     void formShow() override;
-    void closeEvent(QCloseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void updateCount();

@@ -8,7 +8,7 @@
 #include "src/platform/ui/form.h"
 #include "src/platform/ui/messageservice.h"
 #include "src/platform/ui/screennames.h"
-#include <QCloseEvent>
+#include <QHideEvent>
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -128,15 +128,16 @@ void Fhastakayit::showFilter()
 
 void Fhastakayit::formShow()
 {
+    readFilter(); // the fields hold what the user left there
     m_logic.formShow();
     form().editor(kHno)->setFocus();
 }
 
-void Fhastakayit::closeEvent(QCloseEvent* e)
+void Fhastakayit::hideEvent(QHideEvent* e)
 {
-    readFilter(); // the filters stay for the next showing
+    readFilter();
     m_logic.formClose();
-    ui::Screen::closeEvent(e);
+    ui::Screen::hideEvent(e);
 }
 
 bool Fhastakayit::formKeyDown(QWidget* target, QKeyEvent* e) { return clearChooserKey(target, e); }

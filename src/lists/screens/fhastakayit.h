@@ -35,7 +35,7 @@ public:
 
 protected:
     void formShow() override;
-    void closeEvent(QCloseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     bool formKeyDown(QWidget* target, QKeyEvent* e) override;
 
 private:

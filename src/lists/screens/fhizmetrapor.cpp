@@ -13,7 +13,7 @@
 #include "src/platform/ui/screennames.h"
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
+#include <QHideEvent>
 #include <QCursor>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -157,11 +157,11 @@ void Fhizmetrapor::formShow()
     form().editor(kPol)->setFocus();
 }
 
-void Fhizmetrapor::closeEvent(QCloseEvent* e)
+void Fhizmetrapor::hideEvent(QHideEvent* e)
 {
     readFilter();
     m_logic.formClose();
-    ui::Screen::closeEvent(e);
+    ui::Screen::hideEvent(e);
 }
 
 bool Fhizmetrapor::formKeyDown(QWidget* target, QKeyEvent* e) { return clearChooserKey(target, e); }
@@ -308,11 +308,11 @@ void Fhizmethastarapor::formShow()
     form().editor(kGrup)->setFocus();
 }
 
-void Fhizmethastarapor::closeEvent(QCloseEvent* e)
+void Fhizmethastarapor::hideEvent(QHideEvent* e)
 {
     readFilter();
     m_logic.formClose();
-    ui::Screen::closeEvent(e);
+    ui::Screen::hideEvent(e);
 }
 
 bool Fhizmethastarapor::formKeyDown(QWidget* target, QKeyEvent* e) { return clearChooserKey(target, e); }
