@@ -686,6 +686,28 @@ private slots:
         QVERIFY(logic.totals().vezneFiyat == sums.vezneFiyat);
     }
 
+    // A line stored without a service name still counts its cash-desk quantity
+    // (a per-service subquery matching on the name would find nothing for it).
+    void lineWithoutNameCountsItsCashQuantity()
+    {
+        Clinic c(m_db->fresh().databaseName);
+        const qint64 visit = build::visit(c.session.ses, build::patient(c.session.ses, "ADSIZ", "HİZMET"));
+        c.exec(QStringLiteral("insert into hastakabuldetay (hdetayno, hastasira, hhizmetkod, hizmetadi, kadet, hadet, "
+                              "hhasfiyat, doktorno, hislemtar) values (gen_id(HDETAYNOSAY, 1), %1, 'TSR9', null, 1, 3, "
+                              "7.5, 101, '2031-05-05')")
+                   .arg(visit));
+        FhizmetraporLogic hizmet(c.session);
+        hizmet.formShow();
+        hizmet.filter.tar1 = QDate(2031, 5, 5);
+        QVERIFY(hizmet.bul());
+        QCOMPARE(column(hizmet.trapor, kVezneAdet), QList<qint64>{3});
+        FhizmethastaraporLogic hasta(c.session);
+        hasta.formShow();
+        hasta.filter.tar1 = QDate(2031, 5, 5);
+        QVERIFY(hasta.bul());
+        QCOMPARE(column(hasta.trapor, kVezneAdet), QList<qint64>{2});
+    }
+
     // The choosers read small tables kept by a trigger; they list the same
     // entries as the distinct values of every service line.
     void choosersListWhatTheLinesHold()
