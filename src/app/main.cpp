@@ -9,6 +9,7 @@
 #include "src/core/screens/corescreens.h"
 #include "src/core/screens/fgiris.h"
 #include "src/core/session.h"
+#include "src/lists/screens/listscreens.h"
 #include "src/platform/db/database.h"
 #include "src/onlineprotocol/screens/onlineprotocolscreens.h"
 #include "src/platform/ui/qtmessageservice.h"
@@ -39,6 +40,7 @@ int main(int argc, char* argv[])
         return fhasta ? fhasta->logic().visit(fields::HASTAKABUL::HASTASIRA).toLongLong() : 0;
     });
     clinical::registerPickerScreens(screens, session);
+    lists::registerListScreens(screens, session);
 
     core::Fgiris fgiris(session, screens, QCoreApplication::applicationDirPath());
     screens.setParent(&fgiris);

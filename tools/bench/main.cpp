@@ -5,6 +5,7 @@
 #include "tools/bench/admissionbench.h"
 #include "tools/bench/clinicalbench.h"
 #include "tools/bench/datalayerbench.h"
+#include "tools/bench/listsbench.h"
 #include "src/platform/db/programaccount.h"
 #include "tools/bench/patientbench.h"
 #include "tools/bench/onlineprotocolbench.h"
@@ -88,6 +89,16 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    // The lists work on the admission figures' database; asked for alone, nothing else is built.
+    if (!only.isEmpty() && QStringLiteral("lists").contains(only)) {
+        try {
+            runListsBench(out, dir, runs);
+        } catch (const db::DbError& e) {
+            QTextStream(stderr) << e.message() << "\n";
+            return 1;
+        }
+        return 0;
+    }
 
     // --lines N makes a smaller table for quick looks (e.g. under callgrind).
     const int linesAt = int(args.indexOf(QStringLiteral("--lines")));
@@ -126,6 +137,8 @@ int main(int argc, char** argv)
             runPrescriptionBench(out, dir, runs);
         if (wanted(QStringLiteral("pickers")))
             runPickerBench(out, dir, runs);
+        if (wanted(QStringLiteral("lists")))
+            runListsBench(out, dir, runs);
     } catch (const db::DbError& e) {
         QTextStream(stderr) << e.message() << "\n";
         return 1;

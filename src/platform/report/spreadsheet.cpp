@@ -14,6 +14,13 @@ namespace report {
 namespace {
 
 constexpr int kMaxCellChars = 32767; // what a cell of either format may hold
+constexpr int kProgressEvery = 500;  // rows between two progress calls
+
+// False when the caller asked to stop at this row.
+bool goOn(const ExportProgress& progress, int row, int rows)
+{
+    return !progress || row % kProgressEvery != 0 || progress(row, rows);
+}
 
 struct Cell {
     bool number = false;
@@ -55,7 +62,7 @@ QVector<int> columnIndexes(const DataSource& source, const QVector<ExportColumn>
 }
 
 bool writeXmlWorkbook(const DataSource& source, const QVector<ExportColumn>& columns, const QVector<int>& idx,
-                      const QString& path, QString* error, QString* detail)
+                      const QString& path, QString* error, QString* detail, const ExportProgress& progress)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -88,6 +95,11 @@ bool writeXmlWorkbook(const DataSource& source, const QVector<ExportColumn>& col
         }
         w.writeEndElement();
         for (int n = 1; row < rows && n < kMaxSheetRows; ++row, ++n) {
+            if (!goOn(progress, row, rows)) {
+                file.cancelWriting();
+                *error = exportCancelledText();
+                return false;
+            }
             w.writeStartElement(QStringLiteral("Row"));
             for (int i : idx) {
                 const Cell c = cellOf(source.value(row, i));
@@ -117,7 +129,7 @@ bool writeXmlWorkbook(const DataSource& source, const QVector<ExportColumn>& col
 }
 
 bool writeXlsx(const DataSource& source, const QVector<ExportColumn>& columns, const QVector<int>& idx,
-               const QString& path, QString* error, QString* detail)
+               const QString& path, QString* error, QString* detail, const ExportProgress& progress)
 {
     // Written beside the target and renamed at the end, so a failure leaves no half file.
     const QString partial = path + QStringLiteral(".yaziliyor");
@@ -140,6 +152,7 @@ bool writeXlsx(const DataSource& source, const QVector<ExportColumn>& columns, c
         return false;
     }
     lxw_error status = LXW_NO_ERROR;
+    bool stopped = false;
     const int rows = source.rowCount();
     int row = 0, sheet = 0;
     do {
@@ -149,6 +162,10 @@ bool writeXlsx(const DataSource& source, const QVector<ExportColumn>& columns, c
         for (int c = 0; c < columns.size() && ws; ++c)
             worksheet_write_string(ws, 0, lxw_col_t(c), cleanCellText(columns[c].title).toUtf8().constData(), nullptr);
         for (int n = 1; ws && row < rows && n < kMaxSheetRows; ++row, ++n) {
+            if (!goOn(progress, row, rows)) {
+                stopped = true;
+                break;
+            }
             for (int c = 0; c < idx.size(); ++c) {
                 const Cell cell = cellOf(source.value(row, idx[c]));
                 if (cell.text.isEmpty())
@@ -161,8 +178,13 @@ bool writeXlsx(const DataSource& source, const QVector<ExportColumn>& columns, c
                     status = e;
             }
         }
-    } while (row < rows);
+    } while (row < rows && !stopped);
     const lxw_error closed = workbook_close(book);
+    if (stopped) {
+        QFile::remove(partial);
+        *error = exportCancelledText();
+        return false;
+    }
     if (status == LXW_NO_ERROR)
         status = closed;
     if (status != LXW_NO_ERROR) {
@@ -181,6 +203,8 @@ bool writeXlsx(const DataSource& source, const QVector<ExportColumn>& columns, c
 }
 
 } // namespace
+
+QString exportCancelledText() { return QStringLiteral("Aktarma iptal edildi; dosya yazılmadı."); }
 
 QString cleanCellText(const QString& text)
 {
@@ -204,7 +228,7 @@ QString cleanCellText(const QString& text)
 }
 
 bool exportSpreadsheet(SpreadsheetKind kind, const DataSource& source, const QVector<ExportColumn>& columns,
-                       const QString& path, QString* error, QString* detail)
+                       const QString& path, QString* error, QString* detail, const ExportProgress& progress)
 {
     QString ignored;
     if (!detail)
@@ -215,8 +239,8 @@ bool exportSpreadsheet(SpreadsheetKind kind, const DataSource& source, const QVe
         *error = QStringLiteral("Aktarılacak listede \"%1\" alanı yok.").arg(missing);
         return false;
     }
-    return kind == SpreadsheetKind::Xlsx ? writeXlsx(source, columns, idx, path, error, detail)
-                                         : writeXmlWorkbook(source, columns, idx, path, error, detail);
+    return kind == SpreadsheetKind::Xlsx ? writeXlsx(source, columns, idx, path, error, detail, progress)
+                                         : writeXmlWorkbook(source, columns, idx, path, error, detail, progress);
 }
 
 } // namespace report

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QVector>
+#include <functional>
 
 namespace report {
 
@@ -20,10 +21,16 @@ enum class SpreadsheetKind { XmlWorkbook, Xlsx };
 // Rows beyond a sheet's capacity continue on the next sheet.
 constexpr int kMaxSheetRows = 1048576;
 
+// Called now and then with the rows written and the rows in all; false stops
+// the export, which then leaves no file behind.
+using ExportProgress = std::function<bool(int done, int total)>;
 // Writes the file in full or not at all; false with a Turkish reason and the
 // writer's own text as detail.
 bool exportSpreadsheet(SpreadsheetKind kind, const DataSource& source, const QVector<ExportColumn>& columns,
-                       const QString& path, QString* error, QString* detail = nullptr);
+                       const QString& path, QString* error, QString* detail = nullptr,
+                       const ExportProgress& progress = {});
+// The reason exportSpreadsheet gives when its progress callback stopped it.
+QString exportCancelledText();
 
 // The text without control characters and code points a workbook cannot hold.
 QString cleanCellText(const QString& text);

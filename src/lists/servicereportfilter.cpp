@@ -1,0 +1,82 @@
+#include "src/lists/servicereportfilter.h"
+
+namespace lists {
+
+QString serviceConditions(const ServiceFilter& f, QVariantHash& params, QString* refusal)
+{
+    if (const QString e = dateRangeError(f.tar1, f.tar2); !e.isEmpty()) {
+        *refusal = e;
+        return {};
+    }
+    QString c;
+    if (!f.hizmet.isEmpty()) {
+        c += QStringLiteral(" and y.hhizmetkod = ") + textParam(QStringLiteral("hizmet"));
+        params.insert(QStringLiteral("hizmet"), f.hizmet.left(250));
+    }
+    if (!f.poliklinik.isNull()) {
+        c += QStringLiteral(" and exists (select 1 from hastakabul p where p.hastasira = y.hastasira "
+                            "and p.servisno = :pol)");
+        params.insert(QStringLiteral("pol"), f.poliklinik);
+    }
+    if (!f.doktor.isNull()) {
+        c += QStringLiteral(" and y.doktorno = :doktor");
+        params.insert(QStringLiteral("doktor"), f.doktor);
+    }
+    if (!f.grup.isNull()) {
+        c += QStringLiteral(" and y.hhizmetgrupkod = :grup");
+        params.insert(QStringLiteral("grup"), f.grup);
+    }
+    if (!f.tur.isNull()) {
+        // Services listed under the group as their first or their second group.
+        c += QStringLiteral(" and exists (select 1 from lhizmet s where s.hizmetkod = y.hhizmetkod "
+                            "and (s.altturno = :tur or s.altturno2 = :tur))");
+        params.insert(QStringLiteral("tur"), f.tur);
+    }
+    if (!f.kurumgrup.isNull()) {
+        c += QStringLiteral(" and exists (select 1 from hastakabul k, tkurum m where k.hastasira = y.hastasira "
+                            "and m.kurumno = k.kurumno and m.kurumgrupno = :kurumgrup)");
+        params.insert(QStringLiteral("kurumgrup"), f.kurumgrup);
+    }
+    if (f.ameliyat)
+        c += QStringLiteral(" and y.hhizmetgrupkod = %1").arg(kAmeliyatGrup);
+    if (const QString d = dateCondition(QStringLiteral("y.hislemtar"), f.tar1, f.tar2, params); !d.isEmpty())
+        c += QStringLiteral(" and ") + d;
+    return c;
+}
+
+QString raporBaslik(const QDate& from, const QDate& to)
+{
+    const QString fmt = QStringLiteral("dd.MM.yyyy");
+    if (!from.isValid())
+        return QStringLiteral("HİZMET RAPORU");
+    if (!to.isValid())
+        return from.toString(fmt) + QStringLiteral(" TARİHLİ HİZMET RAPORU");
+    return from.toString(fmt) + QStringLiteral(" - ") + to.toString(fmt)
+           + QStringLiteral(" TARİHLER ARASI HİZMET RAPORU");
+}
+
+// The chooser tables hold the distinct values of the lines, kept by a trigger
+// on HASTAKABULDETAY, so a chooser opens at once however many lines there are.
+QString serviceGroupChooserSql()
+{
+    return QStringLiteral("select distinct g.hhizmetgrupkod, "
+                          "(select turadi from hizmettur where turno = g.hhizmetgrupkod) hizmetadi "
+                          "from raporgrup g order by 2");
+}
+
+QString serviceChooserSql(bool namedOnly, bool byName)
+{
+    return QStringLiteral("select distinct hhizmetkod, hizmetadi from raporhizmet%1 order by %2")
+        .arg(namedOnly ? QStringLiteral(" where hizmetadi is not null") : QString(),
+             byName ? QStringLiteral("hizmetadi, hhizmetkod") : QStringLiteral("hhizmetkod, hizmetadi"));
+}
+
+QString doctorChooserSql()
+{
+    return QStringLiteral(
+        "select distinct r.doktorno, "
+        "(select trim(doktorunvan || ' ' || doktoradi) from tdoktor where doktorno = r.doktorno) ad, "
+        "(select servisadi from tservis where servisno = r.servisno) servis from rapordoktor r order by 2, 3");
+}
+
+} // namespace lists
