@@ -35,7 +35,7 @@ int main(int argc, char* argv[])
     admission::registerAdmissionScreens(screens, session);
     onlineprotocol::registerOnlineProtocolScreens(screens, session);
     // The examination record works on the admission screen's current visit.
-    clinical::registerClinicalScreens(screens, session, nullptr, [&screens] {
+    clinical::registerClinicalScreens(screens, session, &clinicalCalls, [&screens] {
         auto* fhasta = screens.screenAs<admission::Fhasta>(screenname::fhasta);
         return fhasta ? fhasta->logic().visit(fields::HASTAKABUL::HASTASIRA).toLongLong() : 0;
     });

@@ -1,4 +1,5 @@
 #include "src/clinical/screens/ficdkodgiris.h"
+#include "src/clinical/prescription/recetetab.h"
 #include "src/clinical/clinicalcalls.h"
 #include "src/clinical/ficdkodgirissql.h"
 #include "src/core/session.h"
@@ -152,6 +153,16 @@ Ficdkodgiris::Ficdkodgiris(core::Session& session, ClinicalCalls* calls, QWidget
 
     m_tabs = new QTabWidget(this);
     m_tabs->addTab(buildTab(), QStringLiteral(" Ayaktan Hasta "));
+    // The prescriptions are written under the epikriz row, which is stored first.
+    m_recete = new ReceteTab(session, calls, m_tabs);
+    m_tabs->addTab(m_recete, ReceteTab::tabCaption());
+    m_recete->logic().postEpikriz = [this] {
+        if (!m_logic.postEpikriz())
+            throw db::Abort{};
+    };
+    connect(&m_logic, &FicdkodgirisLogic::visitOpened, this, [this](const VisitContext& c) {
+        m_recete->open({qlonglong(c.hastasira), c.doktorno, c.htip, c.hmuatar, c.locked});
+    });
 
     m_lab = new QPushButton(QStringLiteral("Lab Getir"), this);
     m_rad = new QPushButton(QStringLiteral("Rad Getir"), this);

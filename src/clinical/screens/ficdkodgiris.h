@@ -3,8 +3,8 @@
 // " Ayaktan Hasta " with the epikriz texts and the two diagnosis grids, and the
 // button row. Everything it decides is in FicdkodgirisLogic.
 //
-// The prescription tab plugs in through tabs() and the logic's visitOpened
-// signal, which carries the visit, the chosen doctor and the edit lock.
+// The prescription tab is opened by the logic's visitOpened signal, which
+// carries the visit, the chosen doctor and the edit lock.
 #include "src/clinical/epikrizprint.h"
 #include "src/clinical/ficdkodgirislogic.h"
 #include "src/platform/ui/screen.h"
@@ -30,6 +30,7 @@ class ServiceWaitDialog;
 namespace clinical {
 
 class ClinicalCalls;
+class ReceteTab;
 
 class Ficdkodgiris : public ui::Screen {
     Q_OBJECT
@@ -48,6 +49,7 @@ public:
     void setTemplateDir(const QString& dir) { m_templateDir = dir; }
 
     QTabWidget* tabs() const { return m_tabs; }
+    ReceteTab* receteTab() const { return m_recete; }
     QComboBox* doktorBox() const { return m_doktor; }
     ui::DatasetGrid* onTaniGrid() const { return m_onTani; }
     ui::DatasetGrid* kesinTaniGrid() const { return m_kesinTani; }
@@ -85,6 +87,7 @@ private:
     std::function<void(QWidget*, report::Layout&)> m_designer;
     QComboBox* m_doktor = nullptr;
     QTabWidget* m_tabs = nullptr;
+    ReceteTab* m_recete = nullptr;
     ui::DatasetGrid* m_onTani = nullptr;
     ui::DatasetGrid* m_kesinTani = nullptr;
     QList<QToolButton*> m_navigator;
