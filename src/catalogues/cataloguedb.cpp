@@ -16,8 +16,8 @@ bool isRaised(const db::DbError& e, const QString& exceptionName)
 
 bool isEmptyOrRepeated(const db::DbError& e)
 {
-    return e.isUniqueViolation() || e.hasGdsCode(isc_check_constraint) || e.hasGdsCode(isc_not_valid) ||
-           e.hasGdsCode(isc_not_valid_for_var) || e.hasGdsCode(isc_not_valid_for);
+    return e.isUniqueViolation() || e.hasGdsCode(isc_check_constraint) || e.hasGdsCode(isc_not_valid)
+           || e.hasGdsCode(isc_not_valid_for_var) || e.hasGdsCode(isc_not_valid_for);
 }
 
 void setTableStatements(db::Dataset& ds, const QString& table, const QStringList& keys)
@@ -40,8 +40,7 @@ void setTableStatements(db::Dataset& ds, const QString& table, const QStringList
 
 namespace {
 
-void showRefusal(ui::MessageService& messages, const db::DbError& e, const RefusalText& refusal,
-                 const QString& action)
+void showRefusal(ui::MessageService& messages, const db::DbError& e, const RefusalText& refusal, const QString& action)
 {
     const QString text = refusal ? refusal(e) : QString();
     if (text.isEmpty())

@@ -47,8 +47,7 @@ FililceLogic::FililceLogic(core::Session& session, QObject* parent)
 
     tilce.setObjectName(QStringLiteral("tilce"));
     tilce.setSelectSql(QStringLiteral("select * from tilce where ilkod=:ilkod order by ilcead"));
-    tilce.setInsertSql(
-        QStringLiteral("insert into TILCE (ILCEKOD, ILKOD, ILCEAD) values (:ILCEKOD, :ILKOD, :ILCEAD)"));
+    tilce.setInsertSql(QStringLiteral("insert into TILCE (ILCEKOD, ILKOD, ILCEAD) values (:ILCEKOD, :ILKOD, :ILCEAD)"));
     tilce.setUpdateSql(QStringLiteral(
         "update TILCE set ILKOD = :ILKOD, ILCEAD = :ILCEAD where ILCEKOD = :OLD_ILCEKOD and ILKOD = :OLD_ILKOD"));
     tilce.setDeleteSql(QStringLiteral("delete from TILCE where ILCEKOD = :OLD_ILCEKOD and ILKOD = :OLD_ILKOD"));
@@ -77,8 +76,8 @@ void FililceLogic::ilChanged()
 {
     if (!til.isOpen())
         return;
-    const QVariant ilkod = til.currentRow() >= 0 && til.state() != db::Dataset::Insert ? til.value(I::ILKOD)
-                                                                                       : QVariant();
+    const QVariant ilkod =
+        til.currentRow() >= 0 && til.state() != db::Dataset::Insert ? til.value(I::ILKOD) : QVariant();
     if (tilce.isOpen() && tilce.param(kIlkodParam) == ilkod && !tilce.isEditing())
         return;
     try {

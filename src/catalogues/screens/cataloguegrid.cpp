@@ -179,8 +179,8 @@ CatalogueGrid::CatalogueGrid(db::Dataset& dataset, GridActions actions, QWidget*
     m_grid = new ui::DatasetGrid(dataset, this);
     m_delegate = new CatalogueDelegate(m_grid->model(), this);
     view()->setItemDelegate(m_delegate);
-    view()->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                            QAbstractItemView::AnyKeyPressed);
+    view()->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                            | QAbstractItemView::AnyKeyPressed);
     view()->setSelectionBehavior(QAbstractItemView::SelectItems);
     view()->horizontalHeader()->setStretchLastSection(true);
 
@@ -316,9 +316,9 @@ bool CatalogueGrid::keyDown(QWidget* target, QKeyEvent* e)
         return true;
     }
     const QModelIndex current = view()->currentIndex();
-    if (key == Qt::Key_Space && mods == Qt::NoModifier && current.isValid() &&
-        model()->column(current.column()).kind == ui::ColumnKind::Color &&
-        !model()->column(current.column()).readOnly) {
+    if (key == Qt::Key_Space && mods == Qt::NoModifier && current.isValid()
+        && model()->column(current.column()).kind == ui::ColumnKind::Color
+        && !model()->column(current.column()).readOnly) {
         emit colourWanted(current.row(), current.column());
         return true;
     }

@@ -13,9 +13,9 @@ Fdoktor::Fdoktor(core::Session& session, QWidget* parent)
       m_logic(own<FdoktorLogic>(session))
 {
     namespace D = fields::TDOKTOR;
-    m_grid = new CatalogueGrid(m_logic.tdoktor, {[this] { return m_logic.post(); }, [this] { return m_logic.sil(); },
-                                                 [this] { m_logic.formShow(); }},
-                               this);
+    m_grid = new CatalogueGrid(
+        m_logic.tdoktor,
+        {[this] { return m_logic.post(); }, [this] { return m_logic.sil(); }, [this] { m_logic.formShow(); }}, this);
     m_grid->setObjectName(QStringLiteral("gtdoktor"));
     addGrid(m_grid);
     m_grid->setColumns({

@@ -33,9 +33,9 @@ Fhizmet::Fhizmet(core::Session& session, QWidget* parent)
     search->addWidget(m_bul);
     search->addWidget(m_tumListe);
 
-    m_grid = new CatalogueGrid(m_logic.thizmet, {[this] { return m_logic.post(); }, [this] { return m_logic.sil(); },
-                                                 [this] { m_logic.formShow(); }},
-                               this);
+    m_grid = new CatalogueGrid(
+        m_logic.thizmet,
+        {[this] { return m_logic.post(); }, [this] { return m_logic.sil(); }, [this] { m_logic.formShow(); }}, this);
     m_grid->setObjectName(QStringLiteral("gthizmet"));
     addGrid(m_grid);
     core::Fveriler& v = session.fveriler;
@@ -102,7 +102,8 @@ void Fhizmet::formShow()
 bool Fhizmet::formKeyDown(QWidget* target, QKeyEvent* e)
 {
     if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
-        if (e->key() == Qt::Key_F5 || (target == m_arama && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter))) {
+        if (e->key() == Qt::Key_F5
+            || (target == m_arama && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter))) {
             m_logic.bul(m_arama->text());
             return true;
         }

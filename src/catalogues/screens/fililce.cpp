@@ -10,19 +10,21 @@
 namespace catalogues {
 
 Fililce::Fililce(core::Session& session, QWidget* parent)
-    : CatalogueScreen({screenname::fililce, QStringLiteral("İl/İlçe Tanımlama"), {760, 520}, false},
-                      session.messages, parent),
+    : CatalogueScreen({screenname::fililce, QStringLiteral("İl/İlçe Tanımlama"), {760, 520}, false}, session.messages,
+                      parent),
       m_logic(own<FililceLogic>(session))
 {
-    m_il = new CatalogueGrid(m_logic.til, {[this] { return m_logic.postIl(); }, [this] { return m_logic.silIl(); },
-                                           [this] { m_logic.formShow(); }},
-                             this);
+    m_il = new CatalogueGrid(
+        m_logic.til,
+        {[this] { return m_logic.postIl(); }, [this] { return m_logic.silIl(); }, [this] { m_logic.formShow(); }},
+        this);
     m_il->setObjectName(QStringLiteral("gtil"));
     m_il->setColumns({editable(fields::TIL::ILAD, QStringLiteral("İl/Ülke Adı"), 200),
                       editable(fields::TIL::ULKE, QStringLiteral("Ülke Dışı"), 70, ui::ColumnKind::Check)});
-    m_ilce = new CatalogueGrid(m_logic.tilce, {[this] { return m_logic.postIlce(); },
-                                               [this] { return m_logic.silIlce(); }, [this] { m_logic.formShow(); }},
-                               this);
+    m_ilce = new CatalogueGrid(
+        m_logic.tilce,
+        {[this] { return m_logic.postIlce(); }, [this] { return m_logic.silIlce(); }, [this] { m_logic.formShow(); }},
+        this);
     m_ilce->setObjectName(QStringLiteral("gtilce"));
     m_ilce->setColumns({editable(fields::TILCE::ILCEAD, QStringLiteral("İlçe Ad"), 220)});
     addGrid(m_il);

@@ -13,9 +13,9 @@ Fservis::Fservis(core::Session& session, QWidget* parent)
       m_logic(own<FservisLogic>(session))
 {
     namespace S = fields::TSERVIS;
-    m_grid = new CatalogueGrid(m_logic.tservis, {[this] { return m_logic.post(); }, [this] { return m_logic.sil(); },
-                                                 [this] { m_logic.formShow(); }},
-                               this);
+    m_grid = new CatalogueGrid(
+        m_logic.tservis,
+        {[this] { return m_logic.post(); }, [this] { return m_logic.sil(); }, [this] { m_logic.formShow(); }}, this);
     m_grid->setObjectName(QStringLiteral("gtservis"));
     addGrid(m_grid);
     m_grid->setColumns({editable(S::SERVISADI, QStringLiteral("Servis / Poliklinik Adı"), 280),
