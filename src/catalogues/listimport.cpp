@@ -83,14 +83,13 @@ const ListTable& listTable(ListKind kind)
                                 text(I::ICDKODACIKLAMA, 200, QStringLiteral("tanının adı")),
                                 text(I::RAPOR, 1, QStringLiteral("raporlu tanı (1/0)")),
                                 text(I::PASIF, 1, QStringLiteral("pasif (1/0)"))}};
-    static const ListTable drugs{L::kTable,
-                                 {text(L::ILACNO, 20, QStringLiteral("ilaç kodu / barkod (anahtar)")),
-                                  text(L::ILACADI, 100, QStringLiteral("ilacın adı")),
-                                  integer(L::SGKILACKODU, QStringLiteral("SGK ilaç kodu")),
-                                  decimal(L::AMBALAJMIKTAR, 2, QStringLiteral("ambalaj miktarı")),
-                                  decimal(L::TEKDOZMIKTAR, 2, QStringLiteral("tek doz miktarı")),
-                                  text(L::AKTIF, 1, QStringLiteral("aktif (1/0)")),
-                                  text(L::TUR, 10, QStringLiteral("ilaç türü"))}};
+    static const ListTable drugs{
+        L::kTable,
+        {text(L::ILACNO, 20, QStringLiteral("ilaç kodu / barkod (anahtar)")),
+         text(L::ILACADI, 100, QStringLiteral("ilacın adı")), integer(L::SGKILACKODU, QStringLiteral("SGK ilaç kodu")),
+         decimal(L::AMBALAJMIKTAR, 2, QStringLiteral("ambalaj miktarı")),
+         decimal(L::TEKDOZMIKTAR, 2, QStringLiteral("tek doz miktarı")),
+         text(L::AKTIF, 1, QStringLiteral("aktif (1/0)")), text(L::TUR, 10, QStringLiteral("ilaç türü"))}};
     static const ListTable services{H::kTable,
                                     {text(H::HIZMETKOD, 20, QStringLiteral("hizmet kodu (anahtar)")),
                                      text(H::HIZMETADI, 100, QStringLiteral("hizmetin adı")),
@@ -131,10 +130,13 @@ bool listKindFromName(const QString& name, ListKind* kind)
 QString ImportResult::summary() const
 {
     if (!error.isEmpty())
-        return QStringLiteral("İçe aktarma yapılamadı, hiçbir kayıt yazılmadı: ") + error +
-               (errorDetail.isEmpty() ? QString() : QStringLiteral("\nAyrıntı: ") + errorDetail);
+        return QStringLiteral("İçe aktarma yapılamadı, hiçbir kayıt yazılmadı: ") + error
+               + (errorDetail.isEmpty() ? QString() : QStringLiteral("\nAyrıntı: ") + errorDetail);
     QString s = dryRun ? QStringLiteral("Deneme (hiçbir kayıt yazılmadı): ") : QStringLiteral("İçe aktarma bitti: ");
-    s += QStringLiteral("eklenen %1, güncellenen %2, reddedilen %3 satır.").arg(inserted).arg(updated).arg(refused.size());
+    s += QStringLiteral("eklenen %1, güncellenen %2, reddedilen %3 satır.")
+             .arg(inserted)
+             .arg(updated)
+             .arg(refused.size());
     if (!ignoredColumns.isEmpty())
         s += QStringLiteral("\nTanınmayan sütunlar okunmadı: ") + ignoredColumns.join(QStringLiteral(", "));
     for (const ImportRefusal& r : refused)
@@ -212,10 +214,9 @@ ImportResult importList(db::Database& database, ListKind kind, const QString& pa
     const QString insertSql = QStringLiteral("insert into %1 (%2) values (%3)")
                                   .arg(table.table, (insertCols + extraInsert).join(QStringLiteral(", ")),
                                        insertParams.join(QStringLiteral(", ")));
-    const QString updateSql = updateSets.isEmpty()
-                                  ? QString()
-                                  : QStringLiteral("update %1 set %2 where %3 = :%3")
-                                        .arg(table.table, updateSets.join(QStringLiteral(", ")), key);
+    const QString updateSql = updateSets.isEmpty() ? QString()
+                                                   : QStringLiteral("update %1 set %2 where %3 = :%3")
+                                                         .arg(table.table, updateSets.join(QStringLiteral(", ")), key);
 
     try {
         db::Transaction tr(database);
@@ -238,8 +239,8 @@ ImportResult importList(db::Database& database, ListKind kind, const QString& pa
             QVariantHash values;
             for (int c : std::as_const(present)) {
                 const int cell = cellOf[c];
-                const QVariant v = valueOf(table.columns[c], cell < row.cells.size() ? row.cells[cell] : QString(),
-                                           &reason);
+                const QVariant v =
+                    valueOf(table.columns[c], cell < row.cells.size() ? row.cells[cell] : QString(), &reason);
                 if (!reason.isEmpty())
                     break;
                 values.insert(table.columns[c].name, v);
@@ -248,7 +249,8 @@ ImportResult importList(db::Database& database, ListKind kind, const QString& pa
             if (reason.isEmpty() && code.isEmpty())
                 reason = QStringLiteral("%1 boş").arg(key);
             if (reason.isEmpty() && seen.contains(code))
-                reason = QStringLiteral("%1 \"%2\" dosyada tekrarlanıyor (ilk: satır %3)").arg(key, code).arg(seen[code]);
+                reason =
+                    QStringLiteral("%1 \"%2\" dosyada tekrarlanıyor (ilk: satır %3)").arg(key, code).arg(seen[code]);
             if (!reason.isEmpty()) {
                 result.refused.append({row.line, reason});
                 continue;

@@ -21,8 +21,8 @@ enum class ValueKind { Text, Integer, Decimal };
 struct ListColumn {
     QString name; // the table's column, also the header the file uses
     ValueKind kind = ValueKind::Text;
-    int length = 0; // characters of a text column
-    int scale = 0;  // decimals of a number column
+    int length = 0;  // characters of a text column
+    int scale = 0;   // decimals of a number column
     QString meaning; // Turkish, for the help text
 };
 
@@ -45,7 +45,7 @@ struct ImportResult {
     int updated = 0;
     QVector<ImportRefusal> refused;
     QStringList ignoredColumns;
-    QString error; // Turkish: the file could not be imported at all; nothing was written
+    QString error;       // Turkish: the file could not be imported at all; nothing was written
     QString errorDetail; // the database client's text, when it failed
     bool dryRun = false;
     QString encoding;

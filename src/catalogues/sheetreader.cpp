@@ -107,9 +107,8 @@ Sheet readCsv(const QByteArray& bytes, const SheetLimits& limits)
             cell += ch;
         }
         if (cell.size() > limits.maxCellChars) {
-            sheet.error = QStringLiteral("Satır %1: hücre çok uzun (en çok %2 karakter).")
-                              .arg(rowLine)
-                              .arg(limits.maxCellChars);
+            sheet.error =
+                QStringLiteral("Satır %1: hücre çok uzun (en çok %2 karakter).").arg(rowLine).arg(limits.maxCellChars);
             return sheet;
         }
     }
@@ -337,12 +336,12 @@ Sheet readXlsx(const QString& path, const SheetLimits& limits)
         if (r.isStartElement()) {
             if (n == u"row") {
                 row = {};
-                row.line = r.attributes().value(u"r").toInt();
+                row.line = r.attributes().value(QLatin1String("r")).toInt();
                 nextCol = 0;
             } else if (n == u"c") {
-                const int c = columnOf(r.attributes().value(u"r"));
+                const int c = columnOf(r.attributes().value(QLatin1String("r")));
                 col = c >= 0 ? c : nextCol;
-                type = r.attributes().value(u"t").toString();
+                type = r.attributes().value(QLatin1String("t")).toString();
                 value.clear();
             } else if ((n == u"v" || n == u"t") && col >= 0) {
                 value += x.text(limits.maxCellChars);

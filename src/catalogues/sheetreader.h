@@ -17,7 +17,7 @@ struct SheetRow {
 
 struct Sheet {
     QVector<SheetRow> rows;
-    QString error; // Turkish; empty when the file was read
+    QString error;    // Turkish; empty when the file was read
     QString encoding; // CSV: "UTF-8" or "Windows-1254"
 };
 

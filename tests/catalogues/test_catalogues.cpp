@@ -191,8 +191,10 @@ private slots:
         QTest::newRow("repeated code") << "repeat" << kHizmetKodu;
         QTest::newRow("empty code") << "empty" << kHizmetKodu;
         QTest::newRow("blank code") << "blank" << kHizmetKodu;
-        QTest::newRow("used service deleted") << "delete" << "Bu hizmet işlemlerde kullanılmış,silinemez!";
-        QTest::newRow("used code renamed") << "rename" << "Bu hizmet işlemlerde kullanılmış, kodu değiştirilemez!";
+        QTest::newRow("used service deleted") << "delete"
+                                              << "Bu hizmet işlemlerde kullanılmış,silinemez!";
+        QTest::newRow("used code renamed") << "rename"
+                                           << "Bu hizmet işlemlerde kullanılmış, kodu değiştirilemez!";
     }
     void serviceRefusals()
     {
@@ -223,7 +225,8 @@ private slots:
         QCOMPARE(w.msg.last().caption, QStringLiteral("Uyarı"));
         QVERIFY(w.msg.last().detail.isEmpty());
         QCOMPARE(w.scalar(QStringLiteral("select count(*) from lhizmet")).toInt(), before);
-        QCOMPARE(w.scalar(QStringLiteral("select count(*) from lhizmet where hizmetkod = :k"), {{"k", used}}).toInt(), 1);
+        QCOMPARE(w.scalar(QStringLiteral("select count(*) from lhizmet where hizmetkod = :k"), {{"k", used}}).toInt(),
+                 1);
         if (kind == QLatin1String("delete"))
             QCOMPARE(ds.value(fields::LHIZMET::HIZMETKOD).toString(), used);
 
@@ -236,9 +239,9 @@ private slots:
             QVERIFY(!g->sil());
             QVERIFY(g->sil());
             QCOMPARE(w.msg.last().text, QStringLiteral("Kayıt silinsin mi?"));
-            QCOMPARE(w.scalar(QStringLiteral("select count(*) from lhizmet where hizmetkod = :k"), {{"k", unused}})
-                         .toInt(),
-                     0);
+            QCOMPARE(
+                w.scalar(QStringLiteral("select count(*) from lhizmet where hizmetkod = :k"), {{"k", unused}}).toInt(),
+                0);
         }
     }
 
@@ -317,8 +320,8 @@ private slots:
         if (c)
             QCOMPARE(*c, expected.toUInt());
         // The grid paints the row without failing either way.
-        const QVariant bg = w.fhizmet->grid()->model()->data(w.fhizmet->grid()->model()->index(ds.currentRow(), 2),
-                                                             Qt::BackgroundRole);
+        const QVariant bg =
+            w.fhizmet->grid()->model()->data(w.fhizmet->grid()->model()->index(ds.currentRow(), 2), Qt::BackgroundRole);
         QCOMPARE(bg.isValid(), expected.isValid());
     }
 
@@ -334,9 +337,9 @@ private slots:
         CatalogueGrid* g = w.fhizmettur->grid();
         g->ekle();
         setCell(g, fields::HIZMETTUR::TURADI, QStringLiteral("GÖRÜNTÜLEME"));
-        QCOMPARE(catalogues::FhizmetturLogic::colourText(w.fhizmettur->logic().thizmettur.value(
-                     fields::HIZMETTUR::TURRENK)),
-                 QStringLiteral("Renk Seçilmemiş"));
+        QCOMPARE(
+            catalogues::FhizmetturLogic::colourText(w.fhizmettur->logic().thizmettur.value(fields::HIZMETTUR::TURRENK)),
+            QStringLiteral("Renk Seçilmemiş"));
         w.fhizmettur->logic().setColour(0x00ff8000);
         QVERIFY(g->kaydet());
         const QVariant turno =
@@ -354,7 +357,7 @@ private slots:
         setCell(gg, fields::HIZMETTURGRUP::ALTTURADI, QStringLiteral("LABORATUVAR İŞLEMLERİ"));
         QVERIFY(gg->kaydet());
         QVERIFY(w.session.fveriler.thizmetturgrup.locate(fields::HIZMETTURGRUP::ALTTURADI,
-                                                          QStringLiteral("LABORATUVAR İŞLEMLERİ")));
+                                                         QStringLiteral("LABORATUVAR İŞLEMLERİ")));
         QVERIFY(w.session.fveriler.thizmetturgrup.value(fields::HIZMETTURGRUP::ALTTURNO).toInt() > 0);
 
         // A name too long for its column is refused with a Turkish sentence over the client's text.
