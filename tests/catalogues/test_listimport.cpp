@@ -165,8 +165,8 @@ private slots:
         QTest::newRow("empty") << "empty.csv" << QByteArray("") << "Dosya boş";
         QTest::newRow("open quote") << "quote.csv" << QByteArray("ICDKODNO;ICDKODACIKLAMA\nA00;\"kolera\n")
                                     << "tırnak kapanmamış";
-        QTest::newRow("zip that is no workbook") << "broken.xlsx" << QByteArray("PK\x03\x04garbage", 11)
-                                                 << "XLSX dosyası okunamadı";
+        QTest::newRow("zip that is no workbook")
+            << "broken.xlsx" << QByteArray("PK\x03\x04garbage", 11) << "XLSX dosyası okunamadı";
         QTest::newRow("missing file") << "" << QByteArray() << "Dosya açılamadı";
     }
     void badFiles()

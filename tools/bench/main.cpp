@@ -3,6 +3,7 @@
 // The database is built in DIR (default /tmp/orvelta-bench) on the first run and
 // reused afterwards. Each figure is the median of several runs.
 #include "tools/bench/admissionbench.h"
+#include "tools/bench/cataloguebench.h"
 #include "tools/bench/datalayerbench.h"
 #include "src/platform/db/programaccount.h"
 #include "tools/bench/patientbench.h"
@@ -107,6 +108,8 @@ int main(int argc, char** argv)
             runPatientBench(out, dir, runs);
         if (wanted(QStringLiteral("protocol")))
             runOnlineProtocolBench(out, dir, runs);
+        if (wanted(QStringLiteral("catalogue")))
+            runCatalogueBench(out, dir, runs);
     } catch (const db::DbError& e) {
         QTextStream(stderr) << e.message() << "\n";
         return 1;
