@@ -62,9 +62,9 @@ begin
     i = i + 1;
   end
 end)")
-                                     .arg(kServices)
-                                     .arg(kDoctors)
-                                     .arg(kDistricts));
+                                 .arg(kServices)
+                                 .arg(kDoctors)
+                                 .arg(kDistricts));
     t.commit();
     d.disconnect();
 }
@@ -133,7 +133,6 @@ void openOnce(QDialog& screen)
 
 } // namespace
 
-
 void runCatalogueBench(QTextStream& out, const QString& dir, int runs)
 {
     const QString path = dir + QStringLiteral("/catalogue.fdb");
@@ -148,8 +147,8 @@ void runCatalogueBench(QTextStream& out, const QString& dir, int runs)
     if (!bench::logIn(session, messages, path, out))
         return;
     const int samples = std::max(runs, 21);
-    out << "Catalogue screens (wall time, median of " << samples << " runs; " << kServices << " services, "
-        << kDoctors << " doctors, " << kDistricts << " districts)\n";
+    out << "Catalogue screens (wall time, median of " << samples << " runs; " << kServices << " services, " << kDoctors
+        << " doctors, " << kDistricts << " districts)\n";
 
     catalogues::Fhizmet fhizmet(session);
     catalogues::Fhizmettur fhizmettur(session);
@@ -167,7 +166,10 @@ void runCatalogueBench(QTextStream& out, const QString& dir, int runs)
     };
     for (const auto& [what, screen] : screens) {
         QDialog* s = screen;
-        reportBoth(out, QString::fromUtf8(what), timeBoth(samples, [s] { s->hide(); }, [s] { openOnce(*s); }), 50);
+        reportBoth(out, QString::fromUtf8(what),
+                   timeBoth(
+                       samples, [s] { s->hide(); }, [s] { openOnce(*s); }),
+                   50);
         s->hide();
     }
 
@@ -216,7 +218,8 @@ void runCatalogueBench(QTextStream& out, const QString& dir, int runs)
         if (!r.error.isEmpty())
             out << r.summary() << "\n";
     }
-    out << qSetFieldWidth(52) << Qt::left << QStringLiteral("import %1 drugs from CSV (%2 inserted)").arg(kDrugs).arg(inserted)
-        << qSetFieldWidth(0) << QString::asprintf("%8.0f ms (median of %d)\n", bench::median(ms), importRuns);
+    out << qSetFieldWidth(52) << Qt::left
+        << QStringLiteral("import %1 drugs from CSV (%2 inserted)").arg(kDrugs).arg(inserted) << qSetFieldWidth(0)
+        << QString::asprintf("%8.0f ms (median of %d)\n", bench::median(ms), importRuns);
     out.flush();
 }

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -86,6 +87,11 @@ QWidget* CatalogueDelegate::createEditor(QWidget* parent, const QStyleOptionView
             }
         }
         editor = box;
+    } else if (c.kind == ui::ColumnKind::Text && m_multiLine.contains(index.column())) {
+        auto* memo = new QPlainTextEdit(parent);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setMinimumHeight(80);
+        editor = memo;
     } else if (c.kind == ui::ColumnKind::Text) {
         auto* line = new QLineEdit(parent);
         const db::Dataset& ds = m_model->dataset();
@@ -120,6 +126,8 @@ void CatalogueDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         line->setText(editText(v));
         line->selectAll();
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
+        memo->setPlainText(editText(v));
     }
 }
 
@@ -130,6 +138,8 @@ void CatalogueDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
         v = box->currentData();
     else if (auto* line = qobject_cast<QLineEdit*>(editor))
         v = line->text();
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))
+        v = memo->toPlainText();
     else
         return;
     // Leaving a cell unchanged does not start an edit of the row.
@@ -164,7 +174,10 @@ void CatalogueDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
 bool CatalogueDelegate::eventFilter(QObject* object, QEvent* event)
 {
     auto* editor = qobject_cast<QWidget*>(object);
-    if (editor && event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
+    // Shift+Enter starts a new line in a multi-line box; Enter alone goes on.
+    if (editor && event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))
+        && !(qobject_cast<QPlainTextEdit*>(editor)
+             && (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier))) {
         // Enter keeps the cell and goes on to the next one, as Tab does.
         emit commitData(editor);
         emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);

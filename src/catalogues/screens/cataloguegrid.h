@@ -6,6 +6,7 @@
 // deletes one, moving up or down saves the row being typed, and Esc drops the
 // cell or the row being typed before it closes the screen.
 #include "src/platform/ui/datasetgrid.h"
+#include <QSet>
 #include <QStyledItemDelegate>
 #include <QWidget>
 #include <functional>
@@ -43,6 +44,8 @@ public:
 
     // A drop-down column shows each entry with the colour stored in `field` of its lookup row.
     void setLookupColour(int column, const QString& field) { m_lookupColour.insert(column, field); }
+    // A column edited in a multi-line box with a vertical scroll bar.
+    void setMultiLine(int column) { m_multiLine.insert(column); }
     // The text a colour column shows for its stored value.
     void setColourText(std::function<QString(const QVariant&)> f) { m_colourText = std::move(f); }
 
@@ -62,6 +65,7 @@ protected:
 private:
     ui::DatasetModel* m_model;
     QHash<int, QString> m_lookupColour;
+    QSet<int> m_multiLine;
     std::function<QString(const QVariant&)> m_colourText;
     mutable QWidget* m_editor = nullptr;
 };

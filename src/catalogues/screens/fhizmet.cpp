@@ -64,6 +64,7 @@ Fhizmet::Fhizmet(core::Session& session, QWidget* parent)
     });
     // The type drop-down shows each type with its colour.
     m_grid->delegate()->setLookupColour(1, T::TURRENK);
+    m_grid->delegate()->setMultiLine(9); // "Açıklama"
     m_grid->model()->setRowColor([this](const db::Dataset&, int row) {
         const auto c = m_logic.rowColour(row);
         return c ? ui::colorFromStored(qlonglong(*c)) : QColor();
