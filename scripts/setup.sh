@@ -11,7 +11,7 @@ ORVELTA_PACKAGES=(
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
     openssl ca-certificates
     xvfb xauth
-    libxlsxwriter-dev libminizip-dev fonts-dejavu-core fonts-liberation2 poppler-utils python3-openpyxl
+    libxlsxwriter-dev libminizip-dev qt6-translations-l10n fonts-dejavu-core fonts-liberation2 poppler-utils python3-openpyxl
     clang-format clang-tidy
 )
 

@@ -11,6 +11,8 @@
 #include "src/platform/ui/qtmessageservice.h"
 #include "src/platform/ui/screenregistry.h"
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QScreen>
 
 int main(int argc, char* argv[])
@@ -18,6 +20,11 @@ int main(int argc, char* argv[])
     db::prepareClientEnvironment();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvelta"));
+    // Qt's own dialogs (the colour chooser of the service types) speak Turkish.
+    QTranslator qtTurkish;
+    if (qtTurkish.load(QLocale(QLocale::Turkish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTurkish);
 
     ui::QtMessageService messages;
     core::Session session(messages);

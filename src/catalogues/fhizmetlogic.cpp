@@ -115,6 +115,9 @@ bool FhizmetLogic::post()
 
 bool FhizmetLogic::sil()
 {
+    // A row the search hides is not deleted.
+    if (thizmet.currentRow() >= 0 && !rowVisible(thizmet.currentRow()))
+        return false;
     return deleteRow(thizmet, m_s.messages, [](const db::DbError& e) {
         if (isRaised(e, kHizmetKullaniliyor) || e.isForeignKeyViolation())
             return QStringLiteral("Bu hizmet işlemlerde kullanılmış,silinemez!");

@@ -279,6 +279,8 @@ private slots:
         arama->setText(QStringLiteral("ISLAK"));
         press(arama, Qt::Key_F5);
         QCOMPARE(shown(), QStringList{QStringLiteral("ıslak pansuman")});
+        // The current row is one the search shows, so a delete never hits a hidden row.
+        QVERIFY(!view->isRowHidden(ds.currentRow()));
         // An empty search leaves the list as it is; F8 shows everything again.
         arama->clear();
         press(arama, Qt::Key_F5);

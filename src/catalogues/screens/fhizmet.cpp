@@ -89,8 +89,19 @@ void Fhizmet::applyFilter()
     m_filtered = !m_logic.filterText().isEmpty();
     QTableView* view = m_grid->view();
     const int rows = m_grid->model()->rowCount();
-    for (int r = 0; r < rows; ++r)
-        view->setRowHidden(r, !m_logic.rowVisible(r));
+    int firstShown = -1;
+    for (int r = 0; r < rows; ++r) {
+        const bool shown = m_logic.rowVisible(r);
+        view->setRowHidden(r, !shown);
+        if (shown && firstShown < 0)
+            firstShown = r;
+    }
+    // The current row is always one the user sees, so "Sil" never acts on a hidden one.
+    db::Dataset& ds = m_logic.thizmet;
+    if (!ds.isEditing() && ds.currentRow() >= 0 && !m_logic.rowVisible(ds.currentRow()) && firstShown >= 0)
+        ds.moveTo(firstShown);
+    if (firstShown >= 0)
+        view->scrollTo(m_grid->model()->index(ds.currentRow(), 0));
 }
 
 void Fhizmet::formShow()
