@@ -638,6 +638,16 @@ private slots:
         QCOMPARE(ds.state(), db::Dataset::Browse);
         QCOMPARE(w.scalar(QStringLiteral("select count(*) from hizmetturgrup")).toInt(), before + 1);
 
+        // Typed in the cell editor: Enter in the row's only cell saves the row.
+        press(g->view(), Qt::Key_Insert);
+        press(g->view(), Qt::Key_F2);
+        auto* cell = g->view()->findChild<QLineEdit*>(QStringLiteral("editor_") + fields::HIZMETTURGRUP::ALTTURADI);
+        QVERIFY(cell);
+        QTest::keyClicks(cell, QStringLiteral("EDITOR"));
+        press(cell, Qt::Key_Return);
+        QCOMPARE(ds.state(), db::Dataset::Browse);
+        QCOMPARE(w.scalar(QStringLiteral("select count(*) from hizmetturgrup where altturadi = 'EDITOR'")).toInt(), 1);
+
         press(g->view(), Qt::Key_Insert);
         setCell(g, fields::HIZMETTURGRUP::ALTTURADI, QStringLiteral("DROPPED"));
         press(g->view(), Qt::Key_Escape);
@@ -645,7 +655,7 @@ private slots:
         QVERIFY(w.fhizmetturgrup->isVisible());
         press(g->view(), Qt::Key_Escape);
         QVERIFY(!w.fhizmetturgrup->isVisible());
-        QCOMPARE(w.scalar(QStringLiteral("select count(*) from hizmetturgrup")).toInt(), before + 1);
+        QCOMPARE(w.scalar(QStringLiteral("select count(*) from hizmetturgrup")).toInt(), before + 2);
 
         // Closing with a row typed asks; Cancel drops it, OK saves it.
         w.fhizmetturgrup->show();
@@ -654,7 +664,7 @@ private slots:
         w.msg.answerNext(MessageAnswer::Ok);
         w.fhizmetturgrup->close();
         QCOMPARE(w.msg.last().text, QStringLiteral("Yapılan değişiklikler kaydedilsin mi?"));
-        QCOMPARE(w.scalar(QStringLiteral("select count(*) from hizmetturgrup")).toInt(), before + 2);
+        QCOMPARE(w.scalar(QStringLiteral("select count(*) from hizmetturgrup")).toInt(), before + 3);
     }
 };
 

@@ -103,6 +103,7 @@ QWidget* CatalogueDelegate::createEditor(QWidget* parent, const QStyleOptionView
     if (editor)
         editor->setObjectName(QStringLiteral("editor_") + c.field);
     m_editor = editor;
+    m_editorColumn = index.column();
     return editor;
 }
 
@@ -178,9 +179,13 @@ bool CatalogueDelegate::eventFilter(QObject* object, QEvent* event)
     if (editor && event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))
         && !(qobject_cast<QPlainTextEdit*>(editor)
              && (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier))) {
-        // Enter keeps the cell and goes on to the next one, as Tab does.
+        // Enter keeps the cell and goes on to the next one, as Tab does; in
+        // the last cell it ends the row, which saves it.
+        const bool last = m_editorColumn >= m_model->columnCount() - 1;
         emit commitData(editor);
-        emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+        emit closeEditor(editor, last ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::EditNextItem);
+        if (last)
+            emit rowEnded();
         return true;
     }
     return QStyledItemDelegate::eventFilter(object, event);
@@ -220,6 +225,12 @@ CatalogueGrid::CatalogueGrid(db::Dataset& dataset, GridActions actions, QWidget*
         connect(m_sil, &QPushButton::clicked, this, &CatalogueGrid::sil);
     connect(m_yenile, &QPushButton::clicked, this, &CatalogueGrid::yenile);
     connect(&m_ds, &db::Dataset::stateChanged, this, &CatalogueGrid::updateButtons);
+    connect(m_delegate, &CatalogueDelegate::rowEnded, this, [this] {
+        const int row = view()->currentIndex().row();
+        if (kaydet() && row >= 0 && row + 1 < model()->rowCount())
+            view()->setCurrentIndex(model()->index(row + 1, firstEditableColumn()));
+        view()->setFocus();
+    });
     connect(view(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
         if (model()->column(i.column()).kind == ui::ColumnKind::Color && !model()->column(i.column()).readOnly)
             emit colourWanted(i.row(), i.column());

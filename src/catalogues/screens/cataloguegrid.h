@@ -58,6 +58,10 @@ public:
     void revert();
     bool editorOpen() const { return m_editor != nullptr; }
 
+signals:
+    // Enter in the row's last cell: the row is done.
+    void rowEnded();
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     bool eventFilter(QObject* object, QEvent* event) override;
@@ -68,6 +72,7 @@ private:
     QSet<int> m_multiLine;
     std::function<QString(const QVariant&)> m_colourText;
     mutable QWidget* m_editor = nullptr;
+    mutable int m_editorColumn = -1;
 };
 
 class CatalogueGrid : public QWidget {

@@ -27,7 +27,7 @@ Fdoktor::Fdoktor(core::Session& session, QWidget* parent)
         editable(D::DOKTORTESNO, QStringLiteral("Dr. Tescil No"), 100),
         editable(D::DOKTORTCKIMLIK, QStringLiteral("Tc Kimlik"), 100),
         editable(D::SERTIFIKAKOD, QStringLiteral("Sertifika Kod"), 90),
-        editable(D::SAGLIKNETGONDERME, QStringLiteral("Sağ-Net Gönderme"), 110, ui::ColumnKind::Check),
+        editable(D::SAGLIKNETGONDERME, QStringLiteral("Sağ-Net Gönderme"), 130, ui::ColumnKind::Check),
         editable(D::AKTIF, QStringLiteral("Pasif"), 50, ui::ColumnKind::Check),
     });
     auto* layout = new QVBoxLayout(this);
