@@ -14,7 +14,7 @@ namespace {
 
 QString tooLarge(const SheetLimits& l)
 {
-    return QStringLiteral("Dosya çok büyük (en çok %1 MB okunur).").arg(l.maxFileBytes / (1024 * 1024));
+    return QStringLiteral("Dosya çok büyük (en çok %1 MB okunur).").arg(l.maxFileBytes / (1024LL * 1024));
 }
 
 QChar separatorOf(const QString& headerLine)
@@ -291,7 +291,7 @@ Sheet readXlsx(const QString& path, const SheetLimits& limits)
     }
     unzFile z = zip.get();
     const QString bomb = QStringLiteral("XLSX dosyasının içeriği açıldığında çok büyük (en çok %1 MB okunur).")
-                             .arg(limits.maxUnpackedBytes / (1024 * 1024));
+                             .arg(limits.maxUnpackedBytes / (1024LL * 1024));
 
     QStringList shared;
     QByteArray data;
