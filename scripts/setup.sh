@@ -12,6 +12,7 @@ ORVELTA_PACKAGES=(
     openssl ca-certificates
     xvfb xauth
     libxlsxwriter-dev fonts-dejavu-core fonts-liberation2 poppler-utils python3-openpyxl libreoffice-calc-nogui
+    libxlsxwriter-dev libminizip-dev qt6-translations-l10n fonts-dejavu-core fonts-liberation2 poppler-utils python3-openpyxl
     clang-format clang-tidy
 )
 

@@ -5,6 +5,7 @@
 #include "src/clinical/screens/clinicalscreens.h"
 #include "src/clinical/pickers/screens/pickercalls.h"
 #include "src/clinical/pickers/screens/pickerscreens.h"
+#include "src/catalogues/screens/cataloguescreens.h"
 #include "src/core/mainmenu.h"
 #include "src/core/screens/corescreens.h"
 #include "src/core/screens/fgiris.h"
@@ -17,6 +18,8 @@
 #include "src/platform/ui/screenregistry.h"
 #include "fields.h"
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QScreen>
 
 int main(int argc, char* argv[])
@@ -24,6 +27,11 @@ int main(int argc, char* argv[])
     db::prepareClientEnvironment();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvelta"));
+    // Qt's own dialogs (the colour chooser of the service types) speak Turkish.
+    QTranslator qtTurkish;
+    if (qtTurkish.load(QLocale(QLocale::Turkish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTurkish);
 
     ui::QtMessageService messages;
     core::Session session(messages);
@@ -41,6 +49,7 @@ int main(int argc, char* argv[])
     });
     clinical::registerPickerScreens(screens, session);
     lists::registerListScreens(screens, session);
+    catalogues::registerCatalogueScreens(screens, session);
 
     core::Fgiris fgiris(session, screens, QCoreApplication::applicationDirPath());
     screens.setParent(&fgiris);

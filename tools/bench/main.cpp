@@ -4,6 +4,7 @@
 // reused afterwards. Each figure is the median of several runs.
 #include "tools/bench/admissionbench.h"
 #include "tools/bench/clinicalbench.h"
+#include "tools/bench/cataloguebench.h"
 #include "tools/bench/datalayerbench.h"
 #include "tools/bench/listsbench.h"
 #include "src/platform/db/programaccount.h"
@@ -139,6 +140,8 @@ int main(int argc, char** argv)
             runPickerBench(out, dir, runs);
         if (wanted(QStringLiteral("lists")))
             runListsBench(out, dir, runs);
+        if (wanted(QStringLiteral("catalogue")))
+            runCatalogueBench(out, dir, runs);
     } catch (const db::DbError& e) {
         QTextStream(stderr) << e.message() << "\n";
         return 1;
