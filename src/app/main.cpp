@@ -1,6 +1,7 @@
 // Orvelta: start-up. Creates the main window and the screens in their order,
 // then runs until the main window closes.
 #include "src/admission/screens/admissionscreens.h"
+#include "src/appointments/screens/appointmentscreens.h"
 #include "src/core/mainmenu.h"
 #include "src/core/screens/corescreens.h"
 #include "src/core/screens/fgiris.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[])
     core::registerCoreScreens(screens, session);
     admission::registerAdmissionScreens(screens, session);
     onlineprotocol::registerOnlineProtocolScreens(screens, session);
+    appointments::registerAppointmentScreens(screens, session);
 
     core::Fgiris fgiris(session, screens, QCoreApplication::applicationDirPath());
     screens.setParent(&fgiris);

@@ -3,6 +3,7 @@
 // The database is built in DIR (default /tmp/orvelta-bench) on the first run and
 // reused afterwards. Each figure is the median of several runs.
 #include "tools/bench/admissionbench.h"
+#include "tools/bench/appointmentbench.h"
 #include "tools/bench/datalayerbench.h"
 #include "src/platform/db/programaccount.h"
 #include "tools/bench/patientbench.h"
@@ -75,6 +76,17 @@ int main(int argc, char** argv)
         runPlannerBench(out, runs);
     if (!only.isEmpty() && QStringLiteral("planner").contains(only))
         return 0;
+    // The appointments have a database of their own.
+    if (wanted(QStringLiteral("appointments"))) {
+        try {
+            runAppointmentBench(out, dir, runs);
+        } catch (const db::DbError& e) {
+            QTextStream(stderr) << e.message() << "\n";
+            return 1;
+        }
+        if (!only.isEmpty() && QStringLiteral("appointments").contains(only))
+            return 0;
+    }
 
     // --lines N makes a smaller table for quick looks (e.g. under callgrind).
     const int linesAt = int(args.indexOf(QStringLiteral("--lines")));
