@@ -24,10 +24,9 @@ const QString kCaption = QStringLiteral("Uyarı");
 // The stored columns compared before a write (every one a write sets).
 const QStringList& comparedColumns()
 {
-    static const QStringList cols = {R::RANDEVUSIRA, R::GAD,    R::GERCEKLESTI, R::RANALAN,        R::RANVERTAR,
-                                     R::RNOT,        R::KURUMGRUPNO, R::DOKTORNO, R::SERVISNO,   R::SOYAD,
-                                     R::AD,          R::TARIH,  R::RANDEVUALISTAR, R::SAAT,        R::EVTEL,
-                                     R::CEPTEL};
+    static const QStringList cols = {R::RANDEVUSIRA,    R::GAD,      R::GERCEKLESTI, R::RANALAN, R::RANVERTAR, R::RNOT,
+                                     R::KURUMGRUPNO,    R::DOKTORNO, R::SERVISNO,    R::SOYAD,   R::AD,        R::TARIH,
+                                     R::RANDEVUALISTAR, R::SAAT,     R::EVTEL,       R::CEPTEL};
     return cols;
 }
 
@@ -117,7 +116,7 @@ QString AppointmentList::describeCurrent() const
 {
     const QString name = (value(R::GAD).toString() + QLatin1Char(' ') + value(R::SOYAD).toString()).trimmed();
     QString text = value(R::RANDEVUALISTAR).toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"))
-                 + QStringLiteral("–") + timeText(value(R::TARIH));
+                   + QStringLiteral("–") + timeText(value(R::TARIH));
     if (!name.isEmpty())
         text += QLatin1Char(' ') + name;
     return text;
@@ -173,11 +172,10 @@ WriteResult AppointmentList::save()
         if (!c.deleted) {
             thastalar.cancel();
             m_session.messages.warning(
-                kCaption,
-                QStringLiteral("Bu randevu siz açtıktan sonra başka bir bilgisayarda değiştirilmiş; üzerine "
-                               "yazılmadı. Randevular yeniden yüklenecek; değişikliğinizi tekrar giriniz.\n"
-                               "Girdiğiniz: %1")
-                    .arg(mine));
+                kCaption, QStringLiteral("Bu randevu siz açtıktan sonra başka bir bilgisayarda değiştirilmiş; üzerine "
+                                         "yazılmadı. Randevular yeniden yüklenecek; değişikliğinizi tekrar giriniz.\n"
+                                         "Girdiğiniz: %1")
+                              .arg(mine));
             return WriteResult::Conflict;
         }
         // Deleted elsewhere while this workstation was changing it: what was typed here
@@ -246,8 +244,7 @@ QString AppointmentList::overlapWarning()
             return {};
         const QString name = (q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString()).trimmed();
         return QStringLiteral("Dikkat: doktorun bu saatte başka bir randevusu var: %1–%2 %3")
-            .arg(timeText(q.value(2)), timeText(q.value(3)),
-                 name.isEmpty() ? QStringLiteral("(isimsiz)") : name)
+            .arg(timeText(q.value(2)), timeText(q.value(3)), name.isEmpty() ? QStringLiteral("(isimsiz)") : name)
             .trimmed();
     } catch (const db::DbError&) {
         return {}; // only a warning: a failed look-up must not stop the dialog

@@ -3,10 +3,11 @@
 namespace appointments::sql {
 
 namespace {
-const QString kDoctorColumns = QStringLiteral(
-    "select doktorno,doktoradi,servisno,doktorunvan||' '||doktoradi as doktor,ranaralik,ran1bsg, "
-    "ran1bts,ran2bsg,ran2bts from Tdoktor where ");
-const QString kActive = QStringLiteral("(aktif='0' or aktif is null) and (tip='D' or tip is null) ORDER BY ransira,doktoradi");
+const QString kDoctorColumns =
+    QStringLiteral("select doktorno,doktoradi,servisno,doktorunvan||' '||doktoradi as doktor,ranaralik,ran1bsg, "
+                   "ran1bts,ran2bsg,ran2bts from Tdoktor where ");
+const QString kActive =
+    QStringLiteral("(aktif='0' or aktif is null) and (tip='D' or tip is null) ORDER BY ransira,doktoradi");
 
 // The columns every list holds; the row writes name the same ones.
 const QString kListColumns = QStringLiteral(
@@ -32,11 +33,12 @@ QString bookCount()
 QString weekSelect()
 {
     return kListColumns
-         + QStringLiteral("where doktorno=:doktorno and tarih>=:tarih1 and tarih<=:tarih2 order by doktorno, tarih");
+           + QStringLiteral("where doktorno=:doktorno and tarih>=:tarih1 and tarih<=:tarih2 order by doktorno, tarih");
 }
 QString weekCount()
 {
-    return QStringLiteral("select count(*) from randevu h where doktorno=:doktorno and tarih>=:tarih1 and tarih<=:tarih2");
+    return QStringLiteral(
+        "select count(*) from randevu h where doktorno=:doktorno and tarih>=:tarih1 and tarih<=:tarih2");
 }
 
 QString insertRow()

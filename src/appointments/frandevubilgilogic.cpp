@@ -98,10 +98,7 @@ QVector<StatusChoice> FrandevubilgiLogic::statuses() const
     return out;
 }
 
-void FrandevubilgiLogic::updateWarning()
-{
-    m_warning = m_book.list.overlapWarning();
-}
+void FrandevubilgiLogic::updateWarning() { m_warning = m_book.list.overlapWarning(); }
 
 bool FrandevubilgiLogic::namesEmpty() const
 {

@@ -28,7 +28,8 @@ void FrandevuplanLogic::formShow()
     emit columnWidthChanged(m_columnWidth);
     try {
         m_day = db::serverDate(m_session.ses);
-        m_tarihText = QLocale(QLocale::Turkish).toString(m_day, QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" 00:00");
+        m_tarihText =
+            QLocale(QLocale::Turkish).toString(m_day, QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" 00:00");
         trandevudurum.close();
         trandevudurum.open();
         db::Dataset& planservis = m_session.fveriler.planservis;
@@ -62,8 +63,8 @@ bool FrandevuplanLogic::reload()
         tdoktor.close();
         tdoktor.setParam(QStringLiteral("servisno"), m_servisNo);
         tdoktor.open();
-        list.open(sql::bookSelect(), {{QStringLiteral("servisno"), m_servisNo},
-                                      {QStringLiteral("tarih"), QDateTime(m_day, QTime(0, 0))}});
+        list.open(sql::bookSelect(),
+                  {{QStringLiteral("servisno"), m_servisNo}, {QStringLiteral("tarih"), QDateTime(m_day, QTime(0, 0))}});
         setToplam(countRows());
         binding.setCellMinutes(planner::rules::cellMinutesFor(
             db::Query::scalar(m_session.ses, sql::intervalSelect(), {{QStringLiteral("servisno"), m_servisNo}})));
@@ -91,9 +92,9 @@ bool FrandevuplanLogic::reload()
 
 int FrandevuplanLogic::countRows()
 {
-    return db::Query::scalar(m_session.ses, sql::bookCount(),
-                             {{QStringLiteral("servisno"), m_servisNo},
-                              {QStringLiteral("tarih"), QDateTime(m_day, QTime(0, 0))}})
+    return db::Query::scalar(
+               m_session.ses, sql::bookCount(),
+               {{QStringLiteral("servisno"), m_servisNo}, {QStringLiteral("tarih"), QDateTime(m_day, QTime(0, 0))}})
         .toInt();
 }
 
@@ -154,9 +155,9 @@ bool FrandevuplanLogic::setColumnWidthText(const QString& text)
     ColumnWidth::remember(m_columnWidth);
     emit columnWidthChanged(m_columnWidth);
     if (!ColumnWidth::write(m_columnWidth)) {
-        m_session.messages.warning(QStringLiteral("Uyarı"),
-                                   QStringLiteral("Sütun genişliği ayar dosyasına yazılamadı: %1")
-                                       .arg(ColumnWidth::file()));
+        m_session.messages.warning(
+            QStringLiteral("Uyarı"),
+            QStringLiteral("Sütun genişliği ayar dosyasına yazılamadı: %1").arg(ColumnWidth::file()));
     }
     return true;
 }

@@ -40,7 +40,8 @@ struct Station {
     {
         const int no = scalar(QStringLiteral("select coalesce(max(servisno), 0) + 1 from tservis")).toInt();
         exec(QStringLiteral("insert into tservis (servisno, servisadi, servistip, ranaralik) values (:n, :a, 'P', :r)"),
-             {{QStringLiteral("n"), no}, {QStringLiteral("a"), QStringLiteral("TEST POLİKLİNİK %1").arg(no)},
+             {{QStringLiteral("n"), no},
+              {QStringLiteral("a"), QStringLiteral("TEST POLİKLİNİK %1").arg(no)},
               {QStringLiteral("r"), interval}});
         return no;
     }
@@ -50,21 +51,29 @@ struct Station {
         const int no = scalar(QStringLiteral("select coalesce(max(doktorno), 0) + 1 from tdoktor")).toInt();
         exec(QStringLiteral("insert into tdoktor (doktorno, doktoradi, servisno, doktorunvan, aktif, tip, ransira) "
                             "values (:n, :a, :s, 'Dr.', :k, 'D', :r)"),
-             {{QStringLiteral("n"), no}, {QStringLiteral("a"), name}, {QStringLiteral("s"), servisno},
-              {QStringLiteral("k"), aktif}, {QStringLiteral("r"), ransira}});
+             {{QStringLiteral("n"), no},
+              {QStringLiteral("a"), name},
+              {QStringLiteral("s"), servisno},
+              {QStringLiteral("k"), aktif},
+              {QStringLiteral("r"), ransira}});
         return no;
     }
     // An appointment stored as another program would; returns its key.
-    QString appointment(int doktorno, int servisno, const QDateTime& start, const QDateTime& end,
-                        const QString& gad, const QString& soyad, const QVariant& durum = {})
+    QString appointment(int doktorno, int servisno, const QDateTime& start, const QDateTime& end, const QString& gad,
+                        const QString& soyad, const QVariant& durum = {})
     {
         static int n = 0;
         const QString key = QStringLiteral("{TEST-%1-%2}").arg(QDateTime::currentMSecsSinceEpoch()).arg(++n);
         exec(QStringLiteral("insert into randevu (plannerkey, doktorno, servisno, gad, ad, soyad, randevualistar, "
                             "tarih, gerceklesti) values (:k, :d, :s, :g, '<B>' || :g || '</B>', :y, :b, :t, :r)"),
-             {{QStringLiteral("k"), key}, {QStringLiteral("d"), doktorno}, {QStringLiteral("s"), servisno},
-              {QStringLiteral("g"), gad}, {QStringLiteral("y"), soyad}, {QStringLiteral("b"), start},
-              {QStringLiteral("t"), end}, {QStringLiteral("r"), durum}});
+             {{QStringLiteral("k"), key},
+              {QStringLiteral("d"), doktorno},
+              {QStringLiteral("s"), servisno},
+              {QStringLiteral("g"), gad},
+              {QStringLiteral("y"), soyad},
+              {QStringLiteral("b"), start},
+              {QStringLiteral("t"), end},
+              {QStringLiteral("r"), durum}});
         return key;
     }
     QVariant stored(const QString& key, const QString& column)

@@ -109,8 +109,8 @@ private slots:
         st.doctor(clinic, QStringLiteral("PASİF DOKTOR"), QStringLiteral("1"), 3);
         const QString today = st.appointment(a, clinic, at(kDay, 9, 0), at(kDay, 9, 30), "ÇAĞLA", "ÖZ");
         st.appointment(b, clinic, at(kDay, 10, 0), at(kDay, 10, 15), "İLKER", "UÇAR");
-        const QString later = st.appointment(b, clinic, at(kDay.addDays(3), 10, 0), at(kDay.addDays(3), 11, 0),
-                                             "GÜL", "ERİŞ");
+        const QString later =
+            st.appointment(b, clinic, at(kDay.addDays(3), 10, 0), at(kDay.addDays(3), 11, 0), "GÜL", "ERİŞ");
         st.appointment(a, clinic, at(kDay.addDays(-1), 9, 0), at(kDay.addDays(-1), 9, 30), "DÜN", "GEÇTİ");
 
         Book book(st, clinic);
@@ -169,13 +169,34 @@ private slots:
         QTest::addColumn<QString>("soyad");
         QTest::addColumn<QString>("rnot");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("Kapat, nothing typed") << "kapat" << "" << "" << "" << false;
-        QTest::newRow("Kapat, note only") << "kapat" << "" << "" << "kontrol" << false;
-        QTest::newRow("Kaydet, note only") << "kaydet" << "" << "" << "kontrol" << false;
-        QTest::newRow("close box, note only") << "" << "" << "" << "kontrol" << false;
-        QTest::newRow("Kaydet, surname only") << "kaydet" << "" << "ŞENGÜL" << "" << true;
-        QTest::newRow("Kapat, surname typed") << "kapat" << "" << "ŞENGÜL" << "" << true;
-        QTest::newRow("close box, name typed") << "" << "IŞIL" << "" << "" << true;
+        QTest::newRow("Kapat, nothing typed") << "kapat"
+                                              << ""
+                                              << ""
+                                              << "" << false;
+        QTest::newRow("Kapat, note only") << "kapat"
+                                          << ""
+                                          << ""
+                                          << "kontrol" << false;
+        QTest::newRow("Kaydet, note only") << "kaydet"
+                                           << ""
+                                           << ""
+                                           << "kontrol" << false;
+        QTest::newRow("close box, note only") << ""
+                                              << ""
+                                              << ""
+                                              << "kontrol" << false;
+        QTest::newRow("Kaydet, surname only") << "kaydet"
+                                              << ""
+                                              << "ŞENGÜL"
+                                              << "" << true;
+        QTest::newRow("Kapat, surname typed") << "kapat"
+                                              << ""
+                                              << "ŞENGÜL"
+                                              << "" << true;
+        QTest::newRow("close box, name typed") << ""
+                                               << "IŞIL"
+                                               << ""
+                                               << "" << true;
     }
     void closingRules()
     {
@@ -325,7 +346,8 @@ private slots:
         const QString gone = st.appointment(doc, clinic, at(kDay, 13, 0), at(kDay, 13, 15), "A", "B", "77");
         Book book(st, clinic);
         const QColor bekliyor = *planner::rules::colourFromNumberText(QStringLiteral("10092543"));
-        QCOMPARE(book.logic.blockOf(coloured)->colours, (planner::BlockColours{bekliyor, bekliyor, bekliyor, bekliyor}));
+        QCOMPARE(book.logic.blockOf(coloured)->colours,
+                 (planner::BlockColours{bekliyor, bekliyor, bekliyor, bekliyor}));
         for (const QString& key : {empty, broken, none, gone})
             QCOMPARE(book.logic.blockOf(key)->colours, planner::rules::defaultColours());
     }
@@ -397,13 +419,14 @@ private slots:
         QTest::addColumn<QDateTime>("lastListedEnd");
         QTest::addColumn<QDateTime>("firstLeftOut");
         const QDate tenth(2031, 4, 10);
-        QTest::newRow("start only") << tenth << QDate() << 7 << at(tenth.addDays(7), 0, 0) << at(tenth.addDays(7), 0, 15);
+        QTest::newRow("start only") << tenth << QDate() << 7 << at(tenth.addDays(7), 0, 0)
+                                    << at(tenth.addDays(7), 0, 15);
         QTest::newRow("10th to 12th") << tenth << tenth.addDays(2) << 3 << at(tenth.addDays(2), 16, 0)
                                       << at(tenth.addDays(3), 9, 0);
-        QTest::newRow("end before start") << tenth << tenth.addDays(-2) << 7 << at(tenth.addDays(6), 16, 0)
-                                          << at(tenth.addDays(7), 9, 0);
-        QTest::newRow("end equal to start") << tenth << tenth << 7 << at(tenth.addDays(6), 16, 0)
-                                            << at(tenth.addDays(7), 9, 0);
+        QTest::newRow("end before start")
+            << tenth << tenth.addDays(-2) << 7 << at(tenth.addDays(6), 16, 0) << at(tenth.addDays(7), 9, 0);
+        QTest::newRow("end equal to start")
+            << tenth << tenth << 7 << at(tenth.addDays(6), 16, 0) << at(tenth.addDays(7), 9, 0);
     }
     void weekRange()
     {

@@ -77,7 +77,8 @@ void runAppointmentBench(QTextStream& out, const QString& dir, int runs)
 
     appointments::FrandevuplanLogic book(session);
     book.setServisNo(kClinic);
-    bench::report(out, QStringLiteral("book reload, today"), bench::timeIt(samples, {}, [&] { book.chooseDay(today); }));
+    bench::report(out, QStringLiteral("book reload, today"),
+                  bench::timeIt(samples, {}, [&] { book.chooseDay(today); }));
     out << "  list rows: " << book.toplam() << ", blocks: " << book.blocks().size() << "\n";
     bench::report(out, QStringLiteral("book reload, a day five years back"),
                   bench::timeIt(samples, {}, [&] { book.chooseDay(fiveYearsBack); }));

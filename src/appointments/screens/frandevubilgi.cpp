@@ -24,8 +24,7 @@ Frandevubilgi::Frandevubilgi(core::Session& session, PlannerBook& book, QWidget*
                     parent)
 {}
 
-Frandevubilgi::Frandevubilgi(core::Session& session, PlannerBook& book, const ui::ScreenSetup& setup,
-                             QWidget* parent)
+Frandevubilgi::Frandevubilgi(core::Session& session, PlannerBook& book, const ui::ScreenSetup& setup, QWidget* parent)
     : ui::Screen(setup, parent), m_logic(own<FrandevubilgiLogic>(session, book))
 {
     build();
@@ -192,9 +191,10 @@ bool Frandevubilgi::load(const QString& key)
         m_durum->addItem(s.name, s.number);
     m_loading = false;
     showRow();
-    m_adi->setFocus();
     return true;
 }
+
+void Frandevubilgi::formShow() { m_adi->setFocus(); }
 
 void Frandevubilgi::openFor(const QString& key)
 {

@@ -42,6 +42,8 @@ public:
 
 protected:
     Frandevubilgi(core::Session& session, PlannerBook& book, const ui::ScreenSetup& setup, QWidget* parent);
+    // Each opening starts in "Adı", whichever field had the focus last time.
+    void formShow() override;
 
 private:
     void build();

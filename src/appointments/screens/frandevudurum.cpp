@@ -53,10 +53,14 @@ public:
         auto* box = new QComboBox(parent);
         box->addItem(QStringLiteral("Renk Seçilmemiş"), QColor());
         const QList<QPair<QString, QColor>> colours = {
-            {QStringLiteral("Kırmızı"), QColor(0xF4, 0x43, 0x36)}, {QStringLiteral("Turuncu"), QColor(0xFF, 0x98, 0x00)},
-            {QStringLiteral("Sarı"), QColor(0xFF, 0xEB, 0x3B)},    {QStringLiteral("Yeşil"), QColor(0x8B, 0xC3, 0x4A)},
-            {QStringLiteral("Mavi"), QColor(0x64, 0xB5, 0xF6)},    {QStringLiteral("Mor"), QColor(0xBA, 0x68, 0xC8)},
-            {QStringLiteral("Gri"), QColor(0xBD, 0xBD, 0xBD)},     {QStringLiteral("Beyaz"), QColor(Qt::white)},
+            {QStringLiteral("Kırmızı"), QColor(0xF4, 0x43, 0x36)},
+            {QStringLiteral("Turuncu"), QColor(0xFF, 0x98, 0x00)},
+            {QStringLiteral("Sarı"), QColor(0xFF, 0xEB, 0x3B)},
+            {QStringLiteral("Yeşil"), QColor(0x8B, 0xC3, 0x4A)},
+            {QStringLiteral("Mavi"), QColor(0x64, 0xB5, 0xF6)},
+            {QStringLiteral("Mor"), QColor(0xBA, 0x68, 0xC8)},
+            {QStringLiteral("Gri"), QColor(0xBD, 0xBD, 0xBD)},
+            {QStringLiteral("Beyaz"), QColor(Qt::white)},
         };
         for (const auto& [name, c] : colours) {
             QPixmap swatch(12, 12);

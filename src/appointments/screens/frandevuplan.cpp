@@ -118,9 +118,8 @@ Frandevuplan::Frandevuplan(core::Session& session, QWidget* parent)
     connect(&m_logic, &FrandevuplanLogic::columnWidthChanged, m_planner, &planner::PlannerWidget::setColumnWidth);
     connect(m_planner, &planner::PlannerWidget::insertRequested, this, &Frandevuplan::createOver);
     connect(m_planner, &planner::PlannerWidget::freeCellsDoubleClicked, this, &Frandevuplan::createOver);
-    connect(m_planner, &planner::PlannerWidget::blockDoubleClicked, this, [this](const QString& key) {
-        m_dialog->openFor(key);
-    });
+    connect(m_planner, &planner::PlannerWidget::blockDoubleClicked, this,
+            [this](const QString& key) { m_dialog->openFor(key); });
     connect(m_planner, &planner::PlannerWidget::blockChanged, this,
             [this](const planner::PlannerBlock& b) { m_logic.writeBlock(b); });
     connect(m_planner, &planner::PlannerWidget::contextMenuRequested, this,
