@@ -605,6 +605,7 @@ private slots:
         QVERIFY(dialogA.start(shared));
         dialogA.setText(QStringLiteral("GAD"), QStringLiteral("ALİHAN"));
         QVERIFY(dialogA.kaydet());
+        QVERIFY(!a.msg.isEmpty());
         QVERIFY(a.msg.last().text.contains(QStringLiteral("başka bir bilgisayarda değiştirilmiş")));
         QVERIFY(a.msg.last().text.contains(QStringLiteral("ALİHAN")));
         QCOMPARE(a.stored(shared, "GAD").toString(), QStringLiteral("ALİ"));
@@ -623,6 +624,7 @@ private slots:
         QVERIFY(dialogA.start(other));
         dialogA.setText(QStringLiteral("RNOT"), QStringLiteral("telefonla teyit edildi"));
         QVERIFY(dialogA.kaydet());
+        QVERIFY(!a.msg.isEmpty());
         QVERIFY(a.msg.last().text.contains(QStringLiteral("silinmiş")));
         QCOMPARE(a.stored(other, "RNOT").toString(), QStringLiteral("telefonla teyit edildi"));
         QCOMPARE(a.stored(other, "SOYAD").toString(), QStringLiteral("ÖNAL"));

@@ -20,23 +20,34 @@ constexpr int kAppointments = 500000;
 constexpr int kDoctors = 40;
 constexpr int kDays = 3650;
 constexpr int kDaysAhead = 30;
-constexpr int kClinic = 1;
+// A clinic and doctors of their own, numbered past the reference data's.
+constexpr int kClinic = 9001;
+constexpr int kFirstDoctor = 9001;
 
+// Creates the database when missing and fills it when it holds no appointments
+// (a build that stopped half-way left nothing behind: it is one transaction).
 void build(const QString& path, QTextStream& out)
 {
-    out << "building " << path << " (500,000 appointments) ...\n";
-    out.flush();
-    dbcreate::createClinicDatabase(db::programParams(path), false);
+    if (!QFileInfo::exists(path))
+        dbcreate::createClinicDatabase(db::programParams(path), false);
     db::Database d;
     d.connect(bench::paramsFor(path));
     db::Transaction t(d);
+    if (db::Query::scalar(t, QStringLiteral("select count(*) from randevu")).toLongLong() > 0) {
+        t.commit();
+        d.disconnect();
+        return;
+    }
+    out << "filling " << path << " with 500,000 appointments ...\n";
+    out.flush();
     db::Query::executeRaw(t, QStringLiteral("insert into tservis (servisno, servisadi, servistip, ranaralik) "
-                                            "values (1, 'DAHİLİYE', 'P', 15)"));
-    db::Query::executeRaw(t, QStringLiteral("execute block as declare i integer = 1; begin "
-                                            "while (i <= 40) do begin "
-                                            "insert into tdoktor (doktorno, doktoradi, servisno, doktorunvan, aktif, "
-                                            "tip, ransira) values (:i, 'DOKTOR ' || :i, 1, 'Uzm. Dr.', '0', 'D', :i); "
-                                            "i = i + 1; end end"));
+                                            "values (9001, 'RANDEVU POLİKLİNİĞİ', 'P', 15)"));
+    db::Query::executeRaw(
+        t, QStringLiteral("execute block as declare i integer = 1; begin "
+                          "while (i <= 40) do begin "
+                          "insert into tdoktor (doktorno, doktoradi, servisno, doktorunvan, aktif, "
+                          "tip, ransira) values (9000 + :i, 'DOKTOR ' || :i, 9001, 'Uzm. Dr.', '0', 'D', :i); "
+                          "i = i + 1; end end"));
     // About 137 a day, 3 or 4 per doctor, half an hour apart from 08:00.
     db::Query::executeRaw(
         t, QStringLiteral("execute block as declare i integer = 0; declare perday integer; declare slot integer; "
@@ -46,9 +57,9 @@ void build(const QString& path, QTextStream& out)
                           "cast(dateadd(day, %4 - %2 + i / perday, current_date) as timestamp)); "
                           "insert into randevu (plannerkey, doktorno, servisno, gad, ad, soyad, rnot, gerceklesti, "
                           "ranalan, ranvertar, randevualistar, tarih) values ('{' || uuid_to_char(gen_uuid()) || '}', "
-                          "mod(slot, %3) + 1, 1, 'AD' || mod(i, 997), '<B>AD' || mod(i, 997) || '</B>', "
-                          "'SOYAD' || mod(i, 1009), 'kontrol', mod(i, 6) + 1, 'admin', current_date, s, "
-                          "dateadd(minute, 15 + 15 * mod(i, 2), s)); i = i + 1; end end")
+                          "mod(:slot, %3) + 9001, 9001, 'AD' || mod(:i, 997), '<B>AD' || mod(:i, 997) || '</B>', "
+                          "'SOYAD' || mod(:i, 1009), 'kontrol', mod(:i, 6) + 1, 'admin', current_date, :s, "
+                          "dateadd(minute, 15 + 15 * mod(:i, 2), :s)); i = i + 1; end end")
                .arg(kAppointments)
                .arg(kDays)
                .arg(kDoctors)
@@ -62,8 +73,7 @@ void build(const QString& path, QTextStream& out)
 void runAppointmentBench(QTextStream& out, const QString& dir, int runs)
 {
     const QString path = dir + QStringLiteral("/appointments.fdb");
-    if (!QFileInfo::exists(path))
-        build(path, out);
+    build(path, out);
     ui::ScriptedMessageService messages;
     core::Session session(messages);
     if (!bench::logIn(session, messages, path, out))
@@ -92,7 +102,7 @@ void runAppointmentBench(QTextStream& out, const QString& dir, int runs)
 
     appointments::FhaftalikrandevuLogic week(session);
     week.formShow();
-    week.doktorNo = 1;
+    week.doktorNo = kFirstDoctor;
     week.tarih1 = today;
     bench::report(out, QStringLiteral("weekly planner reload, one doctor, 7 days"),
                   bench::timeIt(samples, {}, [&] { week.reload(); }));
