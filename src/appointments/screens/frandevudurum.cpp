@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -32,20 +33,21 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const QVariant raw = m_model.rawValue(index.row(), index.column());
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        opt.text = FrandevudurumLogic::colourText(raw);
-        const auto colour = planner::rules::colourFromNumberText(raw.toString());
-        if (colour) {
-            const QRect swatch = opt.rect.adjusted(3, 3, 0, -3);
-            opt.rect.adjust(opt.rect.height() + 4, 0, 0, 0);
-            QStyledItemDelegate::paint(p, opt, QModelIndex());
-            p->fillRect(QRect(swatch.topLeft(), QSize(swatch.height(), swatch.height())), *colour);
-            p->setPen(Qt::black);
-            p->drawText(opt.rect, Qt::AlignVCenter | Qt::AlignLeft, opt.text);
-            return;
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        p->save();
+        p->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
+        QRect text = option.rect.adjusted(4, 0, -2, 0);
+        if (const auto colour = planner::rules::colourFromNumberText(raw.toString())) {
+            const int side = option.rect.height() - 6;
+            const QRect swatch(text.left(), option.rect.top() + 3, side, side);
+            p->fillRect(swatch, *colour);
+            p->setPen(Qt::gray);
+            p->drawRect(swatch);
+            text.setLeft(swatch.right() + 6);
         }
-        p->drawText(opt.rect.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, opt.text);
+        p->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
+        p->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, FrandevudurumLogic::colourText(raw));
+        p->restore();
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
