@@ -6,6 +6,7 @@
 #include "src/clinical/pickers/screens/pickercalls.h"
 #include "src/clinical/pickers/screens/pickerscreens.h"
 #include "src/catalogues/screens/cataloguescreens.h"
+#include "src/appointments/screens/appointmentscreens.h"
 #include "src/core/mainmenu.h"
 #include "src/core/screens/corescreens.h"
 #include "src/core/screens/fgiris.h"
@@ -50,6 +51,7 @@ int main(int argc, char* argv[])
     clinical::registerPickerScreens(screens, session);
     lists::registerListScreens(screens, session);
     catalogues::registerCatalogueScreens(screens, session);
+    appointments::registerAppointmentScreens(screens, session);
 
     core::Fgiris fgiris(session, screens, QCoreApplication::applicationDirPath());
     screens.setParent(&fgiris);

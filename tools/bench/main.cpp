@@ -5,6 +5,7 @@
 #include "tools/bench/admissionbench.h"
 #include "tools/bench/clinicalbench.h"
 #include "tools/bench/cataloguebench.h"
+#include "tools/bench/appointmentbench.h"
 #include "tools/bench/datalayerbench.h"
 #include "tools/bench/listsbench.h"
 #include "src/platform/db/programaccount.h"
@@ -99,6 +100,17 @@ int main(int argc, char** argv)
             return 1;
         }
         return 0;
+    }
+    // The appointments have a database of their own.
+    if (wanted(QStringLiteral("appointments"))) {
+        try {
+            runAppointmentBench(out, dir, runs);
+        } catch (const db::DbError& e) {
+            QTextStream(stderr) << e.message() << "\n";
+            return 1;
+        }
+        if (!only.isEmpty() && QStringLiteral("appointments").contains(only))
+            return 0;
     }
 
     // --lines N makes a smaller table for quick looks (e.g. under callgrind).

@@ -6,6 +6,7 @@ namespace planner {
 
 void PlannerBinding::setDoctorColumns(const QVector<int>& doctors, const QDate& day)
 {
+    m_doctorColumns = true;
     m_doctors = doctors;
     m_firstDay = day;
     m_days = 1;
@@ -13,21 +14,22 @@ void PlannerBinding::setDoctorColumns(const QVector<int>& doctors, const QDate& 
 
 void PlannerBinding::setDayColumns(const QDate& firstDay, int days)
 {
+    m_doctorColumns = false;
     m_doctors.clear();
     m_firstDay = firstDay;
     m_days = std::max(0, days);
 }
 
-int PlannerBinding::columnCount() const { return m_doctors.isEmpty() ? m_days : int(m_doctors.size()); }
+int PlannerBinding::columnCount() const { return m_doctorColumns ? int(m_doctors.size()) : m_days; }
 
 QDate PlannerBinding::dayOfColumn(int column) const
 {
-    return m_doctors.isEmpty() ? m_firstDay.addDays(column) : m_firstDay;
+    return m_doctorColumns ? m_firstDay : m_firstDay.addDays(column);
 }
 
 QVariant PlannerBinding::doctorOfColumn(int column) const
 {
-    return m_doctors.isEmpty() || column < 0 || column >= m_doctors.size() ? QVariant() : QVariant(m_doctors[column]);
+    return !m_doctorColumns || column < 0 || column >= m_doctors.size() ? QVariant() : QVariant(m_doctors[column]);
 }
 
 namespace {
@@ -58,7 +60,7 @@ std::optional<PlannerBlock> PlannerBinding::blockFromRow(const db::Dataset& list
     if (!start.isValid())
         return std::nullopt;
     int column = -1;
-    if (m_doctors.isEmpty()) {
+    if (!m_doctorColumns) {
         const qint64 d = m_firstDay.daysTo(start.date());
         if (d < 0 || d >= m_days)
             return std::nullopt;
@@ -115,7 +117,7 @@ void PlannerBinding::blockToRow(db::Dataset& list, const PlannerBlock& block, co
     const QDate day = dayOfColumn(block.column);
     list.setValue(QStringLiteral("RANDEVUALISTAR"), rules::startOfSpan(day, block.cells, m_cellMinutes));
     list.setValue(QStringLiteral("TARIH"), rules::endOfSpan(day, block.cells, m_cellMinutes));
-    list.setValue(QStringLiteral("DOKTORNO"), m_doctors.isEmpty() ? stamp.doktorNo : doctorOfColumn(block.column));
+    list.setValue(QStringLiteral("DOKTORNO"), m_doctorColumns ? doctorOfColumn(block.column) : stamp.doktorNo);
     list.setValue(QStringLiteral("SERVISNO"), stamp.servisNo);
     list.setValue(QStringLiteral("RANALAN"), stamp.takenBy);
     list.setValue(QStringLiteral("RANVERTAR"), stamp.today);

@@ -57,7 +57,8 @@ private:
     template <typename Columns>
     std::optional<PlannerBlock> blockFromRow(const db::Dataset& list, int row, const Columns& cols) const;
 
-    QVector<int> m_doctors; // doctor columns; empty for day columns
+    bool m_doctorColumns = false; // columns are doctors (one day), else days (one doctor)
+    QVector<int> m_doctors;
     QDate m_firstDay;
     int m_days = 0;
     int m_cellMinutes = rules::kDefaultCellMinutes;

@@ -1,0 +1,83 @@
+#pragma once
+// What the appointment book and the weekly planner share: the appointment list,
+// the binding of its rows to grid blocks, the dialog's status list, and the
+// writes a grid makes (a new appointment, a block moved or resized). A write
+// that finds the row changed by another workstation reloads the whole list.
+#include "src/appointments/appointmentlist.h"
+#include "src/platform/planner/plannerbinding.h"
+
+#include <QObject>
+#include <optional>
+
+namespace core {
+class Session;
+}
+
+namespace appointments {
+
+class PlannerBook : public QObject {
+    Q_OBJECT
+public:
+    explicit PlannerBook(core::Session& session, QObject* parent = nullptr);
+    ~PlannerBook() override;
+
+    AppointmentList list;
+    db::Dataset trandevudurum; // the dialog's status chooser, reread at every open
+    planner::PlannerBinding binding;
+
+    // Loads the list and the blocks again; false when nothing could be loaded.
+    virtual bool reload() = 0;
+    // The list is open: blocks may be made and opened.
+    bool isLoaded() const { return list.thastalar.isOpen(); }
+
+    // The blocks of the last reload, as the grid shows them.
+    const QVector<planner::PlannerBlock>& blocks() const { return m_blocks; }
+    // The block of an appointment as its row now stands; nothing when it has no block.
+    std::optional<planner::PlannerBlock> blockOf(const QString& key);
+    int toplam() const { return m_toplam; }
+    int cellMinutes() const { return binding.cellMinutes(); }
+
+    // A new appointment over free cells of a column: inserted at once with empty
+    // names; its key, or empty when nothing was made.
+    QString create(int column, const planner::CellSpan& cells);
+    // Writes a block the grid changed into its row and saves it.
+    WriteResult writeBlock(const planner::PlannerBlock& block);
+    // Deletes an appointment (the dialog's "İptal", the closing rule).
+    WriteResult remove(const QString& key);
+
+    // After a write: a conflict reloads everything, otherwise the one block is
+    // brought in line with its row.
+    void afterWrite(WriteResult r, const QString& key);
+
+    // The warning line of the last change made on the grid (a double booking), or empty.
+    const QString& lastWarning() const { return m_warning; }
+
+signals:
+    // The list was loaded again: columns, cell length and every block may differ.
+    void reloaded();
+    void blockUpdated(const planner::PlannerBlock& block);
+    void blockRemoved(const QString& key);
+    void toplamChanged(int toplam);
+    void warningChanged(const QString& text);
+
+protected:
+    // Who and where a new or changed row is stamped with.
+    virtual planner::RowStamp stamp() const = 0;
+    // The server's count of the list's rows.
+    virtual int countRows() = 0;
+    // Recounts and tells the screen.
+    void recount();
+    void setToplam(int n);
+    // Status colours from the shared list read at login.
+    void loadStatusColours();
+    // The blocks of the fetched rows.
+    void buildBlocks();
+    void setWarning(const QString& text);
+
+    core::Session& m_session;
+    QVector<planner::PlannerBlock> m_blocks;
+    int m_toplam = 0;
+    QString m_warning;
+};
+
+} // namespace appointments
