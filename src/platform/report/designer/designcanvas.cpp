@@ -19,7 +19,7 @@ namespace {
 constexpr double kPointMm = 25.4 / 72;
 constexpr double kTextPadding = 0.8; // as the printed text: mm between a text and its box
 constexpr double kPaintUnit = 0.01;  // texts are drawn in hundredths of a millimetre
-constexpr double kGutterMm = 32;     // room for the band names left of the page
+constexpr double kGutterMm = 26;     // room for the band names left of the page
 constexpr double kHandlePx = 7;
 
 QColor bandColour(BandKind k)
@@ -186,7 +186,15 @@ DesignCanvas::DesignCanvas(DesignDocument& document, QWidget* parent)
     rebuild();
 }
 
-double DesignCanvas::pixelsPerMm() const { return logicalDpiX() / 25.4; }
+double DesignCanvas::pixelsPerMm() const { return m_zoom * logicalDpiX() / 25.4; }
+
+void DesignCanvas::setZoom(double zoom)
+{
+    m_zoom = std::clamp(zoom, 0.25, 4.0);
+    const double px = pixelsPerMm();
+    setTransform(QTransform::fromScale(px, px));
+    rebuild(); // the handles keep their size on screen
+}
 
 QRectF DesignCanvas::bandRect(int band) const
 {

@@ -36,6 +36,9 @@ public:
     // The band at a point of the page, -1 when none.
     int bandAt(const QPointF& pageMm) const;
     double pixelsPerMm() const;
+    // 1 shows the page at its real size.
+    void setZoom(double zoom);
+    double zoom() const { return m_zoom; }
 
 signals:
     void selectionChanged(report::ItemRef ref);
@@ -68,6 +71,7 @@ private:
     QRectF m_startRect;
     ItemGraphic* m_dragGraphic = nullptr;
     double m_dragBandHeight = 0;
+    double m_zoom = 1;
 };
 
 } // namespace report

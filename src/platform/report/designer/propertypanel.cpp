@@ -48,6 +48,7 @@ QDoubleSpinBox* PropertyPanel::mmBox(const QString& name, double min, double max
     b->setDecimals(1);
     b->setSuffix(QStringLiteral(" mm"));
     b->setKeyboardTracking(false); // one change when the typing is done, not one per digit
+    b->setMaximumWidth(120);
     connect(b, &QDoubleSpinBox::valueChanged, this, [this] { applyItem(QStringLiteral("konum ve boyut")); });
     return b;
 }
@@ -61,9 +62,11 @@ PropertyPanel::PropertyPanel(DesignDocument& document, const DataSources* source
     m_text->setObjectName(QStringLiteral("metin"));
     m_text->setTabChangesFocus(true);
     m_text->setFixedHeight(64);
+    m_text->setMinimumWidth(120);
     m_fieldButton = new QToolButton(this);
     m_fieldButton->setObjectName(QStringLiteral("alanekle"));
-    m_fieldButton->setText(QStringLiteral("Alan Ekle"));
+    m_fieldButton->setText(QStringLiteral("Alan"));
+    m_fieldButton->setToolTip(QStringLiteral("Veri kaynaklarının alanlarından birini metne ekler"));
     m_fieldButton->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(m_fieldButton);
     if (sources) {
@@ -96,6 +99,7 @@ PropertyPanel::PropertyPanel(DesignDocument& document, const DataSources* source
     m_size->setRange(1, kMaxFontPoints);
     m_size->setDecimals(1);
     m_size->setKeyboardTracking(false);
+    m_size->setMaximumWidth(70);
     m_bold = new QCheckBox(QStringLiteral("Kalın"), this);
     m_bold->setObjectName(QStringLiteral("kalin"));
     m_italic = new QCheckBox(QStringLiteral("İtalik"), this);
@@ -114,11 +118,9 @@ PropertyPanel::PropertyPanel(DesignDocument& document, const DataSources* source
     const QStringList sides{QStringLiteral("Sol"), QStringLiteral("Üst"), QStringLiteral("Sağ"), QStringLiteral("Alt")};
     const QStringList sideNames{QStringLiteral("kenarsol"), QStringLiteral("kenarust"), QStringLiteral("kenarsag"),
                                 QStringLiteral("kenaralt")};
-    auto* borders = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
         m_borders[i] = new QCheckBox(sides[i], this);
         m_borders[i]->setObjectName(sideNames[i]);
-        borders->addWidget(m_borders[i]);
     }
     m_lineWidth = new QDoubleSpinBox(this);
     m_lineWidth->setObjectName(QStringLiteral("cizgikalinligi"));
@@ -138,7 +140,7 @@ PropertyPanel::PropertyPanel(DesignDocument& document, const DataSources* source
     m_format = new QLineEdit(this);
     m_format->setObjectName(QStringLiteral("bicim"));
     m_format->setMaxLength(40);
-    m_format->setPlaceholderText(QStringLiteral(",0.00  veya  dd.MM.yyyy"));
+    m_format->setPlaceholderText(QStringLiteral(",0.00 / dd.MM.yyyy"));
     m_picture = new QPushButton(QStringLiteral("Resim Seç..."), this);
     m_picture->setObjectName(QStringLiteral("resimsec"));
     m_picture->setAutoDefault(false);
@@ -152,29 +154,28 @@ PropertyPanel::PropertyPanel(DesignDocument& document, const DataSources* source
     auto* styleRow = new QHBoxLayout;
     styleRow->addWidget(m_bold);
     styleRow->addWidget(m_italic);
-    styleRow->addWidget(m_stretch);
-    styleRow->addWidget(m_wrap);
+    auto* growRow = new QHBoxLayout;
+    growRow->addWidget(m_stretch);
+    growRow->addWidget(m_wrap);
     auto* alignRow = new QHBoxLayout;
     alignRow->addWidget(m_hAlign);
     alignRow->addWidget(m_vAlign);
-    auto* pos = new QGridLayout;
-    pos->addWidget(new QLabel(QStringLiteral("Sol"), this), 0, 0);
-    pos->addWidget(m_x, 0, 1);
-    pos->addWidget(new QLabel(QStringLiteral("Üst"), this), 0, 2);
-    pos->addWidget(m_y, 0, 3);
-    pos->addWidget(new QLabel(QStringLiteral("Genişlik"), this), 1, 0);
-    pos->addWidget(m_w, 1, 1);
-    pos->addWidget(new QLabel(QStringLiteral("Yükseklik"), this), 1, 2);
-    pos->addWidget(m_h, 1, 3);
+    auto* borderRows = new QGridLayout;
+    for (int i = 0; i < 4; ++i)
+        borderRows->addWidget(m_borders[i], i / 2, i % 2);
     auto* itemForm = new QFormLayout(m_itemBox);
     itemForm->addRow(QStringLiteral("Metin"), textRow);
     itemForm->addRow(QStringLiteral("Yazı tipi"), fontRow);
     itemForm->addRow(QString(), styleRow);
+    itemForm->addRow(QString(), growRow);
     itemForm->addRow(QStringLiteral("Hizalama"), alignRow);
-    itemForm->addRow(QStringLiteral("Kenarlar"), borders);
-    itemForm->addRow(QStringLiteral("Çizgi kalınlığı"), m_lineWidth);
+    itemForm->addRow(QStringLiteral("Kenarlar"), borderRows);
+    itemForm->addRow(QStringLiteral("Çizgi"), m_lineWidth);
     itemForm->addRow(QStringLiteral("Biçim"), m_format);
-    itemForm->addRow(pos);
+    itemForm->addRow(QStringLiteral("Sol"), m_x);
+    itemForm->addRow(QStringLiteral("Üst"), m_y);
+    itemForm->addRow(QStringLiteral("Genişlik"), m_w);
+    itemForm->addRow(QStringLiteral("Yükseklik"), m_h);
     itemForm->addRow(m_picture);
 
     m_bandBox = new QGroupBox(QStringLiteral("Bant"), this);

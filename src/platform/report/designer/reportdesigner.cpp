@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
@@ -74,14 +76,17 @@ ReportDesigner::ReportDesigner(const DesignRequest& request, QWidget* parent)
 {
     Q_ASSERT(request.messages);
     setObjectName(QStringLiteral("raportasarimi"));
-    resize(1300, 740);
+    // As large as the screen allows, so an A4 page shows at its real width.
+    const QRect screen = parent && parent->screen() ? parent->screen()->availableGeometry()
+                                                    : QGuiApplication::primaryScreen()->availableGeometry();
+    resize(std::min(1500, screen.width() - 20), std::min(1000, screen.height() - 40));
 
     m_fields = new FieldTree(this);
     m_fields->setObjectName(QStringLiteral("alanlar"));
     m_fields->setHeaderLabel(QStringLiteral("Veri Alanları"));
     m_fields->setDragEnabled(true);
     m_fields->setDragDropMode(QAbstractItemView::DragOnly);
-    m_fields->setFixedWidth(210);
+    m_fields->setFixedWidth(180);
     if (request.sources) {
         QStringList names = request.sources->names();
         names.sort();
@@ -102,7 +107,8 @@ ReportDesigner::ReportDesigner(const DesignRequest& request, QWidget* parent)
     auto* propScroll = new QScrollArea(this);
     propScroll->setWidget(m_properties);
     propScroll->setWidgetResizable(true);
-    propScroll->setFixedWidth(360);
+    propScroll->setFixedWidth(320);
+    propScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     m_addText = button(QStringLiteral("Yazı"), QStringLiteral("yaziekle"), this);
     m_addLine = button(QStringLiteral("Çizgi"), QStringLiteral("cizgiekle"), this);
@@ -122,6 +128,11 @@ ReportDesigner::ReportDesigner(const DesignRequest& request, QWidget* parent)
     m_preview = button(QStringLiteral("Önizleme"), QStringLiteral("onizleme"), this);
     m_save = button(QStringLiteral("Kaydet"), QStringLiteral("kaydet"), this);
     m_cancel = button(QStringLiteral("Vazgeç"), QStringLiteral("vazgec"), this);
+    m_zoom = new QComboBox(this);
+    m_zoom->setObjectName(QStringLiteral("yakinlik"));
+    for (int z : {50, 75, 100, 125, 150, 200})
+        m_zoom->addItem(QStringLiteral("%%1").arg(z), z / 100.0);
+    m_zoom->setCurrentIndex(2); // the real size
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("durum"));
     m_undo->setToolTip(QStringLiteral("Ctrl+Z"));
@@ -140,6 +151,8 @@ ReportDesigner::ReportDesigner(const DesignRequest& request, QWidget* parent)
     bar->addWidget(m_undo);
     bar->addWidget(m_redo);
     bar->addStretch();
+    bar->addWidget(new QLabel(QStringLiteral("Yakınlık"), this));
+    bar->addWidget(m_zoom);
     bar->addWidget(m_standard);
     bar->addWidget(m_preview);
     auto* body = new QHBoxLayout;
@@ -185,6 +198,8 @@ ReportDesigner::ReportDesigner(const DesignRequest& request, QWidget* parent)
     connect(m_properties, &PropertyPanel::pictureRequested, this, &ReportDesigner::choosePicture);
     connect(m_addBand, &QPushButton::clicked, this, [this] { addBand(BandKind(m_bandKind->currentData().toInt())); });
     connect(m_delete, &QPushButton::clicked, this, &ReportDesigner::removeSelected);
+    connect(m_zoom, &QComboBox::currentIndexChanged, this,
+            [this](int i) { m_canvas->setZoom(m_zoom->itemData(i).toDouble()); });
     connect(m_standard, &QPushButton::clicked, this,
             [this] { m_doc.setLayout(m_request.fallback, QStringLiteral("standart düzen")); });
     connect(m_preview, &QPushButton::clicked, this, &ReportDesigner::preview);

@@ -90,6 +90,7 @@ private:
     PropertyPanel* m_properties;
     QTreeWidget* m_fields;
     QComboBox* m_bandKind;
+    QComboBox* m_zoom;
     QLabel* m_status;
     QPushButton* m_addText;
     QPushButton* m_addLine;
