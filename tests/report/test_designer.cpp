@@ -429,6 +429,7 @@ private slots:
         QTest::newRow("kutusundan büyük yazı") << 10 << "yazı boyu (40 punto) kutusuna sığmıyor" << true;
         QTest::newRow("sayfadan büyük uzayan yazı") << 6 << "bir satırı sayfaya sığmıyor" << true;
         QTest::newRow("bozuk resim") << 7 << "resim okunamıyor" << true;
+        QTest::newRow("kutusundan uzun satır") << 11 << QString() << true;
         QTest::newRow("kaynaksız veri bandı") << 8 << "veri kaynağı seçilmemiş" << false;
         QTest::newRow("sayfadan uzun bant") << 9 << "bant sayfaya sığmıyor" << true;
     }
@@ -471,6 +472,7 @@ private slots:
         }
         case 8: l.bands[1].source.clear(); break;
         case 10: body.fontSize = 40; break;
+        case 11: body.w = 20; break;
         case 9:
             l.bands[1].height = 400;
             body.y = 350;

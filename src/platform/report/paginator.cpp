@@ -26,6 +26,7 @@ struct CompiledItem {
     Expression expr;
     QFont font;
     double lineHeight = 0; // mm
+    std::optional<QFontMetricsF> metrics; // of the measuring device
 };
 
 struct CompiledBand {
@@ -459,6 +460,10 @@ LaidBand PreparedReport::Impl::lay(const Instance& inst, const StreamState& s, i
                 }
                 if (lines[k].isEmpty())
                     continue;
+                // A line that is not wrapped is cut at the side of its box.
+                if (!it.wordWrap && !it.stretch && ci.metrics
+                    && ci.metrics->horizontalAdvance(lines[k]) > textWidth * pxPerMmX + 1)
+                    cut = true;
                 PreparedItem p;
                 p.rect = QRectF(it.x + kTextPadding, y + offset + k * lineH, textWidth, lineH);
                 p.text = lines[k];
@@ -725,7 +730,8 @@ void PreparedReport::prepare(QPaintDevice* metrics)
     for (int b = 0; b < d->compiled.size(); ++b) {
         for (CompiledItem& ci : d->compiled[b].items) {
             ci.font = QFont(ci.font, metrics);
-            ci.lineHeight = QFontMetricsF(ci.font, metrics).lineSpacing() / d->pxPerMmY;
+            ci.metrics.emplace(ci.font, metrics);
+            ci.lineHeight = ci.metrics->lineSpacing() / d->pxPerMmY;
             // A font engine that cannot measure the font still gives every line a height.
             const double nominal = ci.font.pointSizeF() * 25.4 / 72 * 1.15;
             if (!(ci.lineHeight > nominal / 2))
