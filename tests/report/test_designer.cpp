@@ -497,6 +497,12 @@ private slots:
                 if (it.marked && withMark < 0)
                     withMark = p;
                 anyMarked = anyMarked || it.marked;
+                // Every line has a height, the one of its font: a huge font is measured, not overflowed.
+                if (it.kind == ItemKind::Text) {
+                    QVERIFY2(it.rect.height() > 0, qPrintable(it.text));
+                    if (it.fontSize >= kMaxFontPoints)
+                        QVERIFY2(it.rect.height() > 250, qPrintable(QString::number(it.rect.height())));
+                }
             }
         }
         QCOMPARE(anyMarked, marked);

@@ -52,10 +52,9 @@ private:
 // expressions as written, its line or picture, its handles when selected.
 class ItemGraphic : public QGraphicsItem {
 public:
-    ItemGraphic(const Item& item, const QRectF& rect) : m_item(item), m_rect(rect)
+    ItemGraphic(const Item& item, const QRectF& rect, QImage image)
+        : m_item(item), m_rect(rect), m_image(std::move(image))
     {
-        if (item.kind == ItemKind::Picture && !item.data.isEmpty())
-            m_image = QImage::fromData(item.data);
         setZValue(2);
     }
     void setRect(const QRectF& r)
@@ -241,6 +240,8 @@ void DesignCanvas::select(ItemRef ref)
 
 void DesignCanvas::setIssues(const QVector<ItemRef>& refs)
 {
+    if (refs == m_issues)
+        return;
     m_issues = refs;
     rebuild();
 }
@@ -319,7 +320,7 @@ void DesignCanvas::rebuild()
         m_scene->addItem(g);
         for (int i = 0; i < band.items.size(); ++i) {
             const ItemRef ref{b, i};
-            auto* ig = new ItemGraphic(band.items[i], itemRect(ref));
+            auto* ig = new ItemGraphic(band.items[i], itemRect(ref), picture(band.items[i].data));
             ig->setSelected(ref == m_selection, kHandlePx / pixelsPerMm());
             ig->setIssue(m_issues.contains(ref));
             m_scene->addItem(ig);
@@ -329,6 +330,29 @@ void DesignCanvas::rebuild()
         }
     }
     m_scene->setSceneRect(QRectF(-kGutterMm - 2, -4, kGutterMm + pg.widthMm + 6, bottom + 8));
+    // Pictures no longer in the layout are forgotten.
+    for (auto it = m_pictures.begin(); it != m_pictures.end();) {
+        if (!it->used) {
+            it = m_pictures.erase(it);
+            continue;
+        }
+        it->used = false;
+        ++it;
+    }
+}
+
+QImage DesignCanvas::picture(const QByteArray& data)
+{
+    if (data.isEmpty())
+        return {};
+    // Decoded once, not on every change of the layout.
+    Picture& p = m_pictures[data];
+    if (p.image.isNull() && !p.tried) {
+        p.image = QImage::fromData(data);
+        p.tried = true;
+    }
+    p.used = true;
+    return p.image;
 }
 
 ItemRef DesignCanvas::itemAt(const QPointF& pageMm) const

@@ -9,6 +9,8 @@
 #include "src/platform/report/designer/designdocument.h"
 
 #include <QGraphicsView>
+#include <QHash>
+#include <QImage>
 #include <QVector>
 
 namespace report {
@@ -58,6 +60,13 @@ private:
     ItemRef itemAt(const QPointF& pageMm) const;
     int handleAt(const QPointF& pageMm) const; // 0..7 around the selected item, -1 none
     QRectF dragged(Drag drag, const QPointF& pageMm) const;
+    QImage picture(const QByteArray& data);
+
+    struct Picture {
+        QImage image;
+        bool tried = false, used = false;
+    };
+    QHash<QByteArray, Picture> m_pictures; // kept pictures by their bytes
 
     DesignDocument& m_doc;
     QGraphicsScene* m_scene;
