@@ -25,8 +25,9 @@ constexpr qsizetype kMaxPictureBytes = 16 * 1024 * 1024;
 struct CompiledItem {
     Expression expr;
     QFont font;
-    double lineHeight = 0; // mm
+    double lineHeight = 0;                // mm
     std::optional<QFontMetricsF> metrics; // of the measuring device
+    double wideChar = 0;                  // px; a line of fewer characters than fit at this width is not cut
 };
 
 struct CompiledBand {
@@ -461,8 +462,10 @@ LaidBand PreparedReport::Impl::lay(const Instance& inst, const StreamState& s, i
                 if (lines[k].isEmpty())
                     continue;
                 // A line that is not wrapped is cut at the side of its box.
-                if (!it.wordWrap && !it.stretch && ci.metrics
-                    && ci.metrics->horizontalAdvance(lines[k]) > textWidth * pxPerMmX + 1)
+                // Only lines long enough to be cut are measured: measuring every cell of a long list costs.
+                const double widthPx = textWidth * pxPerMmX;
+                if (!it.wordWrap && !it.stretch && ci.metrics && lines[k].size() * ci.wideChar > widthPx
+                    && ci.metrics->horizontalAdvance(lines[k]) > widthPx + 1)
                     cut = true;
                 PreparedItem p;
                 p.rect = QRectF(it.x + kTextPadding, y + offset + k * lineH, textWidth, lineH);
@@ -731,6 +734,7 @@ void PreparedReport::prepare(QPaintDevice* metrics)
         for (CompiledItem& ci : d->compiled[b].items) {
             ci.font = QFont(ci.font, metrics);
             ci.metrics.emplace(ci.font, metrics);
+            ci.wideChar = 1.2 * ci.metrics->horizontalAdvance(QLatin1Char('W'));
             ci.lineHeight = ci.metrics->lineSpacing() / d->pxPerMmY;
             // A font engine that cannot measure the font still gives every line a height.
             const double nominal = ci.font.pointSizeF() * 25.4 / 72 * 1.15;
