@@ -277,8 +277,9 @@ void DesignCanvas::rebuild()
             p->drawLine(QPointF(0, pg.heightMm), QPointF(pg.widthMm, pg.heightMm));
         }
         p->setPen(QPen(QColor(225, 225, 225), 0));
-        for (double x = pg.leftMm; x <= pg.widthMm - pg.rightMm + 0.01; x += 5)
-            p->drawLine(QPointF(x, 0), QPointF(x, bottom));
+        const int lines = int(std::max(0.0, pg.contentWidth()) / 5) + 1; // a guide every 5 mm
+        for (int i = 0; i < lines; ++i)
+            p->drawLine(QPointF(pg.leftMm + i * 5.0, 0), QPointF(pg.leftMm + i * 5.0, bottom));
         p->setPen(QPen(QColor(170, 170, 170), 0, Qt::DashLine));
         p->setBrush(Qt::NoBrush);
         p->drawRect(QRectF(pg.leftMm, pg.topMm, pg.contentWidth(), pg.contentHeight()));

@@ -26,7 +26,7 @@ constexpr double kGridMm = 1.0;
 double snapToGrid(double mm);
 
 // Pictures kept in a template are at most this large, so a template stays well under its limit.
-constexpr qsizetype kMaxPictureFileBytes = 1024 * 1024;
+constexpr qsizetype kMaxPictureFileBytes = qsizetype(1024) * 1024;
 
 struct PictureFile {
     QByteArray bytes; // empty when refused
