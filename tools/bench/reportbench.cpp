@@ -2,6 +2,7 @@
 // Lists come from a table model that makes its rows as they are read, so the
 // memory figures show what the engine itself keeps.
 #include "tools/bench/benchtiming.h"
+#include "tools/bench/designerbench.h"
 #include "src/platform/db/decimal.h"
 #include "src/platform/report/defaults.h"
 #include "src/platform/report/paginator.h"
@@ -13,7 +14,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 
 namespace {
@@ -88,7 +89,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv); // the designer's figures need widgets
     const QStringList args = app.arguments();
     const int runsAt = int(args.indexOf(QStringLiteral("--runs")));
     const int runs = runsAt > 0 && runsAt + 1 < args.size() ? args[runsAt + 1].toInt() : 5;
@@ -211,5 +212,7 @@ int main(int argc, char** argv)
                  .arg(QFileInfo(path).size() / 1048576.0, 0, 'f', 1)
                  .arg((after - before) / 1024.0, 0, 'f', 1));
     }
+    if (wanted(QStringLiteral("designer")))
+        bench::designerBench(out, runs);
     return 0;
 }

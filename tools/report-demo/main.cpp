@@ -3,21 +3,26 @@
 // no number is given) in the preview window, or writes it to FILE as PDF. With
 // --list it shows a list of ROWS visits instead (the database's visits repeated),
 // which the preview can export; --export writes that list to FILE (.xls or .xlsx).
+// Alt+T on the epikriz preview opens the report designer on it, as on the
+// examination screen; once saved, the preview shows the new layout.
 #include "src/platform/db/database.h"
 #include "src/platform/db/dataset.h"
 #include "src/platform/db/dberror.h"
 #include "src/platform/db/programaccount.h"
 #include "src/platform/db/query.h"
 #include "src/platform/report/defaults.h"
+#include "src/platform/report/designer/reportdesigner.h"
 #include "src/platform/report/paginator.h"
 #include "src/platform/report/preview.h"
 #include "src/platform/report/renderer.h"
 #include "src/platform/report/tablemodels.h"
 #include "src/platform/report/templatestore.h"
 #include "src/platform/ui/messageservice.h"
+#include "src/platform/ui/qtmessageservice.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <memory>
@@ -182,9 +187,43 @@ int main(int argc, char** argv)
             report::defaultEpikrizLayout());
         if (!t.message.isEmpty())
             msg.failure(t.message, t.detail);
-        report::PreparedReport r(t.layout, sources);
-        r.prepare();
-        return showOrWrite(r, msg, pdf);
+        if (!pdf.isEmpty()) {
+            report::PreparedReport r(t.layout, sources);
+            r.prepare();
+            return showOrWrite(r, msg, pdf);
+        }
+        // The preview, opened again on the new layout after each save in the designer.
+        ui::QtMessageService boxes;
+        report::Layout layout = t.layout;
+        for (bool again = true; again;) {
+            again = false;
+            report::PreparedReport r(layout, sources);
+            r.prepare();
+            report::reportProblems(r, boxes);
+            report::ReportPreview preview(r, boxes);
+            QShortcut* designer = report::installDesignerShortcut(&preview, [&] {
+                report::DesignRequest q;
+                q.fileName = report::kEpikrizTemplateFile;
+                q.directory = dir;
+                q.current = layout;
+                q.fallback = report::defaultEpikrizLayout();
+                q.sources = &sources;
+                q.transaction = &tr;
+                q.messages = &boxes;
+                q.saved = [&](const report::Layout& l) {
+                    layout = l;
+                    again = true;
+                };
+                return q;
+            });
+            QObject::connect(designer, &QShortcut::activated, &preview, [&] {
+                if (again)
+                    preview.accept();
+            });
+            preview.showMaximized();
+            preview.exec();
+        }
+        return 0;
     } catch (const db::DbError& e) {
         msg.failure(QStringLiteral("Veritabanı açılamadı."), e.message());
         return 1;

@@ -2,6 +2,7 @@
 // The layout of a banded report: a page, and bands that hold items. Sizes are
 // in millimetres. The model knows nothing of data or devices; the paginator
 // fills it with data and the renderer draws what the paginator prepared.
+#include <QByteArray>
 #include <QString>
 #include <QVector>
 #include <Qt>
@@ -21,6 +22,10 @@ struct PageSetup {
 
 enum class ItemKind { Text, Line, Rect, Picture };
 
+// The largest font printed (ten inches). Font engines measure larger sizes wrongly
+// (their fixed-point sizes overflow at high resolutions), so larger ones print at this size.
+constexpr double kMaxFontPoints = 720;
+
 // Border sides of a text item.
 enum Border { NoBorder = 0, LeftBorder = 1, TopBorder = 2, RightBorder = 4, BottomBorder = 8, AllBorders = 15 };
 
@@ -30,8 +35,9 @@ struct Item {
     // Text: fixed text with expressions in brackets ("Sayfa [Page#]").
     // Picture: an expression naming a field that holds the image bytes, or empty.
     QString text;
-    QString file;   // picture from a file when no field is named
-    QString format; // display format of the values (",0.00", "dd.MM.yyyy")
+    QString file;    // picture from a file when no field is named
+    QByteArray data; // picture kept in the template itself (a logo); used before field and file
+    QString format;  // display format of the values (",0.00", "dd.MM.yyyy")
     QString fontFamily = QStringLiteral("DejaVu Sans");
     double fontSize = 9; // points
     bool bold = false, italic = false;

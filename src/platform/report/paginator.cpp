@@ -25,7 +25,9 @@ constexpr qsizetype kMaxPictureBytes = 16 * 1024 * 1024;
 struct CompiledItem {
     Expression expr;
     QFont font;
-    double lineHeight = 0; // mm
+    double lineHeight = 0;                // mm
+    std::optional<QFontMetricsF> metrics; // of the measuring device
+    double wideChar = 0;                  // px; a line of fewer characters than fit at this width is not cut
 };
 
 struct CompiledBand {
@@ -141,7 +143,7 @@ void PreparedReport::Impl::compile()
             CompiledItem ci;
             ci.expr = parseExpression(it.text);
             ci.font = QFont(it.fontFamily);
-            ci.font.setPointSizeF(it.fontSize);
+            ci.font.setPointSizeF(std::min(it.fontSize, kMaxFontPoints));
             ci.font.setBold(it.bold);
             ci.font.setItalic(it.italic);
             for (const Term* t : ci.expr.aggregates()) {
@@ -376,7 +378,9 @@ QStringList PreparedReport::Impl::wrap(const QString& text, const QFont& font, d
 QImage PreparedReport::Impl::picture(const Item& it, const CompiledItem& ci, const EvalContext& ctx) const
 {
     QByteArray bytes;
-    if (!it.text.trimmed().isEmpty()) {
+    if (!it.data.isEmpty()) {
+        bytes = it.data;
+    } else if (!it.text.trimmed().isEmpty()) {
         const Expression e = parseExpression(QLatin1Char('[') + it.text + QLatin1Char(']'));
         if (!e.terms.isEmpty() && e.terms.first().kind == Term::Field) {
             const QVariant v = fieldValue(e.terms.first(), ctx);
@@ -423,13 +427,19 @@ LaidBand PreparedReport::Impl::lay(const Instance& inst, const StreamState& s, i
         double h = it.h;
         switch (it.kind) {
         case ItemKind::Text: {
+            QStringList unknown;
             const QString text = ci.expr.isConstant()
                                      ? (ci.expr.terms.isEmpty() ? QString() : ci.expr.terms.first().text)
-                                     : evaluate(ci.expr, ctx, it.format, &problems);
+                                     : evaluate(ci.expr, ctx, it.format, &unknown);
+            for (const QString& u : unknown)
+                if (!problems.contains(u))
+                    problems.append(u);
+            const double lineH = ci.lineHeight;
+            // Not even one line fits its box, or the font is larger than can be printed.
+            bool cut = (!it.stretch && lineH > h + kEps && !text.isEmpty()) || it.fontSize > kMaxFontPoints;
             const double textWidth = std::max(1.0, it.w - 2 * kTextPadding);
             const QStringList lines =
                 it.wordWrap || it.stretch ? wrap(text, ci.font, textWidth) : text.split(QLatin1Char('\n'));
-            const double lineH = ci.lineHeight;
             const double needed = lines.size() * lineH;
             if (it.stretch && needed > h) {
                 grown.append({it.y + it.h, needed - h});
@@ -442,20 +452,41 @@ LaidBand PreparedReport::Impl::lay(const Instance& inst, const StreamState& s, i
                 else if (it.align & Qt::AlignBottom)
                     offset = h - needed;
             }
+            const qsizetype firstItem = lb.items.size();
             for (int k = 0; k < lines.size(); ++k) {
-                if (k > 0 && offset + (k + 1) * lineH > h + kEps)
+                if (k > 0 && offset + (k + 1) * lineH > h + kEps) {
+                    cut = cut
+                          || std::any_of(lines.begin() + k, lines.end(), [](const QString& l) { return !l.isEmpty(); });
                     break; // a fixed-size item shows what fits
+                }
                 if (lines[k].isEmpty())
                     continue;
+                // A line that is not wrapped is cut at the side of its box.
+                // Only lines long enough to be cut are measured: measuring every cell of a long list costs.
+                const double widthPx = textWidth * pxPerMmX;
+                if (!it.wordWrap && !it.stretch && ci.metrics && lines[k].size() * ci.wideChar > widthPx
+                    && ci.metrics->horizontalAdvance(lines[k]) > widthPx + 1)
+                    cut = true;
                 PreparedItem p;
                 p.rect = QRectF(it.x + kTextPadding, y + offset + k * lineH, textWidth, lineH);
                 p.text = lines[k];
                 p.fontFamily = it.fontFamily;
-                p.fontSize = it.fontSize;
+                p.fontSize = std::min(it.fontSize, kMaxFontPoints);
                 p.bold = it.bold;
                 p.italic = it.italic;
                 p.align = it.align & Qt::AlignHorizontal_Mask;
                 lb.items.append(p);
+            }
+            if (cut || !unknown.isEmpty()) {
+                for (qsizetype k = firstItem; k < lb.items.size(); ++k)
+                    lb.items[k].marked = true;
+                if (firstItem == lb.items.size()) {
+                    PreparedItem p; // nothing of it shows: the mark stands for the whole box
+                    p.kind = ItemKind::Picture;
+                    p.rect = QRectF(it.x, y, it.w, h);
+                    p.marked = true;
+                    lb.items.append(p);
+                }
             }
             auto edge = [&](double x1, double y1, double x2, double y2) {
                 PreparedItem p;
@@ -488,7 +519,9 @@ LaidBand PreparedReport::Impl::lay(const Instance& inst, const StreamState& s, i
             p.kind = ItemKind::Picture;
             p.rect = QRectF(it.x, y, it.w, it.h);
             p.image = picture(it, ci, ctx);
-            if (!p.image.isNull())
+            // A picture that was asked for and cannot be read is kept as a mark only.
+            p.marked = p.image.isNull() && (!it.data.isEmpty() || !it.file.isEmpty());
+            if (!p.image.isNull() || p.marked)
                 lb.items.append(p);
             break;
         }
@@ -674,6 +707,14 @@ bool PreparedReport::Impl::fillPage(PageState& st, PreparedPage* out) const
         y = limit;
         placeFixed(Instance{pageFooter, st.stream.rows, st.stream.line, -1, nullptr});
     }
+    // Whatever lies outside the sheet cannot be printed.
+    const QRectF sheet(0, 0, pg.widthMm, pg.heightMm);
+    for (PreparedItem& it : out->items) {
+        const QRectF r = it.rect.normalized();
+        if (r.left() < -kEps || r.top() < -kEps || r.right() > sheet.right() + kEps
+            || r.bottom() > sheet.bottom() + kEps)
+            it.marked = true;
+    }
     ++st.pageNo;
     return more || st.carried || st.remainder;
 }
@@ -692,7 +733,13 @@ void PreparedReport::prepare(QPaintDevice* metrics)
     for (int b = 0; b < d->compiled.size(); ++b) {
         for (CompiledItem& ci : d->compiled[b].items) {
             ci.font = QFont(ci.font, metrics);
-            ci.lineHeight = QFontMetricsF(ci.font, metrics).lineSpacing() / d->pxPerMmY;
+            ci.metrics.emplace(ci.font, metrics);
+            ci.wideChar = 1.2 * ci.metrics->horizontalAdvance(QLatin1Char('W'));
+            ci.lineHeight = ci.metrics->lineSpacing() / d->pxPerMmY;
+            // A font engine that cannot measure the font still gives every line a height.
+            const double nominal = ci.font.pointSizeF() * 25.4 / 72 * 1.15;
+            if (!(ci.lineHeight > nominal / 2))
+                ci.lineHeight = nominal;
         }
     }
     d->starts.clear();

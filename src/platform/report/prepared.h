@@ -21,6 +21,9 @@ struct PreparedItem {
     Qt::Alignment align = Qt::AlignLeft;
     double lineWidth = 0.2;
     QImage image;
+    // What the template asked for cannot be shown as it is (outside the page, cut,
+    // an unknown name, an unreadable picture): the preview frames it, print does not.
+    bool marked = false;
 };
 
 struct PreparedPage {

@@ -141,7 +141,7 @@ void ReportPreview::showPage()
     }
     if (!count)
         return;
-    m_pixmap = QPixmap::fromImage(pageImage(m_report.page(m_page), kScreenDpi * m_zoom));
+    m_pixmap = QPixmap::fromImage(pageImage(m_report.page(m_page), kScreenDpi * m_zoom, true));
     m_canvas->setPixmap(m_pixmap);
 }
 

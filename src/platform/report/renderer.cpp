@@ -3,6 +3,7 @@
 #include "src/platform/report/paginator.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QPainter>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -21,7 +22,29 @@ QPageLayout pageLayoutFor(const PreparedPage& page)
 
 } // namespace
 
-void renderPage(QPainter& painter, const PreparedPage& page, double pxPerMm)
+namespace {
+
+// A red frame round what cannot be shown; what lies off the sheet is framed at the sheet's edge.
+void drawMark(QPainter& painter, const PreparedItem& it, const PreparedPage& page, double pxPerMm)
+{
+    constexpr double kMarkMm = 4;
+    const QRectF sheet(0, 0, page.widthMm, page.heightMm);
+    const QRectF n = it.rect.normalized();
+    QRectF r = n.intersected(sheet);
+    if (r.width() < 1 || r.height() < 1) {
+        const double x = std::clamp(n.left(), 0.0, std::max(0.0, page.widthMm - kMarkMm));
+        const double y = std::clamp(n.top(), 0.0, std::max(0.0, page.heightMm - kMarkMm));
+        r = QRectF(x, y, kMarkMm, kMarkMm);
+    }
+    QPen pen(QColor(220, 0, 0), std::max(1.5, 0.5 * pxPerMm), Qt::DashLine);
+    painter.setPen(pen);
+    painter.setBrush(QColor(255, 0, 0, 40));
+    painter.drawRect(QRectF(r.left() * pxPerMm, r.top() * pxPerMm, r.width() * pxPerMm, r.height() * pxPerMm));
+}
+
+} // namespace
+
+void renderPage(QPainter& painter, const PreparedPage& page, double pxPerMm, bool marks)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -52,16 +75,23 @@ void renderPage(QPainter& painter, const PreparedPage& page, double pxPerMm)
             painter.drawRect(r);
             break;
         case ItemKind::Picture: {
+            if (it.image.isNull())
+                break;
             const QSizeF fitted = QSizeF(it.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
             painter.drawImage(QRectF(r.topLeft(), fitted), it.image);
             break;
         }
         }
     }
+    if (marks) {
+        for (const PreparedItem& it : page.items)
+            if (it.marked)
+                drawMark(painter, it, page, pxPerMm);
+    }
     painter.restore();
 }
 
-QImage pageImage(const PreparedPage& page, double dpi)
+QImage pageImage(const PreparedPage& page, double dpi, bool marks)
 {
     const double pxPerMm = dpi / 25.4;
     QImage img(QSize(int(page.widthMm * pxPerMm + 0.5), int(page.heightMm * pxPerMm + 0.5)), QImage::Format_RGB32);
@@ -70,7 +100,7 @@ QImage pageImage(const PreparedPage& page, double dpi)
     img.setDotsPerMeterY(dpm);
     img.fill(Qt::white);
     QPainter p(&img);
-    renderPage(p, page, pxPerMm);
+    renderPage(p, page, pxPerMm, marks);
     return img;
 }
 

@@ -116,6 +116,8 @@ void writeItem(QXmlStreamWriter& w, const Item& it)
     } else if (it.kind == ItemKind::Picture) {
         w.writeAttribute(QStringLiteral("field"), it.text);
         w.writeAttribute(QStringLiteral("file"), it.file);
+        if (!it.data.isEmpty())
+            w.writeCharacters(QString::fromLatin1(it.data.toBase64()));
     }
     w.writeEndElement();
 }
@@ -214,12 +216,21 @@ TemplateReadResult readTemplate(const QByteArray& bytes)
     bool sawRoot = false;
     Band* band = nullptr;
     Item* item = nullptr;
+    QString pictureText; // base64 of the picture item being read
     while (!x.atEnd()) {
         const auto token = x.readNext();
         if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
             return fail(QStringLiteral("Rapor şablonunda izin verilmeyen tanım var."));
         if (token == QXmlStreamReader::EndElement) {
             --depth;
+            if (item && item->kind == ItemKind::Picture && !pictureText.trimmed().isEmpty()) {
+                auto decoded = QByteArray::fromBase64Encoding(pictureText.trimmed().toLatin1(),
+                                                              QByteArray::AbortOnBase64DecodingErrors);
+                if (!decoded)
+                    return fail(QStringLiteral("Rapor şablonundaki resim bozuk."));
+                item->data = *decoded;
+            }
+            pictureText.clear();
             if (item)
                 item = nullptr;
             else if (band)
@@ -228,6 +239,10 @@ TemplateReadResult readTemplate(const QByteArray& bytes)
         }
         if (token == QXmlStreamReader::Characters && item && item->kind == ItemKind::Text) {
             item->text += x.text();
+            continue;
+        }
+        if (token == QXmlStreamReader::Characters && item && item->kind == ItemKind::Picture) {
+            pictureText += x.text();
             continue;
         }
         if (token != QXmlStreamReader::StartElement)
