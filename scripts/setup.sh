@@ -11,8 +11,8 @@ ORVELTA_PACKAGES=(
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
     openssl ca-certificates
     xvfb xauth
-    libxlsxwriter-dev fonts-dejavu-core fonts-liberation2 poppler-utils python3-openpyxl libreoffice-calc-nogui
-    libxlsxwriter-dev libminizip-dev qt6-translations-l10n fonts-dejavu-core fonts-liberation2 poppler-utils python3-openpyxl
+    libxlsxwriter-dev libminizip-dev qt6-translations-l10n fonts-dejavu-core fonts-liberation2 poppler-utils
+    python3-openpyxl libreoffice-calc-nogui
     clang-format clang-tidy
 )
 

@@ -29,6 +29,8 @@ public:
     // The layout the report carries: the standard one until a template is loaded.
     const report::Layout& layout() const { return m_layout; }
     void setLayout(const report::Layout& layout) { m_layout = layout; }
+    // The data of the last prepare(), for the designer's field list and preview.
+    const report::DataSources& sources() const { return m_sources; }
 
     // The folder the template file is kept in: the working directory, or the
     // user's data folder when that cannot be written.

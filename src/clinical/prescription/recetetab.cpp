@@ -2,7 +2,10 @@
 #include "fields.h"
 #include "src/core/session.h"
 #include "src/platform/report/paginator.h"
+#include "src/platform/report/defaults.h"
+#include "src/platform/report/designer/reportdesigner.h"
 #include "src/platform/report/preview.h"
+#include "src/platform/report/templatestore.h"
 #include "src/platform/ui/datasetgrid.h"
 #include "src/platform/ui/messageservice.h"
 #include <QAction>
@@ -454,6 +457,24 @@ void ReceteTab::yazdir()
     preview.setWindowTitle(QStringLiteral("Reçete"));
     preview.showMaximized();
     preview.exec();
+}
+
+// Alt+T on this tab: the designer on the prescription as it prints now.
+void ReceteTab::openDesigner()
+{
+    auto r = m_logic.prepareReport();
+    if (!r)
+        return;
+    if (!r->templateMessage.isEmpty())
+        m_s.messages.failure(r->templateMessage, r->templateDetail);
+    report::DesignRequest request;
+    request.fileName = report::kPrescriptionTemplateFile;
+    request.current = r->layout;
+    request.fallback = report::defaultPrescriptionLayout();
+    request.sources = &r->sources;
+    request.transaction = &m_s.ses;
+    request.messages = &m_s.messages;
+    report::openDesigner(request, this);
 }
 
 } // namespace clinical

@@ -41,6 +41,8 @@ public:
     QPushButton* kaydetButton() const { return m_kaydet; }
     QPushButton* yazdirButton() const { return m_yazdir; }
 
+    // The report designer on the prescription (Alt+T while this tab is shown).
+    void openDesigner();
     // "İlaç Adı"'s ellipsis and a double click on the drug grid.
     void openDrugPicker();
     // "ICD Kod"'s ellipsis.

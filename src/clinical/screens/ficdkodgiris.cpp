@@ -5,6 +5,8 @@
 #include "src/core/session.h"
 #include "src/onlineprotocol/screens/servicewaitdialog.h"
 #include "src/platform/db/dberror.h"
+#include "src/platform/report/defaults.h"
+#include "src/platform/report/designer/reportdesigner.h"
 #include "src/platform/report/preview.h"
 #include "src/platform/ui/buttonrow.h"
 #include "src/platform/ui/datasetgrid.h"
@@ -445,15 +447,41 @@ void Ficdkodgiris::printEpikriz()
     preview.exec();
 }
 
+// Alt+T: the designer on the epikriz as it prints now, with this visit's data.
+void Ficdkodgiris::openDesigner()
+{
+    if (!m_logic.isOpen())
+        return;
+    const QString dir = m_templateDir.isEmpty() ? EpikrizPrint::defaultTemplateDir() : m_templateDir;
+    try {
+        const EpikrizPrint::Result r = m_print.prepare(dir, m_logic.context().hastasira, m_logic.selectedDoctor());
+        if (!r.message.isEmpty())
+            m_s.messages.failure(r.message, r.detail);
+    } catch (const db::DbError& e) {
+        ui::showDatabaseFailure(m_s.messages, e, QStringLiteral("Epikriz tasarımı açılamadı."));
+        return;
+    }
+    report::DesignRequest request;
+    request.fileName = report::kEpikrizTemplateFile;
+    request.directory = dir;
+    request.current = m_print.layout();
+    request.fallback = report::defaultEpikrizLayout();
+    request.sources = &m_print.sources();
+    request.transaction = &m_s.ses;
+    request.messages = &m_s.messages;
+    request.saved = [this](const report::Layout& layout) { m_print.setLayout(layout); };
+    report::openDesigner(request, this);
+}
+
 bool Ficdkodgiris::formKeyDown(QWidget* target, QKeyEvent* e)
 {
     const int key = e->key();
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     if (mods == Qt::AltModifier && key == Qt::Key_T) {
-        if (m_designer) {
-            report::Layout layout = m_print.layout();
-            m_designer(this, layout);
-        }
+        if (m_tabs->currentWidget() == m_recete)
+            m_recete->openDesigner();
+        else
+            openDesigner();
         return true;
     }
     if (mods == Qt::NoModifier && key == Qt::Key_F3 && m_composerBoxes.contains(target)) {

@@ -42,8 +42,6 @@ public:
     EpikrizPrint& print() { return m_print; }
     // The visit the screen opens on: the admission screen's current visit.
     void setVisitSource(std::function<qint64()> source) { m_visitSource = std::move(source); }
-    // Alt+T: the report designer on the epikriz layout (set once the designer exists).
-    void setDesigner(std::function<void(QWidget*, report::Layout&)> designer) { m_designer = std::move(designer); }
 
     // Where the template file is kept (default: EpikrizPrint::defaultTemplateDir()).
     void setTemplateDir(const QString& dir) { m_templateDir = dir; }
@@ -75,6 +73,7 @@ private:
     void compose(const QString& field);
     void pick(DiagnosisMode mode);
     void printEpikriz();
+    void openDesigner();
     void focusChanged(QWidget* old, QWidget* now);
     ui::DatasetGrid* gridOf(DiagnosisMode mode) const { return mode == DiagnosisMode::Final ? m_kesinTani : m_onTani; }
 
@@ -84,7 +83,6 @@ private:
     EpikrizPrint& m_print;
     std::function<qint64()> m_visitSource;
     QString m_templateDir;
-    std::function<void(QWidget*, report::Layout&)> m_designer;
     QComboBox* m_doktor = nullptr;
     QTabWidget* m_tabs = nullptr;
     ReceteTab* m_recete = nullptr;
