@@ -44,8 +44,11 @@ Fhastaliste::Fhastaliste(FhastaLogic& fhasta, QWidget* parent)
                      {.caption = QStringLiteral("Seri No"), .upper = true, .name = kFieldNames[4]},
                  },
                  3);
-    for (QPushButton* b : {ara, temizle})
+    // Beside the fields, as wide as their captions; the keys reach them, Tab does not.
+    for (QPushButton* b : {ara, temizle}) {
+        b->setMinimumWidth(0);
         b->setFocusPolicy(Qt::NoFocus);
+    }
     searchFields->addWidget(ara, 1, 4);
     searchFields->addWidget(temizle, 1, 5);
 
