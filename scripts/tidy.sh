@@ -36,7 +36,7 @@ if [ -n "$findings" ]; then
     echo "$findings" >&2
     echo >&2
     echo "Denetime göre:" >&2
-    echo "$findings" | sed -nE 's/.*\[([a-z0-9.,-]+)\]$/\1/p' | sort | uniq -c | sort -rn >&2
+    echo "$findings" | sed -nE 's/.*\[([A-Za-z0-9.,-]+)\]$/\1/p' | sort | uniq -c | sort -rn >&2
     echo "clang-tidy: $(echo "$findings" | wc -l) bulgu, ${elapsed} sn (ayrıntı: $log)." >&2
     exit 1
 fi

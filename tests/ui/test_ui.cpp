@@ -149,6 +149,12 @@ private slots:
         QCOMPARE(qobject_cast<QCheckBox*>(screen->editor("FLAG"))->text(), QStringLiteral("Bayrak"));
         QCOMPARE(screen->editor("arama")->objectName(), QStringLiteral("arama"));
         QVERIFY(!screen->editor("NOTLAR"));
+        // A widget row whose widget is missing leaves a blank, not a crash.
+        QTest::ignoreMessage(QtWarningMsg, "ui::Form: the row \"Eksik\" has no widget");
+        ui::Form blank(screen.get(), nullptr, m_msg);
+        blank.addRows(
+            {{.caption = QStringLiteral("Eksik"), .kind = ui::Editor::Widget, .name = QStringLiteral("eksik")}});
+        QVERIFY(blank.editor("eksik"));
 
         QWidget* ad = screen->editor("AD");
         ad->setFocus();

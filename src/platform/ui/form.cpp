@@ -90,6 +90,11 @@ QWidget* Form::create(const FormRow& row)
         break;
     }
     }
+    if (!w) {
+        // A Widget row without its widget: a blank keeps the other rows in place.
+        qWarning("ui::Form: the row \"%s\" has no widget", qPrintable(row.caption));
+        w = new QWidget(m_owner);
+    }
     if (row.shownOnly)
         w->setFocusPolicy(Qt::NoFocus);
     if (row.maxWidth > 0)
