@@ -20,6 +20,7 @@ const char* const kEmpty = "select * from lhasta where hastano<0";
 const char* const kSearches[kFhastalisteFields] = {
     "select * from lhasta y where hastano=:deger order by hsoyad",
     "select * from lhasta y where htckimlik=cast(:deger as varchar(250) character set win1254) order by hsoyad",
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): the surname search is one statement in three pieces.
     "select * from lhasta y where "
     "hsoyad starting with cast(:bas as varchar(250) character set win1254) and "
     "hsoyad like cast(:deger as varchar(251) character set win1254) order by hsoyad",

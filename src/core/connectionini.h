@@ -34,7 +34,7 @@ public:
     bool write(const QString& databaseName) const;
 
     // Larger files are not settings files; they are left alone.
-    static constexpr qint64 kMaxFileSize = 64 * 1024;
+    static constexpr qint64 kMaxFileSize = qint64(64) * 1024;
 
 private:
     QString m_path;

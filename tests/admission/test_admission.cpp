@@ -15,6 +15,7 @@
 #include "src/admission/screens/fhizmetdetay.h"
 #include "src/platform/ui/datasetgrid.h"
 #include "src/platform/ui/dbeditors.h"
+#include "fields.h"
 #include "src/platform/ui/screenregistry.h"
 #include <QApplication>
 #include <QComboBox>
@@ -451,8 +452,10 @@ private slots:
     void deletingAVisitTakesItsRowsInOtherTables()
     {
         Clinic c(fresh());
-        addClinicalRows(c, 12);
-        c.fhasta->setExistingVisit(12);
+        const auto [hastano, hastasira] = visitWithClinicalRows(c);
+        const QVariantHash key{{"h", hastasira}};
+        const int visits = c.scalar("select count(*) from hastakabul").toInt();
+        c.fhasta->setExistingVisit(hastasira);
         c.fhasta->formShow();
         c.msg.answerNext(ui::MessageAnswer::Ok);
         QVERIFY(c.fhasta->tumunuSil());
@@ -460,9 +463,9 @@ private slots:
         QCOMPARE(c.msg.shown().first().caption, QStringLiteral("Uyarı"));
         for (const char* table :
              {"hastakabul", "hastakabuldetay", "polikliniktani", "epikriz", "ereceteana", "erecete", "erecetetani"})
-            QCOMPARE(c.scalar(QString("select count(*) from %1 where hastasira = 12").arg(table)).toInt(), 0);
-        QCOMPARE(c.scalar("select count(*) from lhasta where hastano = 12").toInt(), 1);
-        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), 79);
+            QCOMPARE(c.scalar(QString("select count(*) from %1 where hastasira = :h").arg(table), key).toInt(), 0);
+        QCOMPARE(c.scalar("select count(*) from lhasta where hastano = :n", {{"n", hastano}}).toInt(), 1);
+        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), visits - 1);
         // Opened from the visit list: no visit is shown until a new one is started.
         QVERIFY(!c.fhasta->hasVisitRow());
     }
@@ -470,20 +473,21 @@ private slots:
     void aFailedVisitDeleteLeavesEverything()
     {
         Clinic c(fresh());
-        addClinicalRows(c, 12);
+        const qint64 hastasira = visitWithClinicalRows(c).second;
+        const QVariantHash key{{"h", hastasira}};
         db::Query::executeRaw(c.session.ses, "create exception e_test 'Gelis silinemez'");
         c.session.ses.commitRetaining();
         db::Query::executeRaw(c.session.ses,
                               "create trigger t_test for hastakabul before delete as begin exception e_test; end");
         c.session.ses.commitRetaining();
-        c.fhasta->setExistingVisit(12);
+        c.fhasta->setExistingVisit(hastasira);
         c.fhasta->formShow();
         QVERIFY(!c.fhasta->tumunuSil());
         QVERIFY(c.msg.last().detail.contains("Gelis silinemez"));
-        for (const char* table : {"hastakabul", "polikliniktani", "epikriz", "ereceteana", "erecete", "erecetetani"})
-            QCOMPARE(c.scalar(QString("select count(*) from %1 where hastasira = 12").arg(table)).toInt(), 1);
-        QVERIFY(c.scalar("select count(*) from hastakabuldetay where hastasira = 12").toInt() > 0);
-        QCOMPARE(c.fhasta->visit("HASTASIRA").toInt(), 12);
+        for (const char* table :
+             {"hastakabul", "hastakabuldetay", "polikliniktani", "epikriz", "ereceteana", "erecete", "erecetetani"})
+            QCOMPARE(c.scalar(QString("select count(*) from %1 where hastasira = :h").arg(table), key).toInt(), 1);
+        QCOMPARE(c.fhasta->visit("HASTASIRA").toLongLong(), hastasira);
     }
 
     void deletingANeverSavedVisitStartsAgain()
@@ -1245,22 +1249,24 @@ private slots:
         dialog->show();
         QApplication::setActiveWindow(dialog);
         QVERIFY(QTest::qWaitForWindowActive(dialog));
-        QCOMPARE(r.focused(), dialog->islemTarihi());
-        QCOMPARE(dialog->adi()->text(), QStringLiteral("NORMAL POLİKLİNİK MUAYENESİ"));
+        QCOMPARE(r.focused(), dialog->editorAs<ui::DbDateEdit>(fields::HASTAKABULDETAY::HISLEMTAR));
+        QCOMPARE(dialog->editorAs<ui::DbEdit>(fields::HASTAKABULDETAY::HIZMETADI)->text(),
+                 QStringLiteral("NORMAL POLİKLİNİK MUAYENESİ"));
         key(Qt::Key_Return); // Enter moves on to the quantity
-        QCOMPARE(r.focused(), dialog->adet());
-        dialog->adet()->selectAll();
+        QCOMPARE(r.focused(), dialog->editorAs<ui::DbEdit>(fields::HASTAKABULDETAY::HADET));
+        dialog->editorAs<ui::DbEdit>(fields::HASTAKABULDETAY::HADET)->selectAll();
         type("2");
         key(Qt::Key_Return);
-        dialog->birimFiyat()->selectAll();
+        dialog->editorAs<ui::DbEdit>(fields::HASTAKABULDETAY::HHASBIRFIYAT)->selectAll();
         type("300");
         key(Qt::Key_Return);
-        QCOMPARE(dialog->fiyat()->text(), QStringLiteral("600,00")); // money as everywhere else
-        dialog->kaydetButton()->click();
+        QCOMPARE(dialog->editorAs<ui::DbEdit>(fields::HASTAKABULDETAY::HHASFIYAT)->text(),
+                 QStringLiteral("600,00")); // money as everywhere else
+        dialog->kaydet->click();
         QCOMPARE(r.msg.last().text, QStringLiteral("Kayıt yapıldı!"));
         QCOMPARE(r.scalar("select hhasfiyat from hastakabuldetay where hastasira = 81").value<Decimal>(), dec("600"));
         QCOMPARE(r.fhasta->toplamEdit()->text(), QStringLiteral("600,00"));
-        dialog->cikisButton()->click();
+        dialog->cikis->click();
         QVERIFY(!dialog->isVisible());
     }
 
@@ -1303,8 +1309,8 @@ private slots:
         QApplication::setActiveWindow(dialog);
         QVERIFY(QTest::qWaitForWindowActive(dialog));
         r.msg.clear();
-        dialog->adet()->setFocus();
-        dialog->adet()->selectAll();
+        dialog->editorAs<ui::DbEdit>(fields::HASTAKABULDETAY::HADET)->setFocus();
+        dialog->editorAs<ui::DbEdit>(fields::HASTAKABULDETAY::HADET)->selectAll();
         type(typed);
         QCoreApplication::processEvents();
         if (refused) {
@@ -1314,12 +1320,12 @@ private slots:
             QVERIFY2(r.msg.isEmpty(), qPrintable(r.msg.texts().join('|')));
         }
         key(Qt::Key_Return);
-        QCOMPARE(dialog->adet()->text(), shown);
+        QCOMPARE(dialog->editorAs<ui::DbEdit>(fields::HASTAKABULDETAY::HADET)->text(), shown);
         r.msg.clear();
-        dialog->kaydetButton()->click();
+        dialog->kaydet->click();
         QCOMPARE(r.msg.last().text, QStringLiteral("Kayıt yapıldı!"));
         QCOMPARE(r.scalar("select hadet from hastakabuldetay where hastasira = 81"), stored);
-        QCOMPARE(dialog->fiyat()->text(), price);
+        QCOMPARE(dialog->editorAs<ui::DbEdit>(fields::HASTAKABULDETAY::HHASFIYAT)->text(), price);
         dialog->close();
     }
 
@@ -1337,8 +1343,8 @@ private slots:
             QApplication::setActiveWindow(dialog);
             QVERIFY(QTest::qWaitForWindowActive(dialog));
             r.msg.clear();
-            dialog->adet()->setFocus();
-            dialog->adet()->selectAll();
+            dialog->editorAs<ui::DbEdit>(fields::HASTAKABULDETAY::HADET)->setFocus();
+            dialog->editorAs<ui::DbEdit>(fields::HASTAKABULDETAY::HADET)->selectAll();
             type("3");
             r.msg.answerNext(answer);
             key(Qt::Key_Escape);
@@ -1491,19 +1497,24 @@ private:
     static core::Session& session(Clinic& c) { return c.session; }
 
     // A diagnosis, an epikriz, a prescription with a drug and a diagnosis for a visit.
-    static void addClinicalRows(Clinic& c, int hastasira)
+    // A patient's visit with a service line and a row in each clinical table
+    // that hangs on a visit; returns the patient's and the visit's keys.
+    static std::pair<qint64, qint64> visitWithClinicalRows(Clinic& c)
     {
-        const QString h = QString::number(hastasira);
-        c.exec("delete from polikliniktani where hastasira = " + h);
-        c.exec("delete from epikriz where hastasira = " + h);
-        c.exec("delete from erecete where hastasira = " + h);
-        c.exec("delete from erecetetani where hastasira = " + h);
-        c.exec("delete from ereceteana where hastasira = " + h);
-        c.exec("insert into polikliniktani (hastasira, doktorno, icdsira) values (" + h + ", 801, 1)");
-        c.exec("insert into epikriz (hastasira, doktorno) values (" + h + ", 801)");
-        c.exec("insert into ereceteana (hastasira, doktorno, erecetesira) values (" + h + ", 801, 1)");
-        c.exec("insert into erecete (hastasira, doktorno, erecetesira, ilacsira) values (" + h + ", 801, 1, 1)");
-        c.exec("insert into erecetetani (hastasira, doktorno, erecetesira, icdkod) values (" + h + ", 801, 1, 'J00')");
+        const qint64 hastano = build::patient(c.session.ses);
+        const qint64 hastasira = build::visit(c.session.ses, hastano);
+        build::line(c.session.ses, hastasira, 450);
+        const QVariantHash h{{"h", hastasira}};
+        for (const char* insert : {
+                 "insert into polikliniktani (hastasira, doktorno, icdsira) values (:h, 801, 1)",
+                 "insert into epikriz (hastasira, doktorno) values (:h, 801)",
+                 "insert into ereceteana (hastasira, doktorno, erecetesira) values (:h, 801, 1)",
+                 "insert into erecete (hastasira, doktorno, erecetesira, ilacsira) values (:h, 801, 1, 1)",
+                 "insert into erecetetani (hastasira, doktorno, erecetesira, icdkod) values (:h, 801, 1, 'J00')",
+             })
+            db::Query::execute(c.session.ses, QString::fromLatin1(insert), h);
+        c.session.ses.commitRetaining();
+        return {hastano, hastasira};
     }
 };
 

@@ -14,6 +14,7 @@
 #include "src/platform/db/query.h"
 #include "src/platform/ui/datasetgrid.h"
 #include "src/platform/ui/dbeditors.h"
+#include "fields.h"
 #include "src/platform/ui/messageservice.h"
 #include "src/platform/ui/screenregistry.h"
 
@@ -165,17 +166,17 @@ private slots:
         core::Fgiris& w = *p.fgiris;
         QCOMPARE(p.session.dbase.isConnected(), connected);
         QCOMPARE(w.menuBar()->isVisible(), admitted);
-        QCOMPARE(w.loginPanel()->isVisible(), !admitted);
+        QCOMPARE(w.loginPanel->isVisible(), !admitted);
         if (admitted) {
             QVERIFY(p.msg.isEmpty());
-            QCOMPARE(w.userPanel()->text(), p.session.kuladsoy());
+            QCOMPARE(w.userPanel->text(), p.session.kuladsoy());
             QCOMPARE(p.session.kuladi(), user);
             QVERIFY(p.session.tkullanici.isOpen());
         } else {
             QCOMPARE(p.msg.texts(), QStringList{message});
             QCOMPARE(p.msg.last().caption, QString("Uyarı"));
             QCOMPARE(p.msg.last().icon, ui::MessageIcon::Question);
-            QVERIFY(w.userPanel()->text().isEmpty());
+            QVERIFY(w.userPanel->text().isEmpty());
             QVERIFY(p.session.kuladi().isEmpty());
         }
         // The field keeps the text typed, so the user may retry at once.
@@ -188,7 +189,7 @@ private slots:
         p.show();
         QCOMPARE(p.login("admin", "x"), LoginResult::Failed);
         QCOMPARE(p.login("admin", "admin"), LoginResult::LoggedIn);
-        QCOMPARE(p.fgiris->userPanel()->text(), QString("Sistem Yöneticisi"));
+        QCOMPARE(p.fgiris->userPanel->text(), QString("Sistem Yöneticisi"));
     }
 
     void unreachableDatabaseShowsClientError()
@@ -204,7 +205,7 @@ private slots:
         QVERIFY2(p.msg.last().detail.contains("yok.fdb") || p.msg.last().detail.contains("I/O"),
                  qPrintable(p.msg.last().detail));
         QVERIFY(!p.session.dbase.isConnected());
-        QVERIFY(p.fgiris->loginPanel()->isVisible());
+        QVERIFY(p.fgiris->loginPanel->isVisible());
         QVERIFY(!p.fgiris->menuBar()->isVisible());
         // Correcting the server field and retrying works.
         p.server = freshDatabase();
@@ -221,13 +222,13 @@ private slots:
         again->trigger();
         QVERIFY(!p.session.dbase.isConnected());
         QVERIFY(!p.session.isLoggedIn());
-        QVERIFY(p.fgiris->loginPanel()->isVisible());
+        QVERIFY(p.fgiris->loginPanel->isVisible());
         QVERIFY(!p.fgiris->menuBar()->isVisible());
-        QVERIFY(p.fgiris->userPanel()->text().isEmpty());
+        QVERIFY(p.fgiris->userPanel->text().isEmpty());
         QCOMPARE(p.fgiris->kullaniciEdit()->text(), QString("admin")); // fields keep their text
 
         QCOMPARE(p.login("ayse", "Şifre1"), LoginResult::LoggedIn);
-        QCOMPARE(p.fgiris->userPanel()->text(), QString("Ayşe Yılmaz"));
+        QCOMPARE(p.fgiris->userPanel->text(), QString("Ayşe Yılmaz"));
         QCOMPARE(p.session.kuladi(), QString("ayse"));
         QCOMPARE(p.session.kuladsoy(), QString("Ayşe Yılmaz"));
         QCOMPARE(p.session.kulno().toInt(), 2);
@@ -239,10 +240,10 @@ private slots:
         p.show();
         QCOMPARE(p.login("admin", "yanlis"), LoginResult::Failed);
         QVERIFY(p.session.dbase.isConnected()); // a wrong password leaves the connection
-        p.fgiris->iptalButton()->click();
+        p.fgiris->iptal->click();
         QVERIFY(!p.session.dbase.isConnected());
         QVERIFY(p.fgiris->isVisible());
-        QVERIFY(p.fgiris->loginPanel()->isVisible());
+        QVERIFY(p.fgiris->loginPanel->isVisible());
     }
 
     void rightsAndLookupsAreLoadedAtLogin()
@@ -339,7 +340,7 @@ private slots:
                  QString("/yeni/yol.fdb"));
         // The ellipsis button does the same; an empty field is saved as empty.
         w.srvedit()->clear();
-        w.srvButton()->click();
+        w.srvButton->click();
         QCOMPARE(msg.shown().size(), 3);
         QCOMPARE(core::ConnectionIni(dir.path()).read(), QString());
         QVERIFY(QFile::exists(dir.filePath("baglanti.ini")));
@@ -496,28 +497,28 @@ private slots:
         s->show();
         QCOMPARE(s->windowTitle(), QString("Kullanıcı Tanımları"));
         QCOMPARE(s->logic().tkullanici.rowCount(), 0);
-        s->yeniButton()->click();
-        QVERIFY(s->kuladiEdit()->isEnabled());
-        QVERIFY(s->aktifCheck()->isChecked()); // a new user starts active
-        typeInto(s->kuladsoyEdit(), "Mehmet Öztürk");
-        typeInto(s->kuladiEdit(), "mehmet");
-        typeInto(s->sifreEdit(), "gizli");
-        typeInto(s->yenidenSifreEdit(), "gizli");
-        s->kaydetButton()->click();
+        s->yeni->click();
+        QVERIFY(s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULADI)->isEnabled());
+        QVERIFY(s->editorAs<ui::DbCheckBox>(fields::TKULLANICI::AKTIF)->isChecked()); // a new user starts active
+        typeInto(s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULADSOY), "Mehmet Öztürk");
+        typeInto(s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULADI), "mehmet");
+        typeInto(s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULSIFRE), "gizli");
+        typeInto(s->yenidenSifre, "gizli");
+        s->kaydet->click();
         QCOMPARE(p.msg.texts(), QStringList{"Kullanıcı oluşturuldu"});
         QCOMPARE(p.msg.last().caption, QString("Onay"));
         QCOMPARE(Query::scalar(p.ses(), "select kulno from tkullanici where kuladi = 'mehmet'").toInt(), 1);
         QCOMPARE(Query::scalar(p.ses(), "select aktif from tkullanici where kulno = 1").toString(), QString("1"));
-        QVERIFY(!s->kuladiEdit()->isEnabled());
-        QCOMPARE(s->kulnoEdit()->text(), QString("1"));
+        QVERIFY(!s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULADI)->isEnabled());
+        QCOMPARE(s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULNO)->text(), QString("1"));
         // The next one is numbered after the highest.
-        s->yeniButton()->click();
-        typeInto(s->kuladsoyEdit(), "Zeynep Kaya");
-        typeInto(s->kuladiEdit(), "zeynep");
-        typeInto(s->sifreEdit(), "z");
-        typeInto(s->yenidenSifreEdit(), "z");
-        s->aktifCheck()->click(); // created inactive
-        s->kaydetButton()->click();
+        s->yeni->click();
+        typeInto(s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULADSOY), "Zeynep Kaya");
+        typeInto(s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULADI), "zeynep");
+        typeInto(s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULSIFRE), "z");
+        typeInto(s->yenidenSifre, "z");
+        s->editorAs<ui::DbCheckBox>(fields::TKULLANICI::AKTIF)->click(); // created inactive
+        s->kaydet->click();
         QCOMPARE(Query::scalar(p.ses(), "select kulno from tkullanici where kuladi = 'zeynep'").toInt(), 2);
         s->hide();
 
@@ -560,18 +561,18 @@ private slots:
         auto* s = p.screens.screenAs<core::Fkullanicitanim>("fkullanicitanim");
         s->show();
         const int before = Query::scalar(p.ses(), "select count(*) from tkullanici").toInt();
-        s->yeniButton()->click();
-        typeInto(s->kuladsoyEdit(), "Ali Veli");
-        typeInto(s->kuladiEdit(), kuladi);
-        typeInto(s->sifreEdit(), sifre);
-        typeInto(s->yenidenSifreEdit(), yeniden);
-        s->kaydetButton()->click();
+        s->yeni->click();
+        typeInto(s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULADSOY), "Ali Veli");
+        typeInto(s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULADI), kuladi);
+        typeInto(s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULSIFRE), sifre);
+        typeInto(s->yenidenSifre, yeniden);
+        s->kaydet->click();
         QCOMPARE(p.msg.texts(), QStringList{message});
         QCOMPARE(p.msg.last().caption, QString("Uyarı"));
         QCOMPARE(s->logic().tkullanici.state(), Dataset::Insert); // still being entered
-        QCOMPARE(s->kuladsoyEdit()->text(), QString("Ali Veli"));
+        QCOMPARE(s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULADSOY)->text(), QString("Ali Veli"));
         QCOMPARE(Query::scalar(p.ses(), "select count(*) from tkullanici").toInt(), before);
-        s->vazgecButton()->click();
+        s->vazgec->click();
         QCOMPARE(s->logic().tkullanici.state(), Dataset::Browse);
         QCOMPARE(s->logic().tkullanici.rowCount(), before);
         s->hide();
@@ -592,23 +593,24 @@ private slots:
         Dataset& users = s->logic().tkullanici;
         // Ordered by full name: Ayşe Yılmaz, Boş Aktif, Pasif Kullanıcı, Sistem Yöneticisi.
         QCOMPARE(users.value("KULADI").toString(), QString("ayse"));
-        QCOMPARE(s->yenidenSifreEdit()->text(), QString("Şifre1")); // copied from the row
-        QCOMPARE(s->yenidenSifreEdit()->displayText(), QString("######"));
-        QVERIFY(!s->kuladiEdit()->isEnabled());
-        QCOMPARE(s->servisCombo()->currentText(), QString("GÖZ"));
-        QCOMPARE(s->doktorCombo()->count(), 1); // the doctors of that clinic
-        QCOMPARE(s->doktorCombo()->currentText(), QString("Dr. Göz"));
-        QCOMPARE(s->grid()->model()->data(s->grid()->model()->index(0, 2), Qt::DisplayRole).toString(),
-                 QString("######"));
+        QCOMPARE(s->yenidenSifre->text(), QString("Şifre1")); // copied from the row
+        QCOMPARE(s->yenidenSifre->displayText(), QString("######"));
+        QVERIFY(!s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULADI)->isEnabled());
+        QCOMPARE(s->editorAs<ui::DbLookupCombo>(fields::TKULLANICI::SERVISNO)->currentText(), QString("GÖZ"));
+        QCOMPARE(s->editorAs<ui::DbLookupCombo>(fields::TKULLANICI::DOKTORNO)->count(),
+                 1); // the doctors of that clinic
+        QCOMPARE(s->editorAs<ui::DbLookupCombo>(fields::TKULLANICI::DOKTORNO)->currentText(), QString("Dr. Göz"));
+        QCOMPARE(s->grid->model()->data(s->grid->model()->index(0, 2), Qt::DisplayRole).toString(), QString("######"));
 
         // Editing: change the full name and the clinic, then save.
-        retype(s->kuladsoyEdit(), "Ayşe Yılmaz Kaya");
+        retype(s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULADSOY), "Ayşe Yılmaz Kaya");
         QCOMPARE(users.state(), Dataset::Edit);
-        s->servisCombo()->setCurrentIndex(s->servisCombo()->findText("KBB"));
+        s->editorAs<ui::DbLookupCombo>(fields::TKULLANICI::SERVISNO)
+            ->setCurrentIndex(s->editorAs<ui::DbLookupCombo>(fields::TKULLANICI::SERVISNO)->findText("KBB"));
         s->logic().servisLeft();
-        QCOMPARE(s->doktorCombo()->count(), 1);
-        QCOMPARE(s->doktorCombo()->itemText(0), QString("Dr. Kulak"));
-        s->kaydetButton()->click();
+        QCOMPARE(s->editorAs<ui::DbLookupCombo>(fields::TKULLANICI::DOKTORNO)->count(), 1);
+        QCOMPARE(s->editorAs<ui::DbLookupCombo>(fields::TKULLANICI::DOKTORNO)->itemText(0), QString("Dr. Kulak"));
+        s->kaydet->click();
         QCOMPARE(p.msg.texts(), QStringList{"Kayıt yapıldı"});
         QCOMPARE(Query::scalar(p.ses(), "select kuladsoy from tkullanici where kulno = 2").toString(),
                  QString("Ayşe Yılmaz Kaya"));
@@ -616,21 +618,21 @@ private slots:
 
         // Kaydet with nothing changed.
         p.msg.clear();
-        s->kaydetButton()->click();
+        s->kaydet->click();
         QCOMPARE(p.msg.texts(), QStringList{"Kullanıcı adı ve servis boş olamaz!"});
 
         // Delete asks with the user name; Cancel keeps the user.
         p.msg.clear();
         users.first();
         p.msg.answerNext(MessageAnswer::Cancel);
-        s->silButton()->click();
+        s->sil->click();
         QCOMPARE(p.msg.texts(), QStringList{"ayse kullanıcıyı silmek istediğinizden eminmisiniz?"});
         QCOMPARE(p.msg.last().caption, QString("Uyarı"));
         QCOMPARE(Query::scalar(p.ses(), "select count(*) from tkullanici where kulno = 2").toInt(), 1);
-        s->silButton()->click();
+        s->sil->click();
         QCOMPARE(Query::scalar(p.ses(), "select count(*) from tkullanici where kulno = 2").toInt(), 0);
         QCOMPARE(users.value("KULADI").toString(), QString("bos")); // the next row is current
-        QCOMPARE(s->yenidenSifreEdit()->text(), QString("bos"));
+        QCOMPARE(s->yenidenSifre->text(), QString("bos"));
 
         // Showing the screen again reloads it.
         s->hide();
@@ -659,7 +661,7 @@ private slots:
         typeInto(sifre, "sn1");
         QCOMPARE(sifre->displayText(), QString("###"));
         static_cast<QPlainTextEdit*>(s->editor("ADRES"))->setPlainText("Çamlıca Mah.\nÜsküdar");
-        s->kaydetButton()->click();
+        s->kaydet->click();
         QCOMPARE(p.msg.texts(), QStringList{"Kayıt Yapıldı"});
         QCOMPARE(Query::scalar(p.ses(), "select count(*) from firma").toInt(), 1);
         QCOMPARE(Query::scalar(p.ses(), "select firmano from firma").toInt(), 1);
@@ -669,14 +671,14 @@ private slots:
 
         // Kaydet right after Vazgeç does nothing.
         p.msg.clear();
-        s->vazgecButton()->click();
-        s->kaydetButton()->click();
+        s->vazgec->click();
+        s->kaydet->click();
         QVERIFY(p.msg.isEmpty());
 
         // Typing puts it back into edit; the next save updates the one row.
         retype(static_cast<QLineEdit*>(s->editor("VERGINO")), "1234567890");
         QCOMPARE(s->logic().tfirma.state(), Dataset::Edit);
-        s->kaydetButton()->click();
+        s->kaydet->click();
         QCOMPARE(Query::scalar(p.ses(), "select count(*) from firma").toInt(), 1);
         QCOMPARE(Query::scalar(p.ses(), "select vergino from firma where firmano = 1").toString(),
                  QString("1234567890"));

@@ -680,16 +680,16 @@ private slots:
         Fonlineprotokol f(p.session);
         f.show();
         QCOMPARE(f.windowTitle(), QString("Online Protokol No'lar"));
-        QCOMPARE(f.tarihEdit()->date(), QDate::currentDate());
+        QCOMPARE(f.tarih->date(), QDate::currentDate());
         m_service->enqueue(reply("protokol_listesi_day.xml", {{"DATE", today}, {"VISIT", "9001"}}));
-        QTest::mouseClick(f.bulButton(), Qt::LeftButton);
+        QTest::mouseClick(f.bul, Qt::LeftButton);
         QCOMPARE(m_service->requests().size(), 1);
         const QByteArray ask = m_service->requests().at(0).body;
         QCOMPARE(field(ask, "Protokol_Listesi", "Kurum"), QString("11068"));
         QCOMPARE(field(ask, "Protokol_Listesi", "Tarih"), today);
         QCOMPARE(field(ask, "Protokol_Listesi", "Otomasyon_Kayit_id"), QString());
 
-        QAbstractItemModel* m = f.grid()->model();
+        QAbstractItemModel* m = f.grid->model();
         QCOMPARE(m->rowCount(), 2);
         QStringList headers;
         for (int c = 0; c < m->columnCount(); ++c)
@@ -734,7 +734,7 @@ private slots:
         Fonlineprotokol f(p.session);
         f.show();
         m_service->enqueue(reply("protokol_listesi_day.xml", {{"DATE", "17.05.2024"}, {"VISIT", "9001"}}));
-        QTest::mouseClick(f.bulButton(), Qt::LeftButton);
+        QTest::mouseClick(f.bul, Qt::LeftButton);
         m_service->clearRequests();
 
         QTest::mouseClick(f.silButton(0), Qt::LeftButton);
@@ -749,7 +749,7 @@ private slots:
         QCOMPARE(p.msg.texts(), QStringList{"Silmek İstediğinizden Eminmisiniz?"});
 
         QVERIFY(m_service->requests().isEmpty());
-        QCOMPARE(f.grid()->model()->rowCount(), 2);
+        QCOMPARE(f.grid->model()->rowCount(), 2);
     }
 
     // A number another system took has no visit number of ours: once the
@@ -762,13 +762,13 @@ private slots:
         Fonlineprotokol f(p.session);
         f.show();
         m_service->enqueue(reply("protokol_listesi_day.xml", {{"DATE", "17.05.2024"}, {"VISIT", "9001"}}));
-        QTest::mouseClick(f.bulButton(), Qt::LeftButton);
+        QTest::mouseClick(f.bul, Qt::LeftButton);
         f.logic().setSilmeNedeni(1, 1);
         m_service->enqueue(reply("protokol_sil_ok.xml"));
         QVERIFY(f.logic().sil(1));
         QCOMPARE(p.msg.texts(), QStringList{"Silmek İstediğinizden Eminmisiniz?"});
-        QCOMPARE(f.grid()->model()->rowCount(), 1);
-        QCOMPARE(f.grid()->model()->index(0, 0).data().toString(), QString("24051700123"));
+        QCOMPARE(f.grid->model()->rowCount(), 1);
+        QCOMPARE(f.grid->model()->index(0, 0).data().toString(), QString("24051700123"));
         QVERIFY(p.onlineprt(9001).isNull());
     }
 
@@ -777,13 +777,13 @@ private slots:
         Program p(m_db->fresh());
         Fonlineprotokol f(p.session);
         f.show();
-        auto* m = f.grid()->model();
+        auto* m = f.grid->model();
         m_service->enqueue(reply("protokol_listesi_day.xml", {{"DATE", "17.05.2024"}, {"VISIT", "9001"}}));
-        QTest::mouseClick(f.bulButton(), Qt::LeftButton);
+        QTest::mouseClick(f.bul, Qt::LeftButton);
         QCOMPARE(m->rowCount(), 2);
 
         m_service->enqueue(reply("protokol_listesi_refused.xml"));
-        QTest::mouseClick(f.bulButton(), Qt::LeftButton);
+        QTest::mouseClick(f.bul, Qt::LeftButton);
         QCOMPARE(p.msg.texts(), QStringList{"Kullanıcı bilgileri hatalı Kodu: 3"});
         QCOMPARE(m->rowCount(), 2);
 
@@ -798,22 +798,22 @@ private slots:
         p.msg.clear();
         for (int i = 0; i < 6; ++i)
             m_service->enqueue({200, {}, true});
-        QTest::mouseClick(f.bulButton(), Qt::LeftButton);
+        QTest::mouseClick(f.bul, Qt::LeftButton);
         QCOMPARE(p.msg.shown().size(), 1);
         QCOMPARE(p.msg.last().icon, ui::MessageIcon::Error);
         QCOMPARE(m->rowCount(), 2);
         m_service->clearQueue();
 
         // Reopening shows the old rows until "Bul"; the date is today again.
-        f.tarihEdit()->setDate(QDate(2024, 5, 17));
+        f.tarih->setDate(QDate(2024, 5, 17));
         f.hide();
         f.show();
-        QCOMPARE(f.tarihEdit()->date(), QDate::currentDate());
+        QCOMPARE(f.tarih->date(), QDate::currentDate());
         QCOMPARE(m->rowCount(), 2);
         QVERIFY(f.nedenCombo(1));
 
         m_service->enqueue(reply("protokol_listesi_empty.xml"));
-        QTest::mouseClick(f.bulButton(), Qt::LeftButton);
+        QTest::mouseClick(f.bul, Qt::LeftButton);
         QCOMPARE(m->rowCount(), 0);
     }
 
@@ -845,7 +845,7 @@ private slots:
         onlineProtokolYaz(p.session.ses, 9001, "24051700123", "EKLE");
         Fonlineprotokol f(p.session);
         f.show();
-        f.tarihEdit()->setDate(QDate(2024, 5, 17));
+        f.tarih->setDate(QDate(2024, 5, 17));
         m_service->enqueue(reply("protokol_listesi_day.xml", {{"DATE", day}, {"VISIT", "9001"}}));
         QVERIFY(f.logic().bul());
         f.logic().setSilmeNedeni(0, 1);
@@ -879,7 +879,7 @@ private slots:
         QCOMPARE(p.msg.shown().size(), 2); // the question, then what happened
         QVERIFY2(p.msg.last().text.contains(text), qPrintable(p.msg.last().text));
         QVERIFY(p.msg.last().text.contains("24051700123"));
-        QCOMPARE(f.grid()->model()->rowCount(), cleared ? 1 : 2);
+        QCOMPARE(f.grid->model()->rowCount(), cleared ? 1 : 2);
         if (cleared)
             QVERIFY(p.onlineprt(9001).isNull());
         else
@@ -894,38 +894,38 @@ private slots:
         Fonlineprotokol f(p.session);
         f.show();
         m_service->enqueue(reply("protokol_listesi_day.xml", {{"DATE", "17.05.2024"}, {"VISIT", "9001"}}));
-        QTest::mouseClick(f.bulButton(), Qt::LeftButton);
-        QCOMPARE(f.grid()->model()->rowCount(), 2);
-        QVERIFY(!f.waitDialog()->isVisible());
+        QTest::mouseClick(f.bul, Qt::LeftButton);
+        QCOMPARE(f.grid->model()->rowCount(), 2);
+        QVERIFY(!f.waitDialog->isVisible());
 
         m_service->enqueue({200, reply("protokol_listesi_empty.xml"), false, 1000, -1});
         bool shownWhileWaiting = false;
         QString label;
         QTimer::singleShot(300, &f, [&] {
-            shownWhileWaiting = f.waitDialog()->isVisible() && f.waitDialog()->isModal();
-            label = f.waitDialog()->label()->text();
-            QTest::mouseClick(f.waitDialog()->iptalButton(), Qt::LeftButton);
+            shownWhileWaiting = f.waitDialog->isVisible() && f.waitDialog->isModal();
+            label = f.waitDialog->label()->text();
+            QTest::mouseClick(f.waitDialog->iptalButton(), Qt::LeftButton);
         });
         QElapsedTimer t;
         t.start();
-        QTest::mouseClick(f.bulButton(), Qt::LeftButton);
+        QTest::mouseClick(f.bul, Qt::LeftButton);
         QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
         QVERIFY(shownWhileWaiting);
         QVERIFY2(label.contains("bekleniyor (en çok 20 saniye)"), qPrintable(label));
-        QVERIFY(!f.waitDialog()->isVisible());
+        QVERIFY(!f.waitDialog->isVisible());
         QCOMPARE(p.msg.texts().size(), 1);
         QVERIFY2(p.msg.last().text.contains("iptal edildi"), qPrintable(p.msg.last().text));
-        QCOMPARE(f.grid()->model()->rowCount(), 2);
+        QCOMPARE(f.grid->model()->rowCount(), 2);
 
         // Esc in the waiting window cancels too.
         p.msg.clear();
         m_service->enqueue({200, reply("protokol_listesi_empty.xml"), false, 1000, -1});
-        QTimer::singleShot(300, &f, [&] { QTest::keyClick(f.waitDialog(), Qt::Key_Escape); });
+        QTimer::singleShot(300, &f, [&] { QTest::keyClick(f.waitDialog, Qt::Key_Escape); });
         t.restart();
-        QTest::mouseClick(f.bulButton(), Qt::LeftButton);
+        QTest::mouseClick(f.bul, Qt::LeftButton);
         QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
         QCOMPARE(p.msg.texts().size(), 1);
-        QCOMPARE(f.grid()->model()->rowCount(), 2);
+        QCOMPARE(f.grid->model()->rowCount(), 2);
     }
 
     void timeoutIsClampedToASaneRange_data()

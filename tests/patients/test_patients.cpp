@@ -51,11 +51,22 @@ QList<int> numbers(db::Dataset& ds)
 
 // A stored visit of a known patient, its fields copied from the master row by
 // the lookup by number, as reception leaves it before pressing F2.
-void saveVisitOf(Clinic& c, int hastano)
+// A patient's master row as the synchronisation tests find it; `extra` adds to it.
+qint64 syncPatient(Clinic& c, const QVariantMap& extra = {})
+{
+    QVariantHash values{
+        {"HDOGTAR", QDate(1979, 6, 8)},       {"HEVTEL", "(262)8910763"}, {"HIL", 16}, {"HILCE", 106}, {"KURUMNO", 1},
+        {"HANAADI", QStringLiteral("GÜLSÜM")}};
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        values.insert(it.key(), it.value());
+    return build::patient(c.session.ses, QStringLiteral("ÖZCAN"), QStringLiteral("UMUT"), values);
+}
+
+void saveVisitOf(Clinic& c, qint64 hastano)
 {
     c.fhasta->setHno(QString::number(hastano));
     c.fhasta->hnoLeft();
-    QCOMPARE(c.fhasta->visit("HASTANO").toInt(), hastano);
+    QCOMPARE(c.fhasta->visit("HASTANO").toLongLong(), hastano);
     c.set({{"SERVISNO", 1}, {"DOKTORNO", 101}, {"HTIP", "MUAYENE"}});
     QVERIFY2(c.fhasta->kaydet(), qPrintable(c.msg.texts().join('|')));
     c.msg.clear();
@@ -129,49 +140,51 @@ private slots:
 
     void leavingAVisit_data()
     {
-        QTest::addColumn<int>("patient");
+        QTest::addColumn<QVariantMap>("master"); // added to the patient's master row
         QTest::addColumn<QString>("masterSql");
         QTest::addColumn<QVariantMap>("change");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<QVariantMap>("after");
 
         QTest::newRow("same data after trimming: no notice")
-            << 1 << "" << QVariantMap{{"HAD", " UMUT "}, {"HSOYAD", QStringLiteral("ÖZCAN ")}} << ""
+            << QVariantMap{} << "" << QVariantMap{{"HAD", " UMUT "}, {"HSOYAD", QStringLiteral("ÖZCAN ")}} << ""
             << QVariantMap{{"HAD", "UMUT"}};
         QTest::newRow("only the mother's name: no notice, the master keeps its own")
-            << 1 << "" << QVariantMap{{"HANAADI", QStringLiteral("AYŞE")}} << ""
+            << QVariantMap{} << "" << QVariantMap{{"HANAADI", QStringLiteral("AYŞE")}} << ""
             << QVariantMap{{"HANAADI", QStringLiteral("GÜLSÜM")}};
         QTest::newRow("three fields: three lines in table order")
-            << 1 << "" << QVariantMap{{"HEVTEL", "(212)1112233"}, {"HIL", 6}, {"HSOYAD", QStringLiteral(" KARACA ")}}
+            << QVariantMap{} << ""
+            << QVariantMap{{"HEVTEL", "(212)1112233"}, {"HIL", 6}, {"HSOYAD", QStringLiteral(" KARACA ")}}
             << QStringLiteral("Eski Soyad : ÖZCAN----->Yeni Soyad : KARACA\r"
                               "Eski İl : 16----->Yeni İl : 6\r"
                               "Eski Ev Tel : (262)8910763----->Yeni Ev Tel : (212)1112233\r")
             << QVariantMap{{"HSOYAD", "KARACA"}, {"HIL", 6}, {"HEVTEL", "(212)1112233"}, {"HAD", "UMUT"}};
         QTest::newRow("empty institution against 5: stored as 0")
-            << 1 << "update lhasta set kurumno = 5 where hastano = 1" << QVariantMap{{"KURUMNO", QVariant()}}
-            << QStringLiteral("Eski Kurum No: 5----->Yeni Kurum No: \r") << QVariantMap{{"KURUMNO", 0}};
+            << QVariantMap{} << "update lhasta set kurumno = 5 where hastano = :n"
+            << QVariantMap{{"KURUMNO", QVariant()}} << QStringLiteral("Eski Kurum No: 5----->Yeni Kurum No: \r")
+            << QVariantMap{{"KURUMNO", 0}};
         QTest::newRow("empty birth date against a stored one: emptied")
-            << 1 << "" << QVariantMap{{"HDOGTAR", QVariant()}}
+            << QVariantMap{} << "" << QVariantMap{{"HDOGTAR", QVariant()}}
             << QStringLiteral("Eski Doğum Tarihi : 08.06.1979----->Yeni Doğum Tarihi : \r")
             << QVariantMap{{"HDOGTAR", QVariant()}};
         QTest::newRow("a new birth date")
-            << 1 << "" << QVariantMap{{"HDOGTAR", QDate(1979, 6, 9)}}
+            << QVariantMap{} << "" << QVariantMap{{"HDOGTAR", QDate(1979, 6, 9)}}
             << QStringLiteral("Eski Doğum Tarihi : 08.06.1979----->Yeni Doğum Tarihi : 09.06.1979\r")
             << QVariantMap{{"HDOGTAR", QDate(1979, 6, 9)}};
         QTest::newRow("civil servant fields are compared untrimmed")
-            << 1 << "update lhasta set memuradsoy = 'ALİ VELİ' where hastano = 1"
+            << QVariantMap{} << "update lhasta set memuradsoy = 'ALİ VELİ' where hastano = :n"
             << QVariantMap{{"MEMURADSOY", QStringLiteral("ALİ VELİ ")}}
             << QStringLiteral("Eski Memur Ad/Soy: ALİ VELİ----->Yeni Memur Ad/Soy: ALİ VELİ \r")
             << QVariantMap{{"MEMURADSOY", QStringLiteral("ALİ VELİ ")}};
         // The screen has no field for the unit, mother's name, type, nationality
         // or registry: a visit without them leaves the master's values alone.
         QTest::newRow("a visit without a unit leaves the master's unit")
-            << 2 << "" << QVariantMap{} << "" << QVariantMap{{"BIRIMNO", 1}};
+            << QVariantMap{{"BIRIMNO", 1}} << "" << QVariantMap{} << "" << QVariantMap{{"BIRIMNO", 1}};
         QTest::newRow("a visit with another unit")
-            << 2 << "" << QVariantMap{{"BIRIMNO", 3}} << QStringLiteral("Eski Birim No: 1----->Yeni Birim No: 3\r")
-            << QVariantMap{{"BIRIMNO", 3}};
+            << QVariantMap{{"BIRIMNO", 1}} << "" << QVariantMap{{"BIRIMNO", 3}}
+            << QStringLiteral("Eski Birim No: 1----->Yeni Birim No: 3\r") << QVariantMap{{"BIRIMNO", 3}};
         QTest::newRow("fields the visit does not carry survive an update")
-            << 1 << "update lhasta set uyrukkod = 'TR', nufuskayitil = 16 where hastano = 1"
+            << QVariantMap{} << "update lhasta set uyrukkod = 'TR', nufuskayitil = 16 where hastano = :n"
             << QVariantMap{{"HANAADI", QVariant()},
                            {"UYRUKKOD", QVariant()},
                            {"NUFUSKAYIL", QVariant()},
@@ -185,9 +198,13 @@ private slots:
     void leavingAVisit()
     {
         Clinic c(fresh());
-        saveVisitOf(c, FETCHED(int, patient));
-        if (!FETCHED(QString, masterSql).isEmpty())
-            c.exec(FETCHED(QString, masterSql));
+        const qint64 hastano = syncPatient(c, FETCHED(QVariantMap, master));
+        const QVariantHash key{{"n", hastano}};
+        saveVisitOf(c, hastano);
+        if (!FETCHED(QString, masterSql).isEmpty()) {
+            db::Query::execute(c.session.ses, FETCHED(QString, masterSql), key);
+            c.session.ses.commitRetaining();
+        }
         c.set(FETCHED(QVariantMap, change));
         const PatientSync::Result result = PatientSync(*c.fhasta).synchronise();
         const QString notice = FETCHED(QString, notice);
@@ -203,9 +220,8 @@ private slots:
             QCOMPARE(c.msg.last().buttons, ui::MessageButtons::OkCancel);
         }
         const QVariantMap after = FETCHED(QVariantMap, after);
-        const QString hastano = QString::number(FETCHED(int, patient));
         for (auto it = after.cbegin(); it != after.cend(); ++it) {
-            const QVariant stored = c.scalar("select " + it.key() + " from lhasta where hastano = " + hastano);
+            const QVariant stored = c.scalar("select " + it.key() + " from lhasta where hastano = :n", key);
             QVERIFY2(stored.isNull() == it.value().isNull(), qPrintable(it.key()));
             if (!stored.isNull())
                 QCOMPARE(stored.toString(), it.value().toString());
@@ -219,23 +235,27 @@ private slots:
     void anUnsavedVisitIsNotCompared()
     {
         Clinic c(fresh());
-        c.fhasta->setHno("1");
+        const qint64 hastano = syncPatient(c);
+        const QVariantHash key{{"n", hastano}};
+        c.fhasta->setHno(QString::number(hastano));
         c.fhasta->hnoLeft();
         c.set({{"HSOYAD", QStringLiteral("KARACA")}, {"HEVTEL", "(212)1112233"}});
         QCOMPARE(PatientSync(*c.fhasta).synchronise(), PatientSync::Result::NoVisit);
         QVERIFY(c.msg.isEmpty());
-        QCOMPARE(c.scalar("select hsoyad from lhasta where hastano = 1").toString(), QStringLiteral("ÖZCAN"));
+        QCOMPARE(c.scalar("select hsoyad from lhasta where hastano = :n", key).toString(), QStringLiteral("ÖZCAN"));
     }
 
     void cancelWritesNothingAndTheNextLeaveAsksAgain()
     {
         Clinic c(fresh());
-        saveVisitOf(c, 1);
+        const qint64 hastano = syncPatient(c);
+        const QVariantHash key{{"n", hastano}};
+        saveVisitOf(c, hastano);
         c.set({{"HSOYAD", QStringLiteral("KARACA")}, {"KURUMNO", QVariant()}});
         c.msg.answerNext(ui::MessageAnswer::Cancel);
         QCOMPARE(PatientSync(*c.fhasta).synchronise(), PatientSync::Result::Cancelled);
-        QCOMPARE(c.scalar("select hsoyad from lhasta where hastano = 1").toString(), QStringLiteral("ÖZCAN"));
-        QCOMPARE(c.scalar("select kurumno from lhasta where hastano = 1").toInt(), 1);
+        QCOMPARE(c.scalar("select hsoyad from lhasta where hastano = :n", key).toString(), QStringLiteral("ÖZCAN"));
+        QCOMPARE(c.scalar("select kurumno from lhasta where hastano = :n", key).toInt(), 1);
         // The visit keeps what was typed, and the next leave shows the same notice.
         QCOMPARE(c.fhasta->visit("HSOYAD").toString(), QStringLiteral("KARACA"));
         c.msg.answerNext(ui::MessageAnswer::Cancel);
@@ -247,34 +267,41 @@ private slots:
     void aMissingMasterRowIsCreatedFromTheVisit()
     {
         Clinic c(fresh());
-        saveVisitOf(c, 1);
-        c.exec("delete from lhasta where hastano = 1");
+        const qint64 hastano = syncPatient(c);
+        const QVariantHash key{{"n", hastano}};
+        saveVisitOf(c, hastano);
+        db::Query::execute(c.session.ses, "delete from lhasta where hastano = :n", key);
+        c.session.ses.commitRetaining();
         c.set({{"HAD", QStringLiteral(" UMUT ")}});
         QCOMPARE(PatientSync(*c.fhasta).synchronise(), PatientSync::Result::Created);
         QVERIFY(c.msg.isEmpty());
-        QCOMPARE(c.scalar("select had from lhasta where hastano = 1").toString(), QStringLiteral("UMUT"));
-        QCOMPARE(c.scalar("select hsoyad from lhasta where hastano = 1").toString(), QStringLiteral("ÖZCAN"));
+        QCOMPARE(c.scalar("select had from lhasta where hastano = :n", key).toString(), QStringLiteral("UMUT"));
+        QCOMPARE(c.scalar("select hsoyad from lhasta where hastano = :n", key).toString(), QStringLiteral("ÖZCAN"));
     }
 
     void newVisitAndClosingSynchronise()
     {
         Clinic c(fresh());
-        saveVisitOf(c, 1);
+        const qint64 hastano = syncPatient(c);
+        const QVariantHash key{{"n", hastano}};
+        saveVisitOf(c, hastano);
+        const qint64 stored = c.fhasta->visit("HASTASIRA").toLongLong();
         c.set({{"HSOYAD", QStringLiteral("KARACA")}});
         c.msg.answerNext(ui::MessageAnswer::Cancel);
         c.fhasta->yeni();
         QCOMPARE(c.msg.texts(), QStringList{"Eski Soyad : ÖZCAN----->Yeni Soyad : KARACA\r"});
-        QCOMPARE(c.scalar("select hsoyad from lhasta where hastano = 1").toString(), QStringLiteral("ÖZCAN"));
+        QCOMPARE(c.scalar("select hsoyad from lhasta where hastano = :n", key).toString(), QStringLiteral("ÖZCAN"));
         // The new visit is fresh: closing it compares nothing.
         c.fhasta->close();
         QCOMPARE(c.msg.shown().size(), 1);
         // A stored visit left by closing, confirmed.
-        c.fhasta->setExistingVisit(81);
+        c.fhasta->setExistingVisit(stored);
         c.fhasta->formShow();
         c.set({{"HEVTEL", "(212)1112233"}});
         c.fhasta->close();
         QCOMPARE(c.msg.last().caption, QStringLiteral("Hasta Bilgilerini Güncelleme!!"));
-        QCOMPARE(c.scalar("select hevtel from lhasta where hastano = 1").toString(), QStringLiteral("(212)1112233"));
+        QCOMPARE(c.scalar("select hevtel from lhasta where hastano = :n", key).toString(),
+                 QStringLiteral("(212)1112233"));
     }
 
     // ---------------------------------------------------------------- patient note
@@ -309,11 +336,12 @@ private slots:
         QVERIFY(note.formShow().isEmpty());
         QVERIFY(!note.kaydet(QStringLiteral("Alerji")));
         // A number nobody has.
-        c.set({{"HASTANO", 999}});
+        const int patients = c.scalar("select count(*) from lhasta").toInt();
+        c.set({{"HASTANO", c.scalar("select max(hastano) + 1 from lhasta")}});
         QVERIFY(note.formShow().isEmpty());
         QVERIFY(!note.kaydet(QStringLiteral("Alerji")));
         QVERIFY(c.msg.isEmpty());
-        QCOMPARE(c.scalar("select count(*) from lhasta").toInt(), 40);
+        QCOMPARE(c.scalar("select count(*) from lhasta").toInt(), patients);
         QCOMPARE(c.scalar("select count(*) from lhasta where mesaj = 'Alerji'").toInt(), 0);
     }
 
@@ -552,10 +580,10 @@ private slots:
             "fhastamesaj",
             [&](admission::Fhastamesaj* d) {
                 QCOMPARE(d->windowTitle(), QStringLiteral("Mesaj"));
-                QCOMPARE(d->text()->toPlainText(), QStringLiteral("Penisilin alerjisi var! Reçetede dikkat ediniz."));
-                d->text()->selectAll();
+                QCOMPARE(d->text->toPlainText(), QStringLiteral("Penisilin alerjisi var! Reçetede dikkat ediniz."));
+                d->text->selectAll();
                 type(QStringLiteral("Aspirin kullanmıyor"));
-                d->kaydetButton()->click();
+                d->kaydet->click();
                 QVERIFY(!d->isVisible());
             },
             [&] { r.fhasta->noteButton()->click(); });
@@ -565,7 +593,7 @@ private slots:
         r.whileShown<admission::Fhastamesaj>(
             "fhastamesaj",
             [&](admission::Fhastamesaj* d) {
-                QCOMPARE(d->text()->toPlainText(), QStringLiteral("Aspirin kullanmıyor"));
+                QCOMPARE(d->text->toPlainText(), QStringLiteral("Aspirin kullanmıyor"));
                 type("!");
                 key(Qt::Key_Escape);
                 QVERIFY(!d->isVisible());
@@ -599,19 +627,19 @@ private slots:
                 key(Qt::Key_Up);
                 QCOMPARE(focused(), d->field(FhastalisteField::Seri));
                 key(Qt::Key_F12);
-                QCOMPARE(d->grid()->model()->rowCount(), 1);
-                QCOMPARE(d->grid()->model()->displayText(0, 1), QStringLiteral("YILMAZ"));
-                QCOMPARE(d->grid()->model()->displayText(0, 8), QStringLiteral("SGK - BAĞ-KUR"));
+                QCOMPARE(d->grid->model()->rowCount(), 1);
+                QCOMPARE(d->grid->model()->displayText(0, 1), QStringLiteral("YILMAZ"));
+                QCOMPARE(d->grid->model()->displayText(0, 8), QStringLiteral("SGK - BAĞ-KUR"));
                 // "Temizle" empties the fields; F12 on empty fields keeps the list.
-                d->temizleButton()->click();
+                d->temizle->click();
                 QVERIFY(d->field(FhastalisteField::Soyad)->text().isEmpty());
                 key(Qt::Key_F12);
-                QCOMPARE(d->grid()->model()->rowCount(), 1);
+                QCOMPARE(d->grid->model()->rowCount(), 1);
                 d->field(FhastalisteField::Soyad)->setFocus();
                 type(QStringLiteral("kaya"));
                 key(Qt::Key_F12);
-                QCOMPARE(d->grid()->model()->rowCount(), 2);
-                d->grid()->view()->setFocus();
+                QCOMPARE(d->grid->model()->rowCount(), 2);
+                d->grid->view()->setFocus();
                 QVERIFY(d->logic().tliste.locate("HASTANO", 6));
                 key(Qt::Key_Return);
                 QVERIFY(!d->isVisible());
@@ -672,14 +700,14 @@ private slots:
                 QCOMPARE(combo("HSIGORTADURUM"), QStringLiteral("EMEKLİ"));
                 QVERIFY(!combo("HILCE").isEmpty());
                 // "Kaydet" without a change neither asks nor closes.
-                d->kaydetButton()->click();
+                d->kaydet->click();
                 QVERIFY(r.msg.isEmpty());
                 QVERIFY(d->isVisible());
                 d->editor("HAD")->setFocus();
                 qobject_cast<QLineEdit*>(d->editor("HAD"))->selectAll();
                 type(QStringLiteral("kerem can"));
                 r.msg.answerNext(ui::MessageAnswer::Ok);
-                d->kaydetButton()->click();
+                d->kaydet->click();
                 QCOMPARE(r.msg.texts(), QStringList{"Kaydetmek istiyormusunuz"});
                 QVERIFY(!d->isVisible());
             },

@@ -43,36 +43,44 @@ protected:
 };
 
 // A screen built with the kit: a form over UITEST whose "AD" field reports
-// leaving it to a logic object the screen owns.
+// leaving it, and "TCK" leaving it after an edit, to a logic object of the
+// screen; "Kaydet" saves a complete form, "Kapat" closes.
 struct KitLogic {
     explicit KitLogic(QStringList* l) : log(l) {}
     QStringList* log;
     void left() { *log << QStringLiteral("left"); }
+    void edited() { *log << QStringLiteral("edited"); }
+    void saved() { *log << QStringLiteral("saved"); }
     ~KitLogic() { *log << QStringLiteral("logic gone"); }
 };
 
-class KitScreen : public ui::Screen {
+class KitScreen : public ui::ScreenWith<KitLogic> {
 public:
-    KitScreen(db::Dataset& ds, ui::MessageService& messages, QStringList& log) : m_logic(own<KitLogic>(&log))
+    KitScreen(db::Dataset& ds, ui::MessageService& messages, QStringList& log)
+        : ScreenWith({}, nullptr, &log), top(new QLineEdit(this)),
+          kaydet(button(QStringLiteral("Kaydet"), whenComplete([this] { m_logic.saved(); }))),
+          kapat(button(QStringLiteral("Kapat"), [this] { close(); }))
     {
         using ui::Editor;
-        auto* grid = new QGridLayout(this);
         makeForm(&ds, messages)
-            .addRows(grid,
-                     {
-                         {.caption = QStringLiteral("Sıra"), .field = QStringLiteral("SIRA"), .shownOnly = true},
-                         {.caption = QStringLiteral("Ad"), .field = QStringLiteral("AD"), .upper = true},
-                         {.caption = QStringLiteral("T.C."),
-                          .field = QStringLiteral("TCK"),
-                          .pattern = QStringLiteral("[0-9]*"),
-                          .patternMessage = QStringLiteral("T.C. alanına \u201c%1\u201d yazılamaz!")},
-                         {.caption = QStringLiteral("Tarih"), .kind = Editor::Date, .field = QStringLiteral("TAR")},
-                         {.kind = Editor::Check, .field = QStringLiteral("FLAG"), .boxText = QStringLiteral("Bayrak")},
-                         {.caption = QStringLiteral("Arama"), .name = QStringLiteral("arama")},
-                     });
+            .addRows({
+                {.caption = QStringLiteral("Sıra"), .field = QStringLiteral("SIRA"), .shownOnly = true},
+                {.caption = QStringLiteral("Ad"), .field = QStringLiteral("AD"), .upper = true},
+                {.caption = QStringLiteral("T.C."),
+                 .field = QStringLiteral("TCK"),
+                 .pattern = QStringLiteral("[0-9]*"),
+                 .patternMessage = QStringLiteral("T.C. alanına \u201c%1\u201d yazılamaz!")},
+                {.caption = QStringLiteral("Tarih"), .kind = Editor::Date, .field = QStringLiteral("TAR")},
+                {.kind = Editor::Check, .field = QStringLiteral("FLAG"), .boxText = QStringLiteral("Bayrak")},
+                {.caption = QStringLiteral("Arama"), .name = QStringLiteral("arama")},
+            });
+        layOut({top, formLayout()}, {kaydet, kapat});
         ui::onFocusOut(editor(QStringLiteral("AD")), [this] { m_logic.left(); });
+        ui::onEditedAndLeft(editorAs<QLineEdit>(QStringLiteral("TCK")), [this] { m_logic.edited(); });
     }
-    KitLogic& m_logic;
+    QLineEdit* const top; // made before the buttons, as a screen's grid is
+    QPushButton* const kaydet;
+    QPushButton* const kapat;
 };
 
 } // namespace
@@ -141,6 +149,12 @@ private slots:
         QCOMPARE(qobject_cast<QCheckBox*>(screen->editor("FLAG"))->text(), QStringLiteral("Bayrak"));
         QCOMPARE(screen->editor("arama")->objectName(), QStringLiteral("arama"));
         QVERIFY(!screen->editor("NOTLAR"));
+        // A widget row whose widget is missing leaves a blank, not a crash.
+        QTest::ignoreMessage(QtWarningMsg, "ui::Form: the row \"Eksik\" has no widget");
+        ui::Form blank(screen.get(), nullptr, m_msg);
+        blank.addRows(
+            {{.caption = QStringLiteral("Eksik"), .kind = ui::Editor::Widget, .name = QStringLiteral("eksik")}});
+        QVERIFY(blank.editor("eksik"));
 
         QWidget* ad = screen->editor("AD");
         ad->setFocus();
@@ -184,6 +198,62 @@ private slots:
         delete screen;
         QVERIFY(watched.isNull());
         QCOMPARE(log, (QStringList{"editor gone", "logic gone"}));
+    }
+
+    // The buttons, made before the fields, come after them in the Tab order;
+    // "Kaydet" saves only a complete form; the edited-and-left logic runs only
+    // after typing, and each showing of the screen starts afresh.
+    void kitButtonsAndFieldLogic()
+    {
+        fill(1);
+        auto ds = uitest();
+        ds->open();
+        QStringList log;
+        KitScreen screen(*ds, m_msg, log);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        screen.top->setFocus();
+        QList<QWidget*> order;
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget();
+        }
+        QCOMPARE(order, (QList<QWidget*>{screen.editor("AD"), screen.editor("TCK"), screen.editor("TAR"),
+                                         screen.editor("FLAG"), screen.editor("arama"), screen.kaydet, screen.kapat,
+                                         screen.top}));
+
+        auto* tck = screen.editorAs<QLineEdit>("TCK");
+        tck->setFocus();
+        screen.editor("AD")->setFocus(); // left without typing
+        QVERIFY(!log.contains("edited"));
+        tck->setFocus();
+        QTest::keyClicks(tck, "12");
+        screen.editor("AD")->setFocus();
+        QCOMPARE(log.count("edited"), 1);
+        tck->setFocus();
+        screen.editor("AD")->setFocus(); // the edit was used up
+        QCOMPARE(log.count("edited"), 1);
+        QTest::keyClicks(tck, "3"); // typed, never left: a new showing forgets it
+        screen.hide();
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        tck->setFocus();
+        screen.editor("AD")->setFocus();
+        QCOMPARE(log.count("edited"), 1);
+
+        auto* tar = screen.editorAs<QLineEdit>("TAR");
+        tar->setFocus();
+        tar->home(false);
+        QTest::keyClicks(tar, "12");
+        m_msg.clear();
+        screen.kaydet->click();
+        QVERIFY(!log.contains("saved"));
+        QCOMPARE(m_msg.texts(), QStringList{QStringLiteral("Geçerli bir tarih yazınız (gg.aa.yyyy)!")});
+        ds->cancel();
+        screen.kaydet->click();
+        QCOMPARE(log.count("saved"), 1);
+        ds->cancel();
     }
 
     void initTestCase()

@@ -201,9 +201,11 @@ int main(int argc, char** argv)
         const QString path = tmp.filePath(QStringLiteral("liste") + QLatin1String(ext));
         const long before = residentKb();
         long after = before;
+        const report::SpreadsheetKind format = kind;
         const double ms = bench::timeIt(std::min(runs, 3), {}, [&] {
             QString error;
-            if (!report::exportSpreadsheet(kind, source, columns, path, &error))
+            // `format`, not the binding itself: a lambda may not capture a structured binding in clang 14.
+            if (!report::exportSpreadsheet(format, source, columns, path, &error))
                 out << error << "\n";
             after = std::max(after, residentKb());
         });

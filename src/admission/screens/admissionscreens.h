@@ -1,13 +1,8 @@
 #pragma once
 // Registers the admission screens (fhasta, fhizmetdetay) and the menu action
 // "Hasta Kabul/Kayıt", which opens fhasta for a new visit.
-namespace core {
-class Session;
-}
-namespace ui {
-class ScreenRegistry;
-}
+#include "src/core/screens/registerscreens.h"
 
 namespace admission {
-void registerAdmissionScreens(ui::ScreenRegistry& screens, core::Session& session);
+core::RegisterScreens registerAdmissionScreens;
 }

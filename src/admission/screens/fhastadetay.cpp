@@ -1,36 +1,31 @@
 #include "src/admission/screens/fhastadetay.h"
 #include "src/core/session.h"
-#include "src/platform/ui/buttonrow.h"
-#include "src/platform/ui/databinder.h"
 #include "src/platform/ui/dbeditors.h"
 #include "src/platform/ui/form.h"
 #include "src/platform/ui/screennames.h"
 #include "fields.h"
 #include "src/platform/ui/screenregistry.h"
-#include <QCompleter>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QComboBox>
 
 namespace admission {
 
 Fhastadetay::Fhastadetay(core::Session& session, QWidget* parent)
-    : ui::Screen({screenname::fhastadetay, QStringLiteral("Hasta Bilgileri"), {520, 640}, true}, parent),
-      m_logic(own<FhastadetayLogic>(session))
+    : ScreenWith({screenname::fhastadetay, QStringLiteral("Hasta Bilgileri"), {520, 640}, true}, parent, session),
+      kaydet(button(QStringLiteral("Kaydet"), whenComplete([this] {
+                        if (m_logic.kaydet() == FhastadetayLogic::SaveResult::Saved)
+                            close();
+                    }))),
+      kapat(button(QStringLiteral("Kapat"), [this] { close(); }))
 {
     namespace P = fields::LHASTA;
     using ui::Editor;
-
     const ui::Lookup provinces{&session.fveriler.til, fields::TIL::ILKOD, fields::TIL::ILAD};
     auto* adres = new ui::DbMemo(this);
     adres->setTabChangesFocus(true);
     adres->setMaximumHeight(70);
-    auto* rows = new QFormLayout;
-    ui::Form& form = makeForm(&m_logic.thasta, session.messages);
-    form.addRows(
-        rows,
-        {
+    adres->setObjectName(P::HADRES);
+    makeForm(&m_logic.thasta, session.messages)
+        .addLines({
             {.caption = QStringLiteral("Hasta No"), .field = P::HASTANO, .shownOnly = true},
             {.caption = QStringLiteral("Soyad"), .field = P::HSOYAD, .upper = true},
             {.caption = QStringLiteral("Ad"), .field = P::HAD, .upper = true},
@@ -43,7 +38,10 @@ Fhastadetay::Fhastadetay(core::Session& session, QWidget* parent)
             {.caption = QStringLiteral("Doğum Yeri"), .kind = Editor::Lookup, .field = P::HDOGYER, .lookup = provinces},
             {.caption = QStringLiteral("Sicil No"), .field = P::HSICILNO, .upper = true},
             {.caption = QStringLiteral("Seri No"), .field = P::HSERINO, .upper = true},
-            {.caption = QStringLiteral("Yakınlık"), .field = P::HYAKINLIK, .upper = true},
+            {.caption = QStringLiteral("Yakınlık"),
+             .field = P::HYAKINLIK,
+             .upper = true,
+             .suggestions = {"EŞİ", "KENDİ", "KIZI", "OĞLU"}},
             {.caption = QStringLiteral("Sigortalı Durumu"),
              .kind = Editor::Combo,
              .field = P::HSIGORTADURUM,
@@ -65,24 +63,8 @@ Fhastadetay::Fhastadetay(core::Session& session, QWidget* parent)
              .field = P::HILCE,
              .lookup = {&session.fveriler.tilce, fields::TILCE::ILCEKOD, fields::TILCE::ILCEAD}},
         });
-    adres->setObjectName(P::HADRES);
-    auto* yakinlik = form.editorAs<ui::DbEdit>(P::HYAKINLIK);
-    auto* suggestions = new QCompleter(QStringList{"EŞİ", "KENDİ", "KIZI", "OĞLU"}, yakinlik);
-    suggestions->setCaseSensitivity(Qt::CaseInsensitive);
-    yakinlik->setCompleter(suggestions);
-
-    m_kaydet = new QPushButton(QStringLiteral("Kaydet"), this);
-    m_kapat = new QPushButton(QStringLiteral("Kapat"), this);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(rows);
-    layout->addLayout(ui::buttonRow({m_kaydet, m_kapat}));
-
-    connect(form.editorAs<QComboBox>(P::HIL), &QComboBox::activated, &m_logic, &FhastadetayLogic::ilChosen);
-    connect(m_kaydet, &QPushButton::clicked, this, [this] {
-        if (binder()->checkComplete() && m_logic.kaydet() == FhastadetayLogic::SaveResult::Saved)
-            close();
-    });
-    connect(m_kapat, &QPushButton::clicked, this, &QDialog::close);
+    layOut({formLayout()}, {kaydet, kapat});
+    connect(editorAs<QComboBox>(P::HIL), &QComboBox::activated, &m_logic, &FhastadetayLogic::ilChosen);
 }
 
 void Fhastadetay::formShow()

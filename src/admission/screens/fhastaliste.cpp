@@ -8,90 +8,82 @@
 #include "src/platform/ui/screennames.h"
 #include "fields.h"
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace admission {
 
-Fhastaliste::Fhastaliste(FhastaLogic& fhasta, QWidget* parent)
-    : ui::Screen({screenname::fhastaliste, QStringLiteral("Hasta Listesi"), {980, 520}}, parent),
-      m_logic(own<FhastalisteLogic>(fhasta)), m_fhasta(fhasta)
-{
+namespace {
+// The object names of the search fields, in FhastalisteField order.
+const QString kFieldNames[kFhastalisteFields] = {"hkayno", "tcno", "soyad", "sicil", "seri"};
+} // namespace
 
+Fhastaliste::Fhastaliste(FhastaLogic& fhasta, QWidget* parent)
+    : ScreenWith({screenname::fhastaliste, QStringLiteral("Hasta Listesi"), {980, 520}}, parent, fhasta),
+      grid(new ui::DatasetGrid(m_logic.tliste, this)), ara(button(QStringLiteral("Ara (F12)"), [this] { search(); })),
+      temizle(button(QStringLiteral("Temizle"), [this] { m_logic.temizle(); }))
+{
+    namespace P = fields::LHASTA;
     auto* searchFields = new QGridLayout;
-    ui::Form& form = makeForm(nullptr, m_fhasta.session().messages);
     // The patient number is a whole number; a letter there could only fail the search.
-    form.addRows(
-        searchFields,
-        {
-            {.caption = QStringLiteral("Hasta Kay. No"),
-             .upper = true,
-             .pattern = QStringLiteral("[0-9]*"),
-             .patternMessage = QStringLiteral("Hasta Kay. No alanına \u201c%1\u201d yazılamaz: yalnız rakam yazınız!"),
-             .maxLength = 9,
-             .name = QStringLiteral("hkayno")},
-            {.caption = QStringLiteral("T.C. Kimlik No"),
-             .upper = true,
-             .pattern = QStringLiteral("[0-9]{5} [0-9]{6}"),
-             .name = QStringLiteral("tcno")},
-            {.caption = QStringLiteral("Soyadı"), .upper = true, .name = QStringLiteral("soyad")},
-            {.caption = QStringLiteral("Sicil No"), .upper = true, .name = QStringLiteral("sicil")},
-            {.caption = QStringLiteral("Seri No"), .upper = true, .name = QStringLiteral("seri")},
-        },
-        3);
-    const char* const names[kFhastalisteFields] = {"hkayno", "tcno", "soyad", "sicil", "seri"};
-    for (int i = 0; i < kFhastalisteFields; ++i)
-        m_fields[size_t(i)] = form.editorAs<ui::DbEdit>(QString::fromLatin1(names[i]));
-    m_ara = new QPushButton(QStringLiteral("Ara (F12)"), this);
-    m_temizle = new QPushButton(QStringLiteral("Temizle"), this);
-    for (QPushButton* b : {m_ara, m_temizle}) {
-        b->setAutoDefault(false);
+    makeForm(nullptr, fhasta.session().messages)
+        .addRows(searchFields,
+                 {
+                     {.caption = QStringLiteral("Hasta Kay. No"),
+                      .upper = true,
+                      .pattern = QStringLiteral("[0-9]*"),
+                      .patternMessage =
+                          QStringLiteral("Hasta Kay. No alanına \u201c%1\u201d yazılamaz: yalnız rakam yazınız!"),
+                      .maxLength = 9,
+                      .name = kFieldNames[0]},
+                     {.caption = QStringLiteral("T.C. Kimlik No"),
+                      .upper = true,
+                      .pattern = QStringLiteral("[0-9]{5} [0-9]{6}"),
+                      .name = kFieldNames[1]},
+                     {.caption = QStringLiteral("Soyadı"), .upper = true, .name = kFieldNames[2]},
+                     {.caption = QStringLiteral("Sicil No"), .upper = true, .name = kFieldNames[3]},
+                     {.caption = QStringLiteral("Seri No"), .upper = true, .name = kFieldNames[4]},
+                 },
+                 3);
+    // Beside the fields, as wide as their captions; the keys reach them, Tab does not.
+    for (QPushButton* b : {ara, temizle}) {
+        b->setMinimumWidth(0);
         b->setFocusPolicy(Qt::NoFocus);
     }
-    searchFields->addWidget(m_ara, 1, 4);
-    searchFields->addWidget(m_temizle, 1, 5);
+    searchFields->addWidget(ara, 1, 4);
+    searchFields->addWidget(temizle, 1, 5);
 
-    m_grid = new ui::DatasetGrid(m_logic.tliste, this);
-    m_grid->setObjectName(QStringLiteral("gliste"));
-    ui::GridColumn kurum = ui::GridColumn::text(fields::LHASTA::KURUMNO, QStringLiteral("Kurum"), 120);
-    kurum.kind = ui::ColumnKind::Lookup;
-    kurum.lookup = &m_logic.tkurum;
-    kurum.keyField = fields::TKURUM::KURUMNO;
-    kurum.displayField = fields::TKURUM::KURUMADI;
-    m_grid->setColumns({ui::GridColumn::text(fields::LHASTA::HASTANO, QStringLiteral("Hasta Kay. No"), 80),
-                        ui::GridColumn::text(fields::LHASTA::HSOYAD, QStringLiteral("Soyad"), 110),
-                        ui::GridColumn::text(fields::LHASTA::HAD, QStringLiteral("Ad"), 100),
-                        ui::GridColumn::text(fields::LHASTA::HTCKIMLIK, QStringLiteral("T.C. Kimlik No"), 100),
-                        ui::GridColumn::text(fields::LHASTA::HBABAADI, QStringLiteral("Baba Adı"), 90),
-                        ui::GridColumn::text(fields::LHASTA::HDOGTAR, QStringLiteral("Doğum Tar."), 80),
-                        ui::GridColumn::text(fields::LHASTA::HSICILNO, QStringLiteral("Sicil No"), 80),
-                        ui::GridColumn::text(fields::LHASTA::HSERINO, QStringLiteral("Seri No"), 70), kurum,
-                        ui::GridColumn::text(fields::LHASTA::HEVTEL, QStringLiteral("Ev Tel"), 90),
-                        ui::GridColumn::text(fields::LHASTA::HCEPTEL, QStringLiteral("Cep Tel"), 90)});
-    m_grid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->view()->horizontalHeader()->setStretchLastSection(true);
+    grid->setObjectName(QStringLiteral("gliste"));
+    grid->setListColumns({
+        {.field = P::HASTANO, .title = QStringLiteral("Hasta Kay. No"), .width = 80},
+        {.field = P::HSOYAD, .title = QStringLiteral("Soyad"), .width = 110},
+        {.field = P::HAD, .title = QStringLiteral("Ad"), .width = 100},
+        {.field = P::HTCKIMLIK, .title = QStringLiteral("T.C. Kimlik No"), .width = 100},
+        {.field = P::HBABAADI, .title = QStringLiteral("Baba Adı"), .width = 90},
+        {.field = P::HDOGTAR, .title = QStringLiteral("Doğum Tar."), .width = 80},
+        {.field = P::HSICILNO, .title = QStringLiteral("Sicil No"), .width = 80},
+        {.field = P::HSERINO, .title = QStringLiteral("Seri No"), .width = 70},
+        {.field = P::KURUMNO,
+         .title = QStringLiteral("Kurum"),
+         .kind = ui::ColumnKind::Lookup,
+         .width = 120,
+         .lookup = &m_logic.tkurum,
+         .keyField = fields::TKURUM::KURUMNO,
+         .displayField = fields::TKURUM::KURUMADI},
+        {.field = P::HEVTEL, .title = QStringLiteral("Ev Tel"), .width = 90},
+        {.field = P::HCEPTEL, .title = QStringLiteral("Cep Tel"), .width = 90},
+    });
+    layOut({searchFields, {grid, 1}});
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(searchFields);
-    layout->addWidget(m_grid, 1);
-
-    connect(m_ara, &QPushButton::clicked, this, &Fhastaliste::ara);
-    connect(m_temizle, &QPushButton::clicked, &m_logic, &FhastalisteLogic::temizle);
     connect(&m_logic, &FhastalisteLogic::fieldsChanged, this, [this] {
         for (int i = 0; i < kFhastalisteFields; ++i) {
-            if (m_fields[size_t(i)]->text() != m_logic.field(FhastalisteField(i)))
-                m_fields[size_t(i)]->setText(m_logic.field(FhastalisteField(i)));
+            if (field(FhastalisteField(i))->text() != m_logic.field(FhastalisteField(i)))
+                field(FhastalisteField(i))->setText(m_logic.field(FhastalisteField(i)));
         }
     });
-    connect(m_grid, &ui::DatasetGrid::rowDoubleClicked, this, &Fhastaliste::pick);
+    connect(grid, &ui::DatasetGrid::rowDoubleClicked, this, &Fhastaliste::pick);
 }
 
-QLineEdit* Fhastaliste::field(FhastalisteField f) const { return m_fields[size_t(f)]; }
+QLineEdit* Fhastaliste::field(FhastalisteField f) const { return editorAs<QLineEdit>(kFieldNames[int(f)]); }
 
 void Fhastaliste::formShow()
 {
@@ -103,17 +95,17 @@ void Fhastaliste::formShow()
     for (int i = 0; i < kFhastalisteFields; ++i) {
         const int col = !columns[i].isEmpty() && m_logic.tliste.isOpen() ? m_logic.tliste.fieldIndex(columns[i]) : -1;
         if (col >= 0)
-            m_fields[size_t(i)]->fieldOpened(m_logic.tliste.field(col));
+            editorAs<ui::DbEdit>(kFieldNames[i])->fieldOpened(m_logic.tliste.field(col));
     }
     field(FhastalisteField::KayNo)->setFocus();
 }
 
-void Fhastaliste::ara()
+void Fhastaliste::search()
 {
     // The fields are read as they stand (an upper-casing editor changes its
     // text after every key).
     for (int i = 0; i < kFhastalisteFields; ++i)
-        m_logic.setField(FhastalisteField(i), m_fields[size_t(i)]->text());
+        m_logic.setField(FhastalisteField(i), field(FhastalisteField(i))->text());
     m_logic.ara();
 }
 
@@ -129,16 +121,16 @@ bool Fhastaliste::formKeyDown(QWidget* target, QKeyEvent* e)
     if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     if (key == Qt::Key_F12) {
-        ara();
+        search();
         return true;
     }
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (target == m_grid->view() && enter) {
+    if (target == grid->view() && enter) {
         pick();
         return true;
     }
     for (int i = 0; i < kFhastalisteFields; ++i) {
-        if (target != m_fields[size_t(i)])
+        if (target != field(FhastalisteField(i)))
             continue;
         if (enter || key == Qt::Key_Down || key == Qt::Key_Up) {
             field(FhastalisteLogic::neighbour(FhastalisteField(i), key != Qt::Key_Up))->setFocus(Qt::OtherFocusReason);

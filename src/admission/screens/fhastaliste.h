@@ -6,39 +6,30 @@
 #include "src/platform/ui/screen.h"
 
 class QLineEdit;
-class QPushButton;
 
 namespace ui {
 class DatasetGrid;
-class DbEdit;
-} // namespace ui
+}
 
 namespace admission {
 
-class Fhastaliste : public ui::Screen {
+class Fhastaliste : public ui::ScreenWith<FhastalisteLogic> {
     Q_OBJECT
 public:
     explicit Fhastaliste(FhastaLogic& fhasta, QWidget* parent = nullptr);
 
-    FhastalisteLogic& logic() { return m_logic; }
     QLineEdit* field(FhastalisteField f) const;
-    ui::DatasetGrid* grid() const { return m_grid; }
-    QPushButton* araButton() const { return m_ara; }
-    QPushButton* temizleButton() const { return m_temizle; }
+    ui::DatasetGrid* const grid;
+    QPushButton* const ara;
+    QPushButton* const temizle;
 
 protected:
     void formShow() override;
     bool formKeyDown(QWidget* target, QKeyEvent* e) override;
 
 private:
-    void ara();
+    void search();
     void pick();
-    FhastalisteLogic& m_logic;
-    FhastaLogic& m_fhasta;
-    std::array<ui::DbEdit*, kFhastalisteFields> m_fields{};
-    ui::DatasetGrid* m_grid;
-    QPushButton* m_ara;
-    QPushButton* m_temizle;
 };
 
 } // namespace admission

@@ -1,37 +1,27 @@
 #include "src/admission/screens/fhastamesaj.h"
-#include "src/platform/ui/buttonrow.h"
 #include "src/platform/ui/screennames.h"
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace admission {
 
 Fhastamesaj::Fhastamesaj(FhastaLogic& fhasta, QWidget* parent)
-    : ui::Screen({screenname::fhastamesaj, QStringLiteral("Mesaj"), {420, 220}}, parent),
-      m_logic(own<FhastamesajLogic>(fhasta))
+    : ScreenWith({screenname::fhastamesaj, QStringLiteral("Mesaj"), {420, 220}}, parent, fhasta),
+      text(new QPlainTextEdit(this)), kaydet(button(QStringLiteral("Kaydet"),
+                                                    [this] {
+                                                        m_logic.kaydet(text->toPlainText());
+                                                        close();
+                                                    })),
+      cikis(button(QStringLiteral("Çıkış"), [this] { close(); }))
 {
-    m_text = new QPlainTextEdit(this);
-    m_text->setObjectName(QStringLiteral("mesaj"));
-    m_text->setTabChangesFocus(true);
-    m_kaydet = new QPushButton(QStringLiteral("Kaydet"), this);
-    m_cikis = new QPushButton(QStringLiteral("Çıkış"), this);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_text, 1);
-    layout->addLayout(ui::buttonRow({m_kaydet, m_cikis}));
-
-    connect(m_kaydet, &QPushButton::clicked, this, [this] {
-        m_logic.kaydet(m_text->toPlainText());
-        close();
-    });
-    connect(m_cikis, &QPushButton::clicked, this, &QDialog::close);
+    text->setObjectName(QStringLiteral("mesaj"));
+    text->setTabChangesFocus(true);
+    layOut({{text, 1}}, {kaydet, cikis});
 }
 
 void Fhastamesaj::formShow()
 {
-    m_text->setPlainText(m_logic.formShow());
-    m_text->setFocus();
+    text->setPlainText(m_logic.formShow());
+    text->setFocus();
 }
 
 } // namespace admission

@@ -5,27 +5,20 @@
 #include "src/platform/ui/screen.h"
 
 class QPlainTextEdit;
-class QPushButton;
 
 namespace admission {
 
-class Fhastamesaj : public ui::Screen {
+class Fhastamesaj : public ui::ScreenWith<FhastamesajLogic> {
     Q_OBJECT
 public:
     explicit Fhastamesaj(FhastaLogic& fhasta, QWidget* parent = nullptr);
 
-    QPlainTextEdit* text() const { return m_text; }
-    QPushButton* kaydetButton() const { return m_kaydet; }
-    QPushButton* cikisButton() const { return m_cikis; }
+    QPlainTextEdit* const text;
+    QPushButton* const kaydet;
+    QPushButton* const cikis;
 
 protected:
     void formShow() override;
-
-private:
-    FhastamesajLogic& m_logic;
-    QPlainTextEdit* m_text;
-    QPushButton* m_kaydet;
-    QPushButton* m_cikis;
 };
 
 } // namespace admission

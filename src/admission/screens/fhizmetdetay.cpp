@@ -1,35 +1,28 @@
 #include "src/admission/screens/fhizmetdetay.h"
 #include "src/admission/fhastalogic.h"
 #include "src/core/session.h"
-#include "src/platform/ui/buttonrow.h"
 #include "src/platform/ui/databinder.h"
-#include "src/platform/ui/dbeditors.h"
 #include "src/platform/ui/form.h"
 #include "src/platform/ui/screennames.h"
 #include "fields.h"
 #include "src/platform/ui/keypreview.h"
 #include "src/platform/ui/messageservice.h"
 #include <QCloseEvent>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QLineEdit>
 
 namespace admission {
 
 Fhizmetdetay::Fhizmetdetay(FhastaLogic& fhasta, QWidget* parent)
-    : ui::Screen({screenname::fhizmetdetay, QStringLiteral("Hizmet Detayı"), {460, 260}, true}, parent),
-      m_logic(own<FhizmetdetayLogic>(fhasta))
+    : ScreenWith({screenname::fhizmetdetay, QStringLiteral("Hizmet Detayı"), {460, 260}, true}, parent, fhasta),
+      kaydet(button(QStringLiteral("Kaydet"), whenComplete([this] { m_logic.kaydet(); }))),
+      cikis(button(QStringLiteral("Çıkış"), [this] { close(); }))
 {
     namespace D = fields::HASTAKABULDETAY;
     using ui::Editor;
-    auto* rows = new QFormLayout;
     // Whole numbers: a decimal point, a sign or a letter is refused with a word,
     // never dropped so that another number is left standing.
-    ui::Form& form = makeForm(&m_logic.tdetay, fhasta.session().messages);
-    form.addRows(
-        rows,
-        {
+    makeForm(&m_logic.tdetay, fhasta.session().messages)
+        .addLines({
             {.caption = QStringLiteral("Hizmet Kod"), .field = D::HHIZMETKOD, .shownOnly = true},
             {.caption = QStringLiteral("Hizmet Adı"), .field = D::HIZMETADI},
             {.caption = QStringLiteral("İşlem Tarihi"), .kind = Editor::Date, .field = D::HISLEMTAR},
@@ -45,45 +38,20 @@ Fhizmetdetay::Fhizmetdetay(FhastaLogic& fhasta, QWidget* parent)
              .patternMessage = QStringLiteral("H. Birim Fiyat alanına \u201c%1\u201d yazılamaz: birim fiyat tam "
                                               "sayıdır, yalnız rakam yazınız!"),
              .maxLength = 9},
-            {.caption = QStringLiteral("Hasta Fiyat"), .field = D::HHASFIYAT, .shownOnly = true},
+            {.caption = QStringLiteral("Hasta Fiyat"),
+             .field = D::HHASFIYAT,
+             .shownOnly = true,
+             .format = QStringLiteral(",0.00"),
+             .alignment = Qt::AlignRight},
         });
-    m_adi = form.editorAs<ui::DbEdit>(D::HIZMETADI);
-    m_islemTarihi = form.editorAs<ui::DbDateEdit>(D::HISLEMTAR);
-    m_adet = form.editorAs<ui::DbEdit>(D::HADET);
-    m_birimFiyat = form.editorAs<ui::DbEdit>(D::HHASBIRFIYAT);
-    m_fiyat = form.editorAs<ui::DbEdit>(D::HHASFIYAT);
-    m_fiyat->setDisplayFormat(QStringLiteral(",0.00"));
-    m_fiyat->setAlignment(Qt::AlignRight);
+    layOut({formLayout()}, {kaydet, cikis});
 
-    m_kaydet = new QPushButton(QStringLiteral("Kaydet"), this);
-    m_cikis = new QPushButton(QStringLiteral("Çıkış"), this);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(rows);
-    layout->addLayout(ui::buttonRow({m_kaydet, m_cikis}));
-
-    connect(m_adet, &QLineEdit::textEdited, this, [this] { m_adetChanged = true; });
-    connect(m_birimFiyat, &QLineEdit::textEdited, this, [this] { m_birimChanged = true; });
-    ui::onFocusOut(m_adet, [this] {
-        if (std::exchange(m_adetChanged, false))
-            m_logic.hadetLeft();
-    });
-    ui::onFocusOut(m_birimFiyat, [this] {
-        if (std::exchange(m_birimChanged, false))
-            m_logic.birimFiyatLeft();
-    });
-    connect(m_kaydet, &QPushButton::clicked, this, [this] {
-        if (binder()->checkComplete())
-            m_logic.kaydet();
-    });
-    connect(m_cikis, &QPushButton::clicked, this, &QDialog::close);
-    connect(&m_logic, &FhizmetdetayLogic::focusIslemTarihi, this, [this] { m_islemTarihi->setFocus(); });
+    ui::onEditedAndLeft(editorAs<QLineEdit>(D::HADET), [this] { m_logic.hadetLeft(); });
+    ui::onEditedAndLeft(editorAs<QLineEdit>(D::HHASBIRFIYAT), [this] { m_logic.birimFiyatLeft(); });
+    connect(&m_logic, &FhizmetdetayLogic::focusIslemTarihi, this, [this] { editor(D::HISLEMTAR)->setFocus(); });
 }
 
-void Fhizmetdetay::formShow()
-{
-    m_adetChanged = m_birimChanged = false;
-    m_logic.formShow();
-}
+void Fhizmetdetay::formShow() { m_logic.formShow(); }
 
 void Fhizmetdetay::closeEvent(QCloseEvent* e)
 {

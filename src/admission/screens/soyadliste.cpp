@@ -1,34 +1,27 @@
 #include "src/admission/screens/soyadliste.h"
 #include "src/admission/fhastalogic.h"
 #include "src/platform/ui/datasetgrid.h"
+#include "src/platform/ui/parts.h"
 #include "fields.h"
 #include <QEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace admission {
 
 Soyadliste::Soyadliste(FhastaLogic& fhasta, QWidget* surname, QWidget* screen)
-    : QWidget(screen), m_logic(fhasta), m_surname(surname)
+    : QWidget(screen), m_logic(fhasta), m_surname(surname), m_grid(new ui::DatasetGrid(m_logic.thliste, this))
 {
+    namespace P = fields::LHASTA;
     setObjectName(QStringLiteral("soyadliste"));
-    m_grid = new ui::DatasetGrid(m_logic.thliste, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_grid);
-    QTableView* view = m_grid->view();
-    m_grid->setColumns({ui::GridColumn::text(fields::LHASTA::HSOYAD, QStringLiteral("Soyad"), 120),
-                        ui::GridColumn::text(fields::LHASTA::HAD, QStringLiteral("Ad"), 110),
-                        ui::GridColumn::text(fields::LHASTA::HBABAADI, QStringLiteral("Baba Adı"), 100)});
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setListColumns({{.field = P::HSOYAD, .title = QStringLiteral("Soyad"), .width = 120},
+                            {.field = P::HAD, .title = QStringLiteral("Ad"), .width = 110},
+                            {.field = P::HBABAADI, .title = QStringLiteral("Baba Adı"), .width = 100}});
+    ui::fillWith(this, m_grid);
     resize(360, 220);
     hide();
     m_surname->installEventFilter(this);
-    view->installEventFilter(this);
+    m_grid->view()->installEventFilter(this);
     connect(&m_logic, &SoyadlisteLogic::shownChanged, this, &Soyadliste::setShown);
     connect(m_grid, &ui::DatasetGrid::rowDoubleClicked, &m_logic, &SoyadlisteLogic::pick);
 }

@@ -1,10 +1,7 @@
 #pragma once
 // Registers the screens of the application core with the program's screen list.
-namespace ui {
-class ScreenRegistry;
-}
+#include "src/core/screens/registerscreens.h"
 
 namespace core {
-class Session;
-void registerCoreScreens(ui::ScreenRegistry& screens, Session& session);
-} // namespace core
+RegisterScreens registerCoreScreens;
+}

@@ -2,7 +2,9 @@
 #include "src/core/screens/terminationsignals.h"
 #include "src/core/mainmenu.h"
 #include "src/core/session.h"
-#include "src/platform/ui/dbeditors.h"
+#include "src/platform/ui/buttonrow.h"
+#include "src/platform/ui/databinder.h"
+#include "src/platform/ui/parts.h"
 #include "src/platform/ui/form.h"
 #include "src/platform/ui/keypreview.h"
 #include "src/platform/ui/messageservice.h"
@@ -26,6 +28,11 @@
 #include <QToolButton>
 
 namespace core {
+
+namespace {
+// The object names of the login fields: server, user name, password.
+const QString kLoginFields[] = {QStringLiteral("srvedit"), QStringLiteral("kullaniciadi"), QStringLiteral("sifre")};
+} // namespace
 
 // The facility picture, stretched over the client area.
 class PictureView : public QWidget {
@@ -54,95 +61,61 @@ private:
 };
 
 Fgiris::Fgiris(Session& session, ui::ScreenRegistry& screens, const QString& programDir, QWidget* parent)
-    : QMainWindow(parent), m_s(session), m_screens(screens), m_logic(session, programDir)
+    : QMainWindow(parent), loginPanel(new QFrame(this)),
+      srvButton(ui::toolButton(loginPanel, QStringLiteral("..."), QStringLiteral("Server kaydet (F2)"))),
+      iptal(new QPushButton(QStringLiteral("İ&ptal"), loginPanel)),
+      tamam(new QPushButton(QStringLiteral("Tamam"), loginPanel)), userPanel(new QLabel(this)), m_s(session),
+      m_screens(screens), m_logic(session, programDir)
 {
     setObjectName(QStringLiteral("fgiris"));
     setWindowTitle(QStringLiteral("Orvelta"));
-
     m_picture = new PictureView(this);
     setCentralWidget(m_picture);
 
     // Login panel, centred over the picture area.
-    m_panel = new QFrame(m_picture);
-    m_panel->setObjectName(QStringLiteral("loginPanel"));
-    m_panel->setFrameShape(QFrame::StyledPanel);
-    m_panel->setAutoFillBackground(true);
-    m_panel->setMinimumWidth(360);
-    auto* form = new QGridLayout(m_panel);
+    loginPanel->setObjectName(QStringLiteral("loginPanel"));
+    loginPanel->setFrameShape(QFrame::StyledPanel);
+    loginPanel->setAutoFillBackground(true);
+    loginPanel->setMinimumWidth(360);
+    ui::centre(m_picture, loginPanel);
+    auto* form = new QGridLayout(loginPanel);
     form->setContentsMargins(18, 18, 18, 18);
     form->setVerticalSpacing(8);
-
-    m_srvedit = new QLineEdit(m_panel);
-    m_srvedit->setObjectName(QStringLiteral("srvedit"));
-    m_srvButton = new QToolButton(m_panel);
-    m_srvButton->setText(QStringLiteral("..."));
-    m_srvButton->setToolTip(QStringLiteral("Server kaydet (F2)"));
-    m_srvButton->setFocusPolicy(Qt::NoFocus);
-    m_kullanici = new QLineEdit(m_panel);
-    m_kullanici->setObjectName(QStringLiteral("kullaniciadi"));
-    m_sifre = new QLineEdit(m_panel);
-    m_sifre->setObjectName(QStringLiteral("sifre"));
-    ui::setHashEcho(m_sifre);
     using ui::Editor;
-    auto* login = new ui::Form(m_panel, nullptr, m_s.messages);
-    login->addRows(form,
-                   {
-                       {.caption = QStringLiteral("Hedef Makina"),
-                        .kind = Editor::Widget,
-                        .trailing = m_srvButton,
-                        .widget = m_srvedit},
-                       {.caption = QStringLiteral("Kullanıcı Adı"), .kind = Editor::Widget, .widget = m_kullanici},
-                       {.caption = QStringLiteral("Şifre"), .kind = Editor::Widget, .widget = m_sifre},
-                   });
-
-    m_iptal = new QPushButton(QStringLiteral("İ&ptal"), m_panel);
-    m_tamam = new QPushButton(QStringLiteral("Tamam"), m_panel);
-    m_iptal->setAutoDefault(false);
-    m_tamam->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_iptal);
-    buttons->addWidget(m_tamam);
-    form->addLayout(buttons, 3, 0, 1, 2);
-
-    auto* center = new QGridLayout(m_picture);
-    center->addWidget(m_panel, 1, 1);
-    center->setRowStretch(0, 1);
-    center->setRowStretch(2, 1);
-    center->setColumnStretch(0, 1);
-    center->setColumnStretch(2, 1);
-
-    setTabOrder(m_sifre, m_iptal);
-    setTabOrder(m_iptal, m_tamam);
+    auto* login = new ui::Form(loginPanel, nullptr, m_s.messages);
+    login->addRows(
+        form,
+        {
+            {.caption = QStringLiteral("Hedef Makina"),
+             .kind = Editor::Plain,
+             .trailing = srvButton,
+             .name = kLoginFields[0]},
+            {.caption = QStringLiteral("Kullanıcı Adı"), .kind = Editor::Plain, .name = kLoginFields[1]},
+            {.caption = QStringLiteral("Şifre"), .kind = Editor::Plain, .password = true, .name = kLoginFields[2]},
+        });
+    form->addLayout(ui::buttonRow({iptal, tamam}, 0), 3, 0, 1, 2);
+    m_srvedit = login->editorAs<QLineEdit>(kLoginFields[0]);
+    m_kullanici = login->editorAs<QLineEdit>(kLoginFields[1]);
+    m_sifre = login->editorAs<QLineEdit>(kLoginFields[2]);
+    setTabOrder(m_sifre, iptal);
+    setTabOrder(iptal, tamam);
 
     // Status bar: the user's full name in a 300-pixel bold panel, then an empty one.
-    m_userPanel = new QLabel(this);
-    m_userPanel->setObjectName(QStringLiteral("userPanel"));
-    m_userPanel->setFixedWidth(300);
-    QFont bold = m_userPanel->font();
+    userPanel->setObjectName(QStringLiteral("userPanel"));
+    userPanel->setFixedWidth(300);
+    QFont bold = userPanel->font();
     bold.setBold(true);
-    m_userPanel->setFont(bold);
-    m_secondPanel = new QLabel(this);
-    statusBar()->addWidget(m_userPanel);
-    statusBar()->addWidget(m_secondPanel, 1);
+    userPanel->setFont(bold);
+    statusBar()->addWidget(userPanel);
+    statusBar()->addWidget(new QLabel(this), 1);
     statusBar()->setSizeGripEnabled(false);
 
     buildMenu();
-
-    connect(m_tamam, &QPushButton::clicked, this, &Fgiris::tamamClick);
-    connect(m_iptal, &QPushButton::clicked, this, &Fgiris::iptalClick);
-    connect(m_srvButton, &QToolButton::clicked, this, &Fgiris::saveServer);
-    connect(&m_s.fveriler.tfirma, &db::Dataset::opened, this, &Fgiris::updatePicture);
-    connect(&m_s.fveriler.tfirma, &db::Dataset::rowChanged, this, &Fgiris::updatePicture);
-    connect(&m_s.fveriler.tfirma, &db::Dataset::closed, this, &Fgiris::updatePicture);
-
+    connect(tamam, &QPushButton::clicked, this, &Fgiris::tamamClick);
+    connect(iptal, &QPushButton::clicked, this, &Fgiris::iptalClick);
+    connect(srvButton, &QToolButton::clicked, this, &Fgiris::saveServer);
+    ui::followDataset(m_s.fveriler.tfirma, this, [this] { updatePicture(); });
     m_keys = new ui::KeyPreview(this, [this](QWidget* target, QKeyEvent* e) { return keyDown(target, e); });
-
-    m_chooser = [this] {
-        return QFileDialog::getOpenFileName(
-            this, QStringLiteral("Firma Logosu"), QString(),
-            QStringLiteral("JPEG resim (*.jpg *.jpeg);;Tüm resimler (*.jpg *.jpeg *.png *.bmp)"));
-    };
     menuBar()->setVisible(false);
 }
 
@@ -215,7 +188,7 @@ void Fgiris::showEvent(QShowEvent* e)
 void Fgiris::firstActivation()
 {
     menuBar()->setVisible(false);
-    m_userPanel->clear();
+    userPanel->clear();
     m_srvedit->setText(m_logic.storedServer());
     m_kullanici->setFocus();
 }
@@ -252,8 +225,8 @@ void Fgiris::tamamClick()
         showLoggedOut();
         return;
     }
-    m_userPanel->setText(m_s.kuladsoy());
-    m_panel->hide();
+    userPanel->setText(m_s.kuladsoy());
+    loginPanel->hide();
     menuBar()->setVisible(true);
     updatePicture();
 }
@@ -266,7 +239,7 @@ void Fgiris::iptalClick()
 
 void Fgiris::yenidenBaglanti()
 {
-    m_panel->show();
+    loginPanel->show();
     m_logic.logout();
     showLoggedOut();
     m_kullanici->setFocus();
@@ -274,8 +247,8 @@ void Fgiris::yenidenBaglanti()
 
 void Fgiris::showLoggedOut()
 {
-    m_panel->show();
-    m_userPanel->clear();
+    loginPanel->show();
+    userPanel->clear();
     menuBar()->setVisible(false);
     updatePicture();
 }
@@ -285,7 +258,11 @@ void Fgiris::saveServer() { m_logic.saveServer(m_srvedit->text()); }
 void Fgiris::firmaLogosu()
 {
     m_logic.reloadFirma();
-    const QString path = m_chooser ? m_chooser() : QString();
+    const QString path = m_chooser
+                             ? m_chooser()
+                             : QFileDialog::getOpenFileName(
+                                 this, QStringLiteral("Firma Logosu"), QString(),
+                                 QStringLiteral("JPEG resim (*.jpg *.jpeg);;Tüm resimler (*.jpg *.jpeg *.png *.bmp)"));
     if (path.isEmpty())
         return;
     QFile f(path);

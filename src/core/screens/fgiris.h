@@ -31,14 +31,16 @@ public:
     QLineEdit* srvedit() const { return m_srvedit; }
     QLineEdit* kullaniciEdit() const { return m_kullanici; }
     QLineEdit* sifreEdit() const { return m_sifre; }
-    QPushButton* tamamButton() const { return m_tamam; }
-    QPushButton* iptalButton() const { return m_iptal; }
-    QToolButton* srvButton() const { return m_srvButton; }
-    QFrame* loginPanel() const { return m_panel; }
-    QLabel* userPanel() const { return m_userPanel; }
+    // The login panel, its buttons, and the status bar's panel with the user's name.
+    QFrame* const loginPanel;
+    QToolButton* const srvButton;
+    QPushButton* const iptal;
+    QPushButton* const tamam;
+    QLabel* const userPanel;
     // The menu action of a menu item text (for tests and for the screens that add themselves).
     QAction* menuAction(const QString& text) const;
-    // Where "Firma Logosu" gets its file from; returns an empty path when cancelled.
+    // Where "Firma Logosu" gets its file from (the file dialog unless set);
+    // returns an empty path when cancelled.
     void setPictureChooser(std::function<QString()> chooser) { m_chooser = std::move(chooser); }
     bool hasPicture() const;
 
@@ -69,16 +71,10 @@ private:
     Session& m_s;
     ui::ScreenRegistry& m_screens;
     FgirisLogic m_logic;
-    QFrame* m_panel;
     QLineEdit* m_srvedit;
-    QToolButton* m_srvButton;
     QLineEdit* m_kullanici;
     QLineEdit* m_sifre;
-    QPushButton* m_iptal;
-    QPushButton* m_tamam;
     PictureView* m_picture;
-    QLabel* m_userPanel;
-    QLabel* m_secondPanel;
     ui::KeyPreview* m_keys;
     std::function<QString()> m_chooser;
     bool m_activated = false;

@@ -20,7 +20,7 @@ namespace {
 
 constexpr double kEps = 0.01;
 constexpr double kTextPadding = 0.8; // mm between a text and the sides of its box
-constexpr qsizetype kMaxPictureBytes = 16 * 1024 * 1024;
+constexpr qsizetype kMaxPictureBytes = qsizetype(16) * 1024 * 1024;
 
 struct CompiledItem {
     Expression expr;

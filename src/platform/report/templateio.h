@@ -12,7 +12,7 @@
 namespace report {
 
 constexpr int kTemplateVersion = 1;
-constexpr qsizetype kMaxTemplateBytes = 4 * 1024 * 1024;
+constexpr qsizetype kMaxTemplateBytes = qsizetype(4) * 1024 * 1024;
 constexpr int kMaxTemplateDepth = 3; // report > band > item
 constexpr int kMaxTemplateBands = 500;
 constexpr int kMaxTemplateItems = 10000;

@@ -21,7 +21,7 @@ namespace soap {
 inline constexpr int kMaxTimeoutSeconds = 300;
 // Largest reply read: the service's largest answer (a busy day's list) is a
 // few hundred kilobytes. A larger reply is cut off unread.
-inline constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024;
+inline constexpr qint64 kMaxReplyBytes = qint64(4) * 1024 * 1024;
 
 // What the caller sees of a call while it waits.
 class CallMonitor {

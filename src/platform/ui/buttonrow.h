@@ -7,18 +7,22 @@
 
 namespace ui {
 
-inline void prepareCommandButton(QPushButton* b)
+inline constexpr int kCommandButtonWidth = 90;
+
+inline void prepareCommandButton(QPushButton* b, int minimumWidth = kCommandButtonWidth)
 {
     b->setAutoDefault(false);
-    b->setMinimumWidth(90);
+    if (minimumWidth > 0)
+        b->setMinimumWidth(minimumWidth);
 }
 
-inline QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)
+// `minimumWidth` 0 leaves each button as wide as its caption.
+inline QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons, int minimumWidth = kCommandButtonWidth)
 {
     auto* row = new QHBoxLayout;
     row->addStretch();
     for (QPushButton* b : buttons) {
-        prepareCommandButton(b);
+        prepareCommandButton(b, minimumWidth);
         row->addWidget(b);
     }
     return row;

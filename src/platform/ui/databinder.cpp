@@ -145,4 +145,11 @@ bool DataBinder::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+void followDataset(db::Dataset& dataset, QObject* context, const std::function<void()>& changed)
+{
+    QObject::connect(&dataset, &db::Dataset::opened, context, changed);
+    QObject::connect(&dataset, &db::Dataset::rowChanged, context, changed);
+    QObject::connect(&dataset, &db::Dataset::closed, context, changed);
+}
+
 } // namespace ui

@@ -4,6 +4,7 @@
 // dataset into edit, or starting a new row when the dataset is empty).
 #include "src/platform/ui/fieldeditor.h"
 #include <QObject>
+#include <functional>
 #include <QString>
 #include <QVector>
 #include <memory>
@@ -50,5 +51,9 @@ private:
     QVector<Binding> m_bindings;
     FieldEditor* m_writing = nullptr;
 };
+
+// Calls `changed` whenever the dataset opens, closes or its row changes (a
+// picture or a label that shows one of its values), while `context` lives.
+void followDataset(db::Dataset& dataset, QObject* context, const std::function<void()>& changed);
 
 } // namespace ui

@@ -81,6 +81,13 @@ DatasetGrid::DatasetGrid(db::Dataset& dataset, QWidget* parent) : QWidget(parent
             [this](const QModelIndex& i) { emit rowDoubleClicked(i.row()); });
 }
 
+void DatasetGrid::setListColumns(const QVector<GridColumn>& columns)
+{
+    setColumns(columns);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->horizontalHeader()->setStretchLastSection(true);
+}
+
 void DatasetGrid::setColumns(const QVector<GridColumn>& columns)
 {
     m_model->setColumns(columns);

@@ -18,6 +18,9 @@ public:
     DatasetModel* model() const { return m_model; }
     QTableView* view() const { return m_view; }
     void setColumns(const QVector<GridColumn>& columns);
+    // A list to pick from: `columns`, nothing edited in place, the last column
+    // taking the spare width.
+    void setListColumns(const QVector<GridColumn>& columns);
     void setFooter(int column, const GridFooter& footer);
     QString footerText(int column) const;
 

@@ -19,27 +19,28 @@ namespace ui {
 enum class ColumnKind { Text, Password, Check, Lookup, DropDown, Button, Color };
 
 struct GridColumn {
-    QString field;
-    QString title;
+    QString field = {};
+    QString title = {};
     ColumnKind kind = ColumnKind::Text;
     int width = 0; // pixels; 0 leaves it to the view
     // The widest text the column can show (the largest number its column holds,
     // as formatted); the column is made at least that wide, so nothing is clipped.
-    QString widest;
+    QString widest = {};
     // The column takes the width the others leave (a name column beside number
     // columns that must be seen whole).
     bool stretch = false;
-    QString format; // number display format, e.g. ",0.00"
+    QString format = {}; // number display format, e.g. ",0.00"
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool readOnly = true;
     // Check box values.
     QString checkedValue = QStringLiteral("1");
     QString uncheckedValue = QStringLiteral("0");
     // Lookup: show displayField of the lookup row whose keyField equals the value.
-    QPointer<db::Dataset> lookup;
-    QString keyField, displayField;
+    QPointer<db::Dataset> lookup = {};
+    QString keyField = {};
+    QString displayField = {};
     // Drop-down entries.
-    QStringList items;
+    QStringList items = {};
 
     static GridColumn text(const QString& field, const QString& title, int width = 0)
     {
@@ -55,7 +56,7 @@ enum class FooterKind { Sum, Count };
 
 struct GridFooter {
     FooterKind kind = FooterKind::Sum;
-    QString format; // as GridColumn::format; a count is a whole number
+    QString format = {}; // as GridColumn::format; a count is a whole number
 };
 
 // 0x00BBGGRR written as a decimal integer (red in the lowest byte) <-> QColor.

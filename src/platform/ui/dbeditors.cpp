@@ -61,7 +61,7 @@ QString firstUnstorableCharacter(const QString& text)
             continue;
         // A character outside the basic plane (an emoji) is a surrogate pair.
         const qsizetype len = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-        const QString one = text.mid(i, len);
+        QString one = text.mid(i, len);
         if (db::toWin1254(one).contains('?'))
             return one;
         i += len - 1;

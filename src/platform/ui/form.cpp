@@ -2,10 +2,13 @@
 #include "src/platform/ui/databinder.h"
 #include "src/platform/ui/dbeditors.h"
 #include "src/platform/ui/messageservice.h"
+#include "src/platform/ui/parts.h"
+#include <QCompleter>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 
 namespace ui {
@@ -15,6 +18,13 @@ Form::Form(QWidget* owner, db::Dataset* dataset, MessageService& messages)
 {
     if (dataset)
         m_binder = new DataBinder(*dataset, messages, this);
+}
+
+// A layout of the form's own that no screen placed has no parent to delete it.
+Form::~Form()
+{
+    if (m_layout && !m_layout->parent())
+        delete m_layout;
 }
 
 QWidget* Form::create(const FormRow& row)
@@ -30,6 +40,15 @@ QWidget* Form::create(const FormRow& row)
             e->setPasswordHash();
         if (row.maxLength > 0)
             e->setMaxLength(row.maxLength);
+        if (!row.format.isEmpty())
+            e->setDisplayFormat(row.format);
+        if (row.alignment)
+            e->setAlignment(row.alignment);
+        if (!row.suggestions.isEmpty()) {
+            auto* completer = new QCompleter(row.suggestions, e);
+            completer->setCaseSensitivity(Qt::CaseInsensitive);
+            e->setCompleter(completer);
+        }
         e->setReadOnly(row.readOnly || row.shownOnly);
         w = e;
         break;
@@ -63,6 +82,18 @@ QWidget* Form::create(const FormRow& row)
     }
     case Editor::Check: w = new DbCheckBox(row.boxText, m_owner); break;
     case Editor::Widget: w = row.widget; break;
+    case Editor::Plain: {
+        auto* e = new QLineEdit(m_owner);
+        if (row.password)
+            setHashEcho(e);
+        w = e;
+        break;
+    }
+    }
+    if (!w) {
+        // A Widget row without its widget: a blank keeps the other rows in place.
+        qWarning("ui::Form: the row \"%s\" has no widget", qPrintable(row.caption));
+        w = new QWidget(m_owner);
     }
     if (row.shownOnly)
         w->setFocusPolicy(Qt::NoFocus);
@@ -101,9 +132,7 @@ QWidget* Form::placed(const FormRow& row, QWidget* editor)
     };
     QWidget* shown = editor;
     if (row.search) {
-        auto* b = new QToolButton(m_owner);
-        b->setText(QStringLiteral("…"));
-        b->setFocusPolicy(Qt::NoFocus);
+        QToolButton* b = toolButton(m_owner, QStringLiteral("…"));
         m_searchButtons << b;
         shown = box(editor, b, 2);
     }
@@ -135,6 +164,27 @@ void Form::addRows(QGridLayout* grid, std::initializer_list<FormRow> rows, int p
         grid->addWidget(placed(row, editor), line, column + 1);
         ++i;
     }
+}
+
+void Form::addRows(std::initializer_list<FormRow> rows, int perLine)
+{
+    auto* grid = qobject_cast<QGridLayout*>(m_layout);
+    if (!grid) {
+        grid = new QGridLayout;
+        grid->setColumnStretch(1, 1);
+        m_layout = grid;
+    }
+    addRows(grid, rows, perLine);
+}
+
+void Form::addLines(std::initializer_list<FormRow> rows)
+{
+    auto* lines = qobject_cast<QFormLayout*>(m_layout);
+    if (!lines) {
+        lines = new QFormLayout;
+        m_layout = lines;
+    }
+    addRows(lines, rows);
 }
 
 void Form::addRows(QFormLayout* layout, std::initializer_list<FormRow> rows)

@@ -12,6 +12,7 @@
 
 class QFormLayout;
 class QGridLayout;
+class QLayout;
 class QToolButton;
 class QWidget;
 
@@ -34,6 +35,7 @@ enum class Editor {
     Lookup, // a key chosen by its name from a list dataset (`lookup`)
     Check,  // a check box (`boxText` beside it)
     Widget, // a widget the screen made itself (`widget`); bound when it is a field editor
+    Plain,  // a plain line of text, never bound nor checked (`password` hides it)
 };
 
 // Where a lookup combo takes its choices from.
@@ -55,6 +57,9 @@ struct FormRow {
     QString pattern = {};        // what typed text must match (a regular expression)
     QString patternMessage = {}; // why text that does not match is refused
     int maxLength = 0;
+    QString format = {};          // Text: how a read-only number is shown, e.g. ",0.00"
+    Qt::Alignment alignment = {}; // Text: where the text stands (left when not given)
+    QStringList suggestions = {}; // Text: offered as the user types (any case)
     int maxWidth = 0;
     bool password = false;       // shown as #####
     int lines = 0;               // Memo: as high as this many lines
@@ -71,12 +76,20 @@ public:
     // `owner` parents every widget the form makes. Without a dataset the
     // editors stay unbound (search fields); `messages` shows why typed text was refused.
     Form(QWidget* owner, db::Dataset* dataset, MessageService& messages);
+    ~Form() override;
 
     DataBinder* binder() const { return m_binder; }
     // Creates, binds and names the editors of `rows` and lays them out one row
     // a line, from the grid's next free line, `perLine` caption/editor pairs a line.
     void addRows(QGridLayout* grid, std::initializer_list<FormRow> rows, int perLine = 1);
     void addRows(QFormLayout* layout, std::initializer_list<FormRow> rows);
+    // The same into the form's own layout (see layout()): a grid whose editor
+    // column takes the spare width, or "caption | editor" lines.
+    void addRows(std::initializer_list<FormRow> rows, int perLine = 1);
+    void addLines(std::initializer_list<FormRow> rows);
+    // The form's own layout, made by the first addRows or addLines without one;
+    // the screen places it (Screen::layOut). Null until then.
+    QLayout* layout() const { return m_layout; }
 
     // The editor of a field, or of an unbound row by its name; null when there is none.
     QWidget* editor(const QString& field) const { return m_editors.value(field); }
@@ -96,6 +109,7 @@ private:
     QHash<QString, QWidget*> m_editors;
     QList<QToolButton*> m_searchButtons;
     QWidget* m_lastInOrder = nullptr;
+    QLayout* m_layout = nullptr;
 };
 
 } // namespace ui

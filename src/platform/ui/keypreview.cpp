@@ -1,4 +1,7 @@
 #include "src/platform/ui/keypreview.h"
+#include <QLineEdit>
+#include <memory>
+#include <utility>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -74,26 +77,42 @@ void focusNextField(QWidget* window, QWidget* from, bool forward)
 namespace {
 const QString kName = QStringLiteral("ui_focusOutWatcher");
 
-class FocusOutWatcher : public QObject {
+// Runs `f` whenever the widget sees an event of one type.
+class EventWatcher : public QObject {
 public:
-    FocusOutWatcher(QWidget* w, std::function<void()> f) : QObject(w), m_f(std::move(f))
+    EventWatcher(QWidget* w, QEvent::Type type, std::function<void()> f) : QObject(w), m_type(type), m_f(std::move(f))
     {
-        setObjectName(kName);
         w->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::FocusOut)
+        if (e->type() == m_type)
             m_f();
         return false;
     }
 
 private:
+    QEvent::Type m_type;
     std::function<void()> m_f;
 };
 } // namespace
 
-void onFocusOut(QWidget* widget, std::function<void()> leave) { new FocusOutWatcher(widget, std::move(leave)); }
+void onFocusOut(QWidget* widget, std::function<void()> leave)
+{
+    (new EventWatcher(widget, QEvent::FocusOut, std::move(leave)))->setObjectName(kName);
+}
+
+void onEditedAndLeft(QLineEdit* edit, std::function<void()> leave)
+{
+    auto edited = std::make_shared<bool>(false);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edited] { *edited = true; });
+    onFocusOut(edit, [edited, leave = std::move(leave)] {
+        if (std::exchange(*edited, false))
+            leave();
+    });
+    // A new showing of the field (its screen opens again) starts afresh.
+    new EventWatcher(edit, QEvent::Show, [edited] { *edited = false; });
+}
 
 void dropFocusOutHandlers(QWidget* window) { qDeleteAll(window->findChildren<QObject*>(kName)); }
 

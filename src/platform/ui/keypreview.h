@@ -9,6 +9,8 @@
 class QKeyEvent;
 class QWidget;
 
+class QLineEdit;
+
 namespace ui {
 
 class KeyPreview : public QObject {
@@ -39,6 +41,9 @@ void focusNextField(QWidget* window, QWidget* from, bool forward = true);
 
 // Calls `leave` whenever `widget` loses the focus ("on exit" logic of a field).
 void onFocusOut(QWidget* widget, std::function<void()> leave);
+// Calls `leave` when the user has typed in `edit` and then leaves it; every
+// showing of the field starts afresh ("on exit" logic that recalculates).
+void onEditedAndLeft(QLineEdit* edit, std::function<void()> leave);
 // Drops every onFocusOut handler below `window` (a screen being destroyed).
 void dropFocusOutHandlers(QWidget* window);
 

@@ -1,9 +1,13 @@
 #include "src/platform/ui/screen.h"
+#include "src/platform/ui/buttonrow.h"
+#include "src/platform/ui/databinder.h"
 #include "src/platform/ui/form.h"
 #include "src/platform/ui/keypreview.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QShowEvent>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace ui {
 
@@ -77,6 +81,44 @@ Screen::Screen(const ScreenSetup& setup, QWidget* parent) : Screen(parent)
     setEnterAsTab(setup.enterAsTab);
     if (setup.size.isValid())
         resize(setup.size);
+}
+
+QPushButton* Screen::button(const QString& caption)
+{
+    auto* b = new QPushButton(caption, this);
+    prepareCommandButton(b);
+    return b;
+}
+
+std::function<void()> Screen::whenComplete(std::function<void()> save)
+{
+    return [this, save = std::move(save)] {
+        if (!binder() || binder()->checkComplete())
+            save();
+    };
+}
+
+QLayout* Screen::formLayout() const { return m_form ? m_form->layout() : nullptr; }
+
+void Screen::layOut(std::initializer_list<Part> parts, std::initializer_list<QPushButton*> buttons)
+{
+    auto* frame = new QVBoxLayout(this);
+    addParts(frame, parts);
+    if (buttons.size() == 0)
+        return;
+    frame->addLayout(buttonRow(buttons));
+    // The buttons are made before the fields; Tab reaches them last, as they
+    // stand. Tab order can only be set after a widget that takes the focus.
+    QWidget* last = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() != Qt::NoFocus && std::find(buttons.begin(), buttons.end(), w) == buttons.end())
+            last = w;
+    }
+    for (QPushButton* b : buttons) {
+        if (last)
+            setTabOrder(last, b);
+        last = b;
+    }
 }
 
 void Screen::setEnterAsTab(bool on) { m_keys->setEnterAsTab(on); }

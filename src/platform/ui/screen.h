@@ -6,11 +6,14 @@
 // every widget, the focus-out handlers are dropped before any widget goes and
 // the form's binder goes before the editors it watches. No screen needs a
 // destructor of its own.
+#include "src/platform/ui/parts.h"
 #include <QDialog>
+#include <QPushButton>
 #include <QHash>
 #include <QPair>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -23,6 +26,7 @@ namespace ui {
 
 class DataBinder;
 class Form;
+class QLayoutPart;
 class KeyPreview;
 class MessageService;
 
@@ -42,8 +46,10 @@ public:
     Screen(const ScreenSetup& setup, QWidget* parent);
     ~Screen() override;
     KeyPreview* keyPreview() const { return m_keys; }
-    // The editor bound to a field of the screen's form; null when there is none.
+    // The editor bound to a field of the screen's form (or an unbound one by its
+    // name); null when there is none or it is not a T.
     QWidget* editor(const QString& field) const;
+    template <class T> T* editorAs(const QString& field) const { return dynamic_cast<T*>(editor(field)); }
 
 protected:
     // Runs on every showing; reloads what the screen shows.
@@ -74,6 +80,20 @@ protected:
     DataBinder* binder() const;
     // Up and Down between fields: each widget with the field above and below
     // it (null: the key stays with the widget). Keys formKeyDown did not take.
+    // A command button of the screen (see buttonrow.h) that runs `onClick`.
+    template <class F> QPushButton* button(const QString& caption, F&& onClick)
+    {
+        QPushButton* b = button(caption);
+        connect(b, &QPushButton::clicked, this, std::forward<F>(onClick));
+        return b;
+    }
+    QPushButton* button(const QString& caption);
+    // What a "Kaydet" button runs: `save`, once every field the form requires is filled.
+    std::function<void()> whenComplete(std::function<void()> save);
+    // The usual frame: `parts` from top to bottom, the form's own layout where
+    // formLayout() is named, and `buttons` right-aligned at the foot, last in the Tab order.
+    void layOut(std::initializer_list<Part> parts, std::initializer_list<QPushButton*> buttons = {});
+    QLayout* formLayout() const;
     void setArrowOrder(std::initializer_list<std::pair<QWidget*, QPair<QWidget*, QWidget*>>> order);
 
 private:
@@ -83,6 +103,20 @@ private:
     Form* m_form = nullptr;
     QHash<QWidget*, QPair<QWidget*, QWidget*>> m_arrows; // Up, Down
     std::vector<std::shared_ptr<void>> m_owned;
+};
+
+// A screen with one logic object of its own, made from `args` before the
+// screen's widgets and kept until they are gone (see own()).
+template <class Logic> class ScreenWith : public Screen {
+public:
+    Logic& logic() { return m_logic; }
+
+protected:
+    template <class... Args>
+    ScreenWith(const ScreenSetup& setup, QWidget* parent, Args&&... args)
+        : Screen(setup, parent), m_logic(own<Logic>(std::forward<Args>(args)...))
+    {}
+    Logic& m_logic;
 };
 
 } // namespace ui
