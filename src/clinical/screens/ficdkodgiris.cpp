@@ -8,6 +8,7 @@
 #include "src/platform/report/defaults.h"
 #include "src/platform/report/designer/reportdesigner.h"
 #include "src/platform/report/preview.h"
+#include "src/platform/report/templatestore.h"
 #include "src/platform/ui/buttonrow.h"
 #include "src/platform/ui/datasetgrid.h"
 #include "src/platform/ui/dbfailure.h"
