@@ -4,11 +4,13 @@
 // HTTPS test service, and the printed epikriz read back from a PDF.
 #include "src/clinical/epikrizprint.h"
 #include "src/clinical/ficdkodgirislogic.h"
+#include "src/clinical/prescription/recetetab.h"
 #include "src/clinical/screens/ficdkodgiris.h"
 #include "src/core/fgirislogic.h"
 #include "src/core/session.h"
 #include "src/onlineprotocol/onlineprotocolsettings.h"
 #include "src/platform/db/query.h"
+#include "src/platform/report/designer/reportdesigner.h"
 #include "src/platform/report/renderer.h"
 #include "src/platform/report/templatestore.h"
 #include "src/platform/ui/datasetgrid.h"
@@ -23,6 +25,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -542,6 +546,50 @@ private slots:
         screen.cikisButton()->click();
         QVERIFY(!screen.isVisible());
         QCOMPARE(w.stored(visit, E::SIKAYETI).toString(), QStringLiteral("ates"));
+    }
+
+    // The prescription tab opens with the record on the same visit and doctor;
+    // Alt+T opens the designer on the epikriz with the visit's data, or on the
+    // prescription while its tab is shown.
+    void prescriptionTabAndDesignerKey()
+    {
+        Workstation w(m_db->fresh());
+        const qint64 visit = newVisit(w.tr(), {});
+        build::line(w.tr(), visit, 10);
+        clinical::Ficdkodgiris screen(w.session, nullptr);
+        QTemporaryDir templates;
+        screen.setTemplateDir(templates.path());
+        screen.setVisitSource([visit] { return visit; });
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QCOMPARE(screen.tabs()->count(), 2);
+        QCOMPARE(screen.tabs()->tabText(1), QStringLiteral("     Reçete    "));
+        QCOMPARE(screen.receteTab()->logic().visit().hastasira.toLongLong(), visit);
+        QCOMPARE(screen.receteTab()->logic().visit().doktorno.toInt(), 101);
+
+        // Whatever modal window Alt+T opens is looked at, then closed.
+        QStringList sources;
+        auto onDesigner = [&sources] {
+            QTimer::singleShot(0, [&sources] {
+                auto* d = qobject_cast<report::ReportDesigner*>(QApplication::activeModalWidget());
+                if (!d)
+                    return;
+                for (int i = 0; i < d->fieldList()->topLevelItemCount(); ++i)
+                    sources << d->fieldList()->topLevelItem(i)->text(0);
+                d->cancelButton()->click();
+            });
+        };
+        onDesigner();
+        QTest::keyClick(screen.editor(E::PROTOKOLNO), Qt::Key_T, Qt::AltModifier);
+        QVERIFY2(sources.contains(QStringLiteral("kesintanii")), qPrintable(sources.join(',')));
+        QVERIFY(!sources.contains(QStringLiteral("recetee")));
+
+        // On the prescription tab with nothing stored yet there is nothing to design from.
+        sources.clear();
+        screen.tabs()->setCurrentIndex(1);
+        QTest::keyClick(screen.receteTab(), Qt::Key_T, Qt::AltModifier);
+        QVERIFY(sources.isEmpty());
+        QCOMPARE(w.msg.last().text, QStringLiteral("Yazdırılacak kayıtlı bir reçete yok."));
     }
 };
 
