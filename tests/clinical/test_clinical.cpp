@@ -4,6 +4,9 @@
 // HTTPS test service, and the printed epikriz read back from a PDF.
 #include "src/clinical/epikrizprint.h"
 #include "src/clinical/ficdkodgirislogic.h"
+#include "src/clinical/pickers/screens/fepikriztaniekle.h"
+#include "src/clinical/pickers/screens/filacsec.h"
+#include "src/clinical/pickers/screens/pickercalls.h"
 #include "src/clinical/prescription/recetetab.h"
 #include "src/clinical/screens/ficdkodgiris.h"
 #include "src/core/fgirislogic.h"
@@ -590,6 +593,64 @@ private slots:
         QTest::keyClick(screen.receteTab(), Qt::Key_T, Qt::AltModifier);
         QVERIFY(sources.isEmpty());
         QCOMPARE(w.msg.last().text, QStringLiteral("Yazdırılacak kayıtlı bir reçete yok."));
+    }
+
+    // The real pickers write into the real record: three final diagnoses in a
+    // row, the first of them primary; the same drug twice gives lines 1 and 2.
+    void pickersFillTheRecordAndThePrescription()
+    {
+        Workstation w(m_db->fresh());
+        const qint64 visit = newVisit(w.tr(), {});
+        build::line(w.tr(), visit, 10);
+        w.exec("update or insert into icdgrup (icdgrupno, icdgrupad) values (990, 'ZZ TEST')");
+        for (int i = 1; i <= 3; ++i)
+            w.exec("insert into icdkod (icdkodno, icdgrupno, icdkodaciklama, pasif) values (:k, 990, :a, '0')",
+                   {{"k", QStringLiteral("ZZ.%1").arg(i)}, {"a", QStringLiteral("ZZTEST KOD %1").arg(i)}});
+        w.exec("insert into ilacliste (ilacno, ilacadi, aktif) values ('ZZ-1', 'ZZILAC ŞURUP', '1')");
+        clinical::PickerCalls calls(w.session);
+        clinical::Ficdkodgiris screen(w.session, &calls);
+        QTemporaryDir templates;
+        screen.setTemplateDir(templates.path());
+        screen.setVisitSource([visit] { return visit; });
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+
+        clinical::Fepikriztaniekle& icd = calls.diagnosisPicker();
+        // Each code found by typing in the picker and chosen with Enter; Esc closes it.
+        for (int i = 0; i < 3; ++i) {
+            QTimer::singleShot(0, &icd, [&icd, i] {
+                QApplication::setActiveWindow(&icd);
+                QVERIFY(QTest::qWaitForWindowActive(&icd));
+                QWidget* view = icd.grid()->view();
+                QTest::keyClicks(view, QStringLiteral("zztest kod %1").arg(i + 1));
+                QTest::keyClick(view, Qt::Key_Return);
+                QTest::keyClick(view, Qt::Key_Escape);
+            });
+            calls.ICdKoduGetir(&screen, DiagnosisMode::Final, screen.logic());
+        }
+        QCOMPARE(w.diagnoses(visit),
+                 (QStringList{"1 ZZ.1 Kesin Tanı E", "2 ZZ.2 Kesin Tanı H", "3 ZZ.3 Kesin Tanı H"}));
+
+        clinical::Filacsec& drugs = calls.drugPicker();
+        QTimer::singleShot(0, &drugs, [&drugs] {
+            QApplication::setActiveWindow(&drugs);
+            QVERIFY(QTest::qWaitForWindowActive(&drugs));
+            QWidget* view = drugs.grid()->view();
+            QTest::keyClicks(view, QStringLiteral("zzilac"));
+            QTest::keyClick(view, Qt::Key_Return);
+            QTest::keyClick(view, Qt::Key_Return);
+            QTest::keyClick(view, Qt::Key_Escape);
+        });
+        screen.tabs()->setCurrentIndex(1);
+        calls.ilacadiGetir(&screen, 1, screen.receteTab()->logic());
+        db::Query q(w.tr(),
+                    "select ilacsira, sira, barkod, romagostrim from erecete where hastasira=:h order by ilacsira");
+        q.setParam("h", visit);
+        q.exec();
+        QStringList lines;
+        while (q.next())
+            lines << QStringLiteral("%1 %2 %3 %4").arg(q.text(0), q.text(1), q.text(2), q.text(3));
+        QCOMPARE(lines, (QStringList{"1 I ZZ-1 DIB (BİR)", "2 II ZZ-1 DIB (BİR)"}));
     }
 };
 
