@@ -125,11 +125,7 @@ bool FhastagelislisteLogic::bul()
         return false;
     }
     try {
-        thastagelisliste.close();
-        thastagelisliste.setSelectSql(b.sql);
-        for (auto it = b.params.cbegin(); it != b.params.cend(); ++it)
-            thastagelisliste.setParam(it.key(), it.value());
-        thastagelisliste.open();
+        openWith(thastagelisliste, b);
         return true;
     } catch (const db::DbError& e) {
         thastagelisliste.close();

@@ -183,11 +183,7 @@ bool FhastakayitLogic::bul()
         return false;
     }
     try {
-        thasta.close();
-        thasta.setSelectSql(b.sql);
-        for (auto it = b.params.cbegin(); it != b.params.cend(); ++it)
-            thasta.setParam(it.key(), it.value());
-        thasta.open();
+        openWith(thasta, b);
         m_searched = filter;
         m_lastSearched = true;
         return true;

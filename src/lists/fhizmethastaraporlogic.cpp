@@ -146,11 +146,7 @@ bool FhizmethastaraporLogic::bul()
     m_hsayi.clear();
     m_totals = {};
     try {
-        trapor.close();
-        trapor.setSelectSql(b.sql);
-        for (auto it = b.params.cbegin(); it != b.params.cend(); ++it)
-            trapor.setParam(it.key(), it.value());
-        trapor.open();
+        openWith(trapor, b);
         m_last = b;
         return true;
     } catch (const db::DbError& e) {

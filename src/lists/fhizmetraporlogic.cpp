@@ -106,11 +106,7 @@ bool FhizmetraporLogic::bul()
         return false;
     }
     try {
-        trapor.close();
-        trapor.setSelectSql(b.sql);
-        for (auto it = b.params.cbegin(); it != b.params.cend(); ++it)
-            trapor.setParam(it.key(), it.value());
-        trapor.open();
+        openWith(trapor, b);
         return true;
     } catch (const db::DbError& e) {
         trapor.close();

@@ -46,6 +46,15 @@ qint64 wholeNumber(const QString& text)
     return ok ? n : 0;
 }
 
+void openWith(db::Dataset& ds, const BoundSql& b)
+{
+    ds.close();
+    ds.setSelectSql(b.sql);
+    for (auto it = b.params.cbegin(); it != b.params.cend(); ++it)
+        ds.setParam(it.key(), it.value());
+    ds.open();
+}
+
 bool fetchAllRows(db::Dataset& ds, const Progress& progress)
 {
     constexpr int kBlock = 2000;

@@ -43,6 +43,9 @@ QString dateCondition(const QString& column, const QDate& from, const QDate& to,
 // A whole number typed in a field (blanks around it allowed); 0 when the text is none.
 qint64 wholeNumber(const QString& text);
 
+// Re-opens `ds` on the statement with its bound values. Throws db::DbError.
+void openWith(db::Dataset& ds, const BoundSql& b);
+
 // Reads every row of an open dataset, a block at a time, reporting after each
 // block. False when the progress callback stopped it.
 bool fetchAllRows(db::Dataset& ds, const Progress& progress);
