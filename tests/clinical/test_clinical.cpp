@@ -23,6 +23,7 @@
 #include "tests/support/testdatabase.h"
 #include "fields.h"
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -529,6 +530,25 @@ private slots:
         QVERIFY(!screen.kaydetButton()->isEnabled());
         QVERIFY(screen.kesinTaniGrid()->view()->editTriggers() == QAbstractItemView::NoEditTriggers);
         QCOMPARE(QApplication::focusWidget(), screen.editor(E::PROTOKOLNO));
+        // Back from another window the protocol number takes the focus again;
+        // back from a dialog opened over the screen the focus stays.
+        auto away = [&screen](QWidget& other) {
+            other.show();
+            QApplication::setActiveWindow(&other);
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            other.hide();
+            QApplication::setActiveWindow(&screen);
+            QVERIFY(QTest::qWaitForWindowActive(&screen));
+        };
+        screen.editor(E::SIKAYETI)->setFocus();
+        QWidget elsewhere;
+        away(elsewhere);
+        QCOMPARE(QApplication::focusWidget(), screen.editor(E::PROTOKOLNO));
+        screen.editor(E::SIKAYETI)->setFocus();
+        QDialog dialog;
+        dialog.setWindowModality(Qt::ApplicationModal);
+        away(dialog);
+        QCOMPARE(QApplication::focusWidget(), screen.editor(E::SIKAYETI));
         // F3 without a composer does nothing.
         screen.editor(E::SIKAYETI)->setFocus();
         QTest::keyClick(screen.editor(E::SIKAYETI), Qt::Key_F3);

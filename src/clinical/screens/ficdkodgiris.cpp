@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace clinical {
 
@@ -345,6 +346,23 @@ void Ficdkodgiris::formShow()
     fillDoctors();
     applyLock();
     editor(E::PROTOKOLNO)->setFocus(Qt::OtherFocusReason);
+}
+
+void Ficdkodgiris::changeEvent(QEvent* e)
+{
+    ui::Screen::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || !isVisible())
+        return;
+    if (!isActiveWindow()) {
+        // A modal window over this one is a dialog it opened (a picker, a question).
+        QWidget* modal = QApplication::activeModalWidget();
+        m_leftForDialog = modal && modal != this;
+        return;
+    }
+    // Back from another program: the protocol number takes the focus, as on
+    // opening. Back from one of its dialogs: the focus stays where the dialog left it.
+    if (!std::exchange(m_leftForDialog, false))
+        editor(E::PROTOKOLNO)->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void Ficdkodgiris::fillDoctors()

@@ -64,6 +64,7 @@ protected:
     void formShow() override;
     bool formKeyDown(QWidget* target, QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     QWidget* buildTab();
@@ -78,6 +79,8 @@ private:
     ui::DatasetGrid* gridOf(DiagnosisMode mode) const { return mode == DiagnosisMode::Final ? m_kesinTani : m_onTani; }
 
     core::Session& m_s;
+    // Whether this screen was last deactivated by one of its own dialogs.
+    bool m_leftForDialog = false;
     ClinicalCalls* m_calls;
     FicdkodgirisLogic& m_logic;
     EpikrizPrint& m_print;
