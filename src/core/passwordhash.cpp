@@ -20,7 +20,8 @@ QByteArray derive(const QString& password, const QByteArray& salt, int iteration
     QByteArray out(kHashBytes, Qt::Uninitialized);
     if (PKCS5_PBKDF2_HMAC(pw.constData(), int(pw.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
                           int(salt.size()), iterations, EVP_sha256(), int(out.size()),
-                          reinterpret_cast<unsigned char*>(out.data())) != 1)
+                          reinterpret_cast<unsigned char*>(out.data()))
+        != 1)
         return {};
     return out;
 }
