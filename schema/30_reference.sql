@@ -324,6 +324,8 @@ INSERT INTO TKULLANICI (KULNO, KULADSOY, KULADI, KULSIFRE, AKTIF)
     VALUES (1, 'Sistem Yöneticisi', 'admin', 'admin', '1');
 -- 39: may change the examination record of a visit already invoiced.
 INSERT INTO KULLANICIHAK (KULNO, HAKNO) VALUES (1, 39);
+-- 900: administration, opens the users screen and the facility screen.
+INSERT INTO KULLANICIHAK (KULNO, HAKNO) VALUES (1, 900);
 
 -- Move the generators past the keys inserted above. GEN_ID only moves a
 -- generator forward, so this works on a fresh database and on one that

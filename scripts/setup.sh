@@ -9,7 +9,7 @@ ORVELTA_PACKAGES=(
     build-essential cmake pkg-config
     qt6-base-dev libgl-dev
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
-    openssl ca-certificates
+    openssl ca-certificates libssl-dev
     xvfb xauth
     libxlsxwriter-dev libminizip-dev qt6-translations-l10n fonts-dejavu-core fonts-liberation2 poppler-utils
     python3-openpyxl libreoffice-calc-nogui

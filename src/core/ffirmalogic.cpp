@@ -30,7 +30,7 @@ void FfirmaLogic::formShow()
 
 bool FfirmaLogic::kaydet()
 {
-    if (!tfirma.isEditing())
+    if (!tfirma.isEditing() || !m_s.checkAdministrator())
         return false;
     try {
         tfirma.setValue(fields::FIRMA::FIRMANO, 1);

@@ -3,6 +3,8 @@
 #include "src/platform/db/programaccount.h"
 #include "src/platform/ui/dbfailure.h"
 #include "src/core/connectionini.h"
+#include "src/core/passwordhash.h"
+#include "src/platform/db/query.h"
 #include "src/core/session.h"
 #include "src/platform/db/dberror.h"
 #include "src/platform/ui/messageservice.h"
@@ -31,6 +33,49 @@ bool FgirisLogic::saveServer(const QString& server)
     return true;
 }
 
+// Makes current the first of the rows of one user name whose stored password
+// matches. An unknown name costs as much as a wrong password, so the time taken
+// does not tell which names exist.
+static bool moveToMatchingUser(db::Dataset& user, const QString& password)
+{
+    user.fetchAll();
+    const int col = user.fieldIndex(fields::TKULLANICI::KULSIFRE);
+    for (int row = 0; col >= 0 && row < user.rowCount(); ++row) {
+        if (verifyPassword(password, user.valueAt(row, col).toString()))
+            return user.moveTo(row);
+    }
+    if (user.rowCount() == 0) {
+        static const QString unknownUser = hashPassword(QStringLiteral("-"));
+        verifyPassword(password, unknownUser);
+    }
+    return false;
+}
+
+// A password still kept as typed is replaced by its hash once it has been
+// typed correctly. When the row cannot be written (another workstation holds
+// it) the login goes on; the next login tries again.
+void FgirisLogic::upgradePlainPassword(db::Dataset& user, const QString& password)
+{
+    const QString stored = user.value(fields::TKULLANICI::KULSIFRE).toString();
+    if (isPasswordHash(stored))
+        return;
+    try {
+        db::Query::execute(m_s.ses,
+                           QStringLiteral("update tkullanici set kulsifre = :h where kulno = :n and kulsifre = :old"),
+                           {{QStringLiteral("h"), hashPassword(password)},
+                            {QStringLiteral("n"), user.value(fields::TKULLANICI::KULNO)},
+                            {QStringLiteral("old"), stored}});
+        m_s.ses.commitRetaining();
+    } catch (const db::DbError& e) {
+        try {
+            m_s.ses.rollbackRetaining();
+        } catch (const db::DbError&) {
+        }
+        qWarning("Password of user %s could not be replaced by its hash: %s",
+                 qUtf8Printable(user.value(fields::TKULLANICI::KULADI).toString()), qUtf8Printable(e.message()));
+    }
+}
+
 LoginResult FgirisLogic::login(const QString& server, const QString& userName, const QString& password)
 {
     m_s.setLoggedIn(false);
@@ -42,20 +87,20 @@ LoginResult FgirisLogic::login(const QString& server, const QString& userName, c
 
         db::Dataset& user = m_s.tkullanici;
         user.close();
-        user.setSelectSql(QStringLiteral("select * from tkullanici where kuladi=:k and kulsifre=:p"));
+        user.setSelectSql(QStringLiteral("select * from tkullanici where kuladi=:k"));
         user.setParam(QStringLiteral("k"), userName);
-        user.setParam(QStringLiteral("p"), password);
         user.open();
-        if (user.isEmpty()) {
+        if (!moveToMatchingUser(user, password)) {
             m_s.messages.warning(kUyari, QStringLiteral("Kullanıcı adı yada şifre yanlış kontrol ediniz!"));
             return LoginResult::WrongCredentials;
         }
-        user.first();
         if (user.value(fields::TKULLANICI::AKTIF).toString() == QStringLiteral("0")) {
             m_s.messages.warning(kUyari, QStringLiteral("Aktif kullanıcı değilsiniz!"));
             m_s.dbase.disconnect();
             return LoginResult::Inactive;
         }
+
+        upgradePlainPassword(user, password);
 
         m_s.thaklar.close();
         m_s.thaklar.setParam(QStringLiteral("kulno"), user.value(fields::TKULLANICI::KULNO));

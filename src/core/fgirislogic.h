@@ -4,6 +4,10 @@
 #include <QObject>
 #include <QString>
 
+namespace db {
+class Dataset;
+}
+
 namespace core {
 
 class Session;
@@ -39,6 +43,7 @@ public:
     QByteArray picture() const;
 
 private:
+    void upgradePlainPassword(db::Dataset& user, const QString& password);
     Session& m_s;
     QString m_programDir;
 };

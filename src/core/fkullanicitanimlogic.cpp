@@ -1,8 +1,10 @@
 #include "src/core/fkullanicitanimlogic.h"
 #include "fields.h"
 #include "src/platform/ui/dbfailure.h"
+#include "src/core/passwordhash.h"
 #include "src/core/session.h"
 #include "src/platform/db/dberror.h"
+#include "src/platform/db/query.h"
 #include "src/platform/ui/messageservice.h"
 
 namespace core {
@@ -11,18 +13,26 @@ static const QString kUyari = QStringLiteral("Uyarı");
 // The highest user number and the column it is read from.
 static const QString kHighestKulno = QStringLiteral("select max(kulno) as say from tkullanici");
 static const QString kHighestKulnoColumn = QStringLiteral("SAY");
+static const QString kUserColumns =
+    QStringLiteral("select KULNO, KULADSOY, KULADI, cast('' as varchar(%1)) as KULSIFRE, AKTIF, KULHAK, SERVISNO, "
+                   "DOKTORNO from tkullanici")
+        .arg(FkullanicitanimLogic::kMaxPasswordLength);
 
 FkullanicitanimLogic::FkullanicitanimLogic(Session& session, QObject* parent)
     : QObject(parent), tkullanici(session.ses), tkulnohesapla(session.ses), tservis(session.ses), tdoktor(session.ses),
       m_s(session)
 {
     tkullanici.setObjectName(QStringLiteral("tkullanici"));
-    tkullanici.setSelectSql(QStringLiteral("select * from tkullanici order by kuladsoy"));
+    // The stored password (a hash) never reaches the screen: the row carries an
+    // empty KULSIFRE, which holds a newly typed password until it is saved.
+    tkullanici.setSelectSql(kUserColumns + QStringLiteral(" order by kuladsoy"));
+    tkullanici.setRefreshSql(kUserColumns + QStringLiteral(" where kulno = :KULNO"));
     tkullanici.setInsertSql(
         QStringLiteral("insert into TKULLANICI (KULNO, KULADSOY, KULADI, KULSIFRE, AKTIF, KULHAK, SERVISNO, DOKTORNO) "
                        "values (:KULNO, :KULADSOY, :KULADI, :KULSIFRE, :AKTIF, :KULHAK, :SERVISNO, :DOKTORNO)"));
     tkullanici.setUpdateSql(QStringLiteral(
-        "update TKULLANICI set KULNO = :KULNO, KULADSOY = :KULADSOY, KULADI = :KULADI, KULSIFRE = :KULSIFRE, "
+        "update TKULLANICI set KULNO = :KULNO, KULADSOY = :KULADSOY, KULADI = :KULADI, "
+        "KULSIFRE = coalesce(cast(:KULSIFRE as varchar(128)), KULSIFRE), "
         "AKTIF = :AKTIF, KULHAK = :KULHAK, SERVISNO = :SERVISNO, DOKTORNO = :DOKTORNO where KULNO = :OLD_KULNO"));
     tkullanici.setDeleteSql(QStringLiteral("delete from TKULLANICI where KULNO = :OLD_KULNO"));
     tkullanici.setAutoCommit(true);
@@ -119,6 +129,8 @@ void FkullanicitanimLogic::yeni()
 
 bool FkullanicitanimLogic::kaydet()
 {
+    if (!m_s.checkAdministrator())
+        return false;
     const QString bos = QStringLiteral("Kullanıcı adı ve servis boş olamaz!");
     if (!tkullanici.isEditing()) {
         m_s.messages.warning(kUyari, bos);
@@ -126,7 +138,9 @@ bool FkullanicitanimLogic::kaydet()
     }
     const QString kuladi = tkullanici.value(fields::TKULLANICI::KULADI).toString();
     const QString sifre = tkullanici.value(fields::TKULLANICI::KULSIFRE).toString();
-    if (kuladi.isEmpty() || sifre.isEmpty()) {
+    const bool inserting = tkullanici.state() == db::Dataset::Insert;
+    // An existing user whose password field is left empty keeps the stored one.
+    if (kuladi.isEmpty() || (sifre.isEmpty() && inserting)) {
         m_s.messages.warning(kUyari, bos);
         return false;
     }
@@ -134,7 +148,12 @@ bool FkullanicitanimLogic::kaydet()
         m_s.messages.warning(kUyari, QStringLiteral("Şifrenizi kontrol ediniz, Eşlenemiyor!"));
         return false;
     }
-    const bool inserting = tkullanici.state() == db::Dataset::Insert;
+    // Only the hash is written; the typed text comes back when the save fails.
+    tkullanici.setValue(fields::TKULLANICI::KULSIFRE, sifre.isEmpty() ? QVariant() : QVariant(hashPassword(sifre)));
+    const auto restoreTyped = [&] {
+        if (tkullanici.isEditing())
+            tkullanici.setValue(fields::TKULLANICI::KULSIFRE, sifre);
+    };
     try {
         if (inserting) {
             tkulnohesapla.close();
@@ -143,8 +162,12 @@ bool FkullanicitanimLogic::kaydet()
             const qint64 n = say.isNull() ? 0 : say.toLongLong();
             tkullanici.setValue(fields::TKULLANICI::KULNO, n > 0 ? n + 1 : 1);
         }
-        tkullanici.post();
+        if (!tkullanici.post()) {
+            restoreTyped();
+            return false;
+        }
     } catch (const db::DbError& e) {
+        restoreTyped();
         ui::showDatabaseFailure(m_s.messages, e);
         return false;
     }
@@ -153,6 +176,7 @@ bool FkullanicitanimLogic::kaydet()
     else
         m_s.messages.information(QStringLiteral("Onay"), QStringLiteral("Kayıt yapıldı"));
     m_kuladiEnabled = false;
+    copyPassword(); // both password fields start empty again
     emit screenStateChanged();
     return true;
 }
@@ -166,13 +190,22 @@ bool FkullanicitanimLogic::sil()
         vazgec();
         return false;
     }
+    if (!m_s.checkAdministrator())
+        return false;
     const QString kuladi = tkullanici.value(fields::TKULLANICI::KULADI).toString();
     if (!m_s.messages.confirm(kUyari, kuladi + QStringLiteral(" kullanıcıyı silmek istediğinizden eminmisiniz?")))
         return false;
     try {
         if (tkullanici.isEditing())
             tkullanici.cancel();
-        tkullanici.remove();
+        // The rights go with the user: a user created later may get the same
+        // number and must not inherit them.
+        const QVariant kulno = tkullanici.value(fields::TKULLANICI::KULNO);
+        db::runAtomically(m_s.ses, [&] {
+            db::Query::execute(m_s.ses, QStringLiteral("delete from kullanicihak where kulno = :n"),
+                               {{QStringLiteral("n"), kulno}});
+            tkullanici.remove();
+        });
     } catch (const db::DbError& e) {
         ui::showDatabaseFailure(m_s.messages, e);
         return false;

@@ -13,6 +13,9 @@ class FkullanicitanimLogic : public QObject {
 public:
     explicit FkullanicitanimLogic(Session& session, QObject* parent = nullptr);
 
+    // The longest password that may be typed (the stored hash is longer).
+    static constexpr int kMaxPasswordLength = 40;
+
     db::Dataset tkullanici;
     db::Dataset tkulnohesapla;
     db::Dataset tservis;

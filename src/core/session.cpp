@@ -1,5 +1,6 @@
 #include "src/core/session.h"
 #include "fields.h"
+#include "src/platform/ui/messageservice.h"
 
 namespace core {
 
@@ -45,6 +46,14 @@ bool Session::hasRight(int hakno) const
         if (rights.valueAt(row, col).toInt() == hakno)
             return true;
     }
+    return false;
+}
+
+bool Session::checkAdministrator() const
+{
+    if (hasRight(kAdministrationRight))
+        return true;
+    messages.warning(QStringLiteral("Uyarı"), kAdministrationRefused);
     return false;
 }
 

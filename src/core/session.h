@@ -13,6 +13,14 @@ class MessageService;
 
 namespace core {
 
+// The right to open the users screen and the facility screen (who may log in,
+// with which password, and the facility's credentials). Given to the first
+// user with the database.
+inline constexpr int kAdministrationRight = 900;
+// Shown when a user without it tries.
+inline const QString kAdministrationRefused =
+    QStringLiteral("Bu ekranı yalnız yönetici yetkisi olan kullanıcılar açabilir.");
+
 class Session : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +41,9 @@ public:
     QString kuladsoy() const;
     // True when the current user's rights list holds HAKNO = hakno.
     bool hasRight(int hakno) const;
+    // True when the current user holds the administration right; otherwise
+    // tells the user so and returns false.
+    bool checkAdministrator() const;
 
 signals:
     void loginChanged(bool loggedIn);

@@ -5,6 +5,7 @@
 #include "tests/support/typing.h"
 #include "src/core/connectionini.h"
 #include "src/core/mainmenu.h"
+#include "src/core/passwordhash.h"
 #include "src/core/screens/corescreens.h"
 #include "src/core/screens/ffirma.h"
 #include "src/core/screens/fgiris.h"
@@ -489,7 +490,6 @@ private slots:
     {
         Program p(freshDatabase());
         QCOMPARE(p.login("admin", "admin"), LoginResult::LoggedIn);
-        Query::execute(p.ses(), "delete from KULLANICIHAK");
         Query::execute(p.ses(), "delete from TKULLANICI");
         p.ses().commitRetaining();
         auto* s = p.screens.screenAs<core::Fkullanicitanim>("fkullanicitanim");
@@ -593,14 +593,15 @@ private slots:
         Dataset& users = s->logic().tkullanici;
         // Ordered by full name: Ayşe Yılmaz, Boş Aktif, Pasif Kullanıcı, Sistem Yöneticisi.
         QCOMPARE(users.value("KULADI").toString(), QString("ayse"));
-        QCOMPARE(s->yenidenSifre->text(), QString("Şifre1")); // copied from the row
-        QCOMPARE(s->yenidenSifre->displayText(), QString("######"));
+        // The stored password is never shown, not even as "#".
+        QVERIFY(s->yenidenSifre->text().isEmpty());
+        QVERIFY(s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULSIFRE)->text().isEmpty());
         QVERIFY(!s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULADI)->isEnabled());
         QCOMPARE(s->editorAs<ui::DbLookupCombo>(fields::TKULLANICI::SERVISNO)->currentText(), QString("GÖZ"));
         QCOMPARE(s->editorAs<ui::DbLookupCombo>(fields::TKULLANICI::DOKTORNO)->count(),
                  1); // the doctors of that clinic
         QCOMPARE(s->editorAs<ui::DbLookupCombo>(fields::TKULLANICI::DOKTORNO)->currentText(), QString("Dr. Göz"));
-        QCOMPARE(s->grid->model()->data(s->grid->model()->index(0, 2), Qt::DisplayRole).toString(), QString("######"));
+        QVERIFY(s->grid->model()->data(s->grid->model()->index(0, 2), Qt::DisplayRole).toString().isEmpty());
 
         // Editing: change the full name and the clinic, then save.
         retype(s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULADSOY), "Ayşe Yılmaz Kaya");
@@ -632,7 +633,7 @@ private slots:
         s->sil->click();
         QCOMPARE(Query::scalar(p.ses(), "select count(*) from tkullanici where kulno = 2").toInt(), 0);
         QCOMPARE(users.value("KULADI").toString(), QString("bos")); // the next row is current
-        QCOMPARE(s->yenidenSifre->text(), QString("bos"));
+        QVERIFY(s->yenidenSifre->text().isEmpty());
 
         // Showing the screen again reloads it.
         s->hide();
@@ -642,6 +643,219 @@ private slots:
         s->show();
         QCOMPARE(users.value("KULADI").toString(), QString("ahmet"));
         s->hide();
+    }
+
+    // ---------------------------------------------------------------- passwords
+
+    void passwordHashRoundTrip()
+    {
+        const QString h = core::hashPassword("Şifre 1", 1000);
+        QVERIFY(core::isPasswordHash(h));
+        QCOMPARE(h.split('$').size(), 4);
+        QVERIFY(!h.contains("Şifre"));
+        QVERIFY(core::verifyPassword("Şifre 1", h));
+        QVERIFY(!core::verifyPassword("şifre 1", h));
+        QVERIFY(!core::verifyPassword("Şifre 1 ", h));
+        QVERIFY(!core::verifyPassword("", h));
+        // A fresh salt each time: equal passwords do not give equal hashes.
+        QVERIFY(core::hashPassword("Şifre 1", 1000) != h);
+        // The default cost is the one stored.
+        QVERIFY(core::hashPassword("x").startsWith(QString("pbkdf2-sha256$%1$").arg(core::kPasswordIterations)));
+    }
+
+    void brokenStoredPasswordsNeverMatch_data()
+    {
+        QTest::addColumn<QString>("stored");
+        const QStringList parts = core::hashPassword("a", 1000).split('$');
+        auto with = [&](int i, const QString& v) {
+            QStringList p = parts;
+            p[i] = v;
+            return p.join('$');
+        };
+        QTest::newRow("empty") << QString();
+        QTest::newRow("prefix only") << QString("pbkdf2-sha256$");
+        QTest::newRow("part missing") << QStringList(parts.mid(0, 3)).join('$');
+        QTest::newRow("extra part") << parts.join('$') + "$x";
+        QTest::newRow("iterations zero") << with(1, "0");
+        QTest::newRow("iterations not a number") << with(1, "abc");
+        // Refused rather than computed for minutes.
+        QTest::newRow("iterations huge") << with(1, "2000000000");
+        QTest::newRow("salt not base64") << with(2, "!!!!");
+        QTest::newRow("hash cut short") << with(3, parts[3].left(8));
+        QTest::newRow("hash changed") << with(3, QString(parts[3]).replace(0, 4, "AAAA"));
+    }
+    void brokenStoredPasswordsNeverMatch()
+    {
+        QFETCH(QString, stored);
+        QVERIFY(!core::verifyPassword("a", stored));
+        QVERIFY(!core::verifyPassword("", stored));
+    }
+
+    void plainPasswordIsHashedAtFirstLogin()
+    {
+        Program p(freshDatabase());
+        auto stored = [&](int kulno) {
+            return Query::scalar(p.ses(), "select kulsifre from tkullanici where kulno = :n", {{"n", kulno}})
+                .toString();
+        };
+        // A wrong password changes nothing.
+        QCOMPARE(p.login("admin", "adminx"), LoginResult::Failed);
+        p.fgiris->yenidenBaglanti();
+        QCOMPARE(p.login("admin", "admin"), LoginResult::LoggedIn);
+        const QString hash = stored(1);
+        QVERIFY(core::isPasswordHash(hash));
+        QVERIFY(core::verifyPassword("admin", hash));
+        QCOMPARE(stored(2), QString("Şifre1")); // others keep theirs until they log in
+        p.fgiris->yenidenBaglanti();
+        p.msg.clear();
+        QCOMPARE(p.login("admin", "yanlis"), LoginResult::Failed);
+        QCOMPARE(p.msg.texts(), QStringList{kWrong});
+        // The hash logs in, and is not hashed again.
+        QCOMPARE(p.login("admin", "admin"), LoginResult::LoggedIn);
+        QCOMPARE(stored(1), hash);
+        // Two users of one name: the one whose password matches logs in.
+        Query::execute(p.ses(),
+                       "insert into TKULLANICI (KULNO, KULADSOY, KULADI, KULSIFRE, AKTIF) "
+                       "values (60, 'İkinci Admin', 'admin', :h, '1')",
+                       {{"h", core::hashPassword("ikinci", 1000)}});
+        p.ses().commitRetaining();
+        p.fgiris->yenidenBaglanti();
+        QCOMPARE(p.login("admin", "ikinci"), LoginResult::LoggedIn);
+        QCOMPARE(p.session.kuladsoy(), QString("İkinci Admin"));
+    }
+
+    void usersScreenStoresOnlyHashes()
+    {
+        Program p(freshDatabase());
+        QCOMPARE(p.login("admin", "admin"), LoginResult::LoggedIn);
+        auto stored = [&](const QString& kuladi) {
+            return Query::scalar(p.ses(), "select kulsifre from tkullanici where kuladi = :k", {{"k", kuladi}})
+                .toString();
+        };
+        auto* s = p.screens.screenAs<core::Fkullanicitanim>("fkullanicitanim");
+        s->show();
+        auto* sifre = s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULSIFRE);
+        s->yeni->click();
+        typeInto(s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULADSOY), "Can Demir");
+        typeInto(s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULADI), "can");
+        typeInto(sifre, "Gizli Söz 1");
+        typeInto(s->yenidenSifre, "Gizli Söz 1");
+        s->kaydet->click();
+        QCOMPARE(p.msg.texts(), QStringList{"Kullanıcı oluşturuldu"});
+        const QString first = stored("can");
+        QVERIFY(core::isPasswordHash(first));
+        QVERIFY(core::verifyPassword("Gizli Söz 1", first));
+        QVERIFY(sifre->text().isEmpty()); // the hash does not come back to the field
+        QVERIFY(s->yenidenSifre->text().isEmpty());
+
+        // Another field changed, the password fields left empty: the password stays.
+        QVERIFY(s->logic().tkullanici.locate(fields::TKULLANICI::KULADI, "can"));
+        retype(s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULADSOY), "Can Demirci");
+        p.msg.clear();
+        s->kaydet->click();
+        QCOMPARE(p.msg.texts(), QStringList{"Kayıt yapıldı"});
+        QCOMPARE(stored("can"), first);
+
+        // A new password typed twice replaces it; a mismatch keeps the typed text.
+        typeInto(sifre, "yeni");
+        typeInto(s->yenidenSifre, "yenı");
+        p.msg.clear();
+        s->kaydet->click();
+        QCOMPARE(p.msg.texts(), QStringList{"Şifrenizi kontrol ediniz, Eşlenemiyor!"});
+        QCOMPARE(sifre->text(), QString("yeni"));
+        QCOMPARE(stored("can"), first);
+        retype(s->yenidenSifre, "yeni");
+        s->kaydet->click();
+        QVERIFY(core::verifyPassword("yeni", stored("can")));
+        s->hide();
+        p.fgiris->yenidenBaglanti();
+        QCOMPARE(p.login("can", "Gizli Söz 1"), LoginResult::Failed);
+        QCOMPARE(p.login("can", "yeni"), LoginResult::LoggedIn);
+    }
+
+    // ---------------------------------------------------------------- administration right
+
+    void administrationScreensNeedTheRight_data()
+    {
+        QTest::addColumn<QString>("menuText");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("users") << "Kullanıcı Tanımı"
+                               << "fkullanicitanim";
+        QTest::newRow("facility") << "Firma Tanımı"
+                                  << "ffirma";
+    }
+    void administrationScreensNeedTheRight()
+    {
+        QFETCH(QString, menuText);
+        QFETCH(QString, screen);
+        Program p(freshDatabase());
+        p.show();
+        // ayse holds no rights: refused, the screen stays closed.
+        QCOMPARE(p.login("ayse", "Şifre1"), LoginResult::LoggedIn);
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (QDialog* d = p.screens.screen(screen); d && d->isVisible()) {
+                opened = true;
+                d->reject();
+            }
+        });
+        p.fgiris->menuAction(menuText)->trigger();
+        QVERIFY(!opened);
+        QCOMPARE(p.msg.texts(), QStringList{core::kAdministrationRefused});
+        QCOMPARE(p.msg.last().caption, QString("Uyarı"));
+        // A screen reached some other way still writes nothing for her.
+        if (auto* users = p.screens.screenAs<core::Fkullanicitanim>(screen)) {
+            users->show();
+            users->logic().tkullanici.first();
+            retype(users->editorAs<ui::DbEdit>(fields::TKULLANICI::KULADSOY), "Ele Geçirildi");
+            p.msg.clear();
+            users->kaydet->click();
+            QCOMPARE(p.msg.texts(), QStringList{core::kAdministrationRefused});
+            QCOMPARE(Query::scalar(p.ses(), "select count(*) from tkullanici where kuladsoy = 'Ele Geçirildi'").toInt(),
+                     0);
+            users->hide();
+        }
+
+        // admin holds it: the screen opens.
+        p.fgiris->yenidenBaglanti();
+        p.msg.clear();
+        QCOMPARE(p.login("admin", "admin"), LoginResult::LoggedIn);
+        QTimer::singleShot(0, [&] {
+            if (QDialog* d = p.screens.screen(screen); d && d->isVisible()) {
+                opened = true;
+                d->reject();
+            }
+        });
+        p.fgiris->menuAction(menuText)->trigger();
+        QVERIFY(opened);
+        QVERIFY(p.msg.isEmpty());
+    }
+
+    void deletedUsersRightsAreNotInherited()
+    {
+        Program p(freshDatabase());
+        QCOMPARE(p.login("admin", "admin"), LoginResult::LoggedIn);
+        // The highest-numbered user (4) is an administrator; after deleting her,
+        // the next new user takes her number.
+        Query::execute(p.ses(), "insert into KULLANICIHAK (KULNO, HAKNO) values (4, :h)",
+                       {{"h", core::kAdministrationRight}});
+        p.ses().commitRetaining();
+        auto* s = p.screens.screenAs<core::Fkullanicitanim>("fkullanicitanim");
+        s->show();
+        QVERIFY(s->logic().tkullanici.locate(fields::TKULLANICI::KULNO, 4));
+        s->sil->click();
+        QCOMPARE(Query::scalar(p.ses(), "select count(*) from kullanicihak where kulno = 4").toInt(), 0);
+        s->yeni->click();
+        typeInto(s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULADSOY), "Yeni Sekreter");
+        typeInto(s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULADI), "sekreter");
+        typeInto(s->editorAs<ui::DbEdit>(fields::TKULLANICI::KULSIFRE), "s");
+        typeInto(s->yenidenSifre, "s");
+        s->kaydet->click();
+        QCOMPARE(Query::scalar(p.ses(), "select kulno from tkullanici where kuladi = 'sekreter'").toInt(), 4);
+        s->hide();
+        p.fgiris->yenidenBaglanti();
+        QCOMPARE(p.login("sekreter", "s"), LoginResult::LoggedIn);
+        QVERIFY(!p.session.hasRight(core::kAdministrationRight));
     }
 
     // ---------------------------------------------------------------- facility screen

@@ -2,6 +2,8 @@
 #include "src/platform/db/database.h"
 #include "tests/support/fetched.h"
 #include "src/platform/db/query.h"
+#include "src/platform/db/dberror.h"
+#include "src/platform/db/programaccount.h"
 #include "tests/support/testdatabase.h"
 
 #include <QCryptographicHash>
@@ -55,6 +57,56 @@ private slots:
                 >= count("select max(turno) from hizmettur"));
         QVERIFY(count("select gen_id(randevudurumnosay, 0) from rdb$database")
                 >= count("select max(durumno) from randevudurum"));
+    }
+
+    // The program's own user reads and writes rows, runs procedures and moves
+    // generators; it cannot change the schema or manage users. On the embedded
+    // engine the name is not checked against a password, but the rights are.
+    void programUserHasOnlyTheProgramsRights_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("select") << "select count(*) from tkullanici" << true;
+        QTest::newRow("insert") << "insert into tservis (servisno, servisadi) values (990, 'DENEME')" << true;
+        QTest::newRow("update") << "update tkullanici set kuladsoy = 'X' where kulno = 1" << true;
+        QTest::newRow("delete") << "delete from tilce where ilcekod = 123 and ilkod = 41" << true;
+        QTest::newRow("generator") << "select gen_id(hdetaynosay, 1) from rdb$database" << true;
+        QTest::newRow("drop table") << "drop table kullanicihak" << false;
+        QTest::newRow("alter table") << "alter table tkullanici add ekalan integer" << false;
+        QTest::newRow("drop procedure") << "drop procedure onlineprotokolyaz" << false;
+        QTest::newRow("grant") << "grant all on tkullanici to user BASKASI" << false;
+        QTest::newRow("create user") << "create user BASKASI password 'x'" << false;
+    }
+    void programUserHasOnlyTheProgramsRights()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, allowed);
+        const QString path = m_dir.filePath("rights.fdb");
+        if (!QFile::exists(path)) {
+            std::unique_ptr<QProcess> p(run({"create", path}));
+            QCOMPARE(p->exitCode(), 0);
+        }
+        db::ConnectParams params = TestDatabase::paramsFor(path);
+        params.user = QString::fromLatin1(db::kProgramDatabaseUser);
+        params.password = QStringLiteral("-");
+        db::Database d;
+        db::Transaction tr(d);
+        d.connect(params);
+        bool ran = true;
+        QString why;
+        try {
+            db::Query::executeRaw(tr, sql);
+            tr.commit();
+        } catch (const db::DbError& e) {
+            ran = false;
+            why = e.message();
+            tr.rollback();
+        }
+        QVERIFY2(ran == allowed, qPrintable(why));
+        if (!allowed) // refused for want of rights, not for a mistake in the statement
+            QVERIFY2(why.contains("no permission") || why.contains("privilege") || why.contains("not allowed")
+                         || why.contains("unsuccessful metadata"),
+                     qPrintable(why));
     }
 
     void existingFileIsNeverOverwritten()

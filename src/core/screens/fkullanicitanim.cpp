@@ -32,7 +32,7 @@ Fkullanicitanim::Fkullanicitanim(Session& session, QWidget* parent)
          .width = 50,
          .alignment = Qt::AlignCenter},
     });
-    yenidenSifre->setMaxLength(20);
+    yenidenSifre->setMaxLength(FkullanicitanimLogic::kMaxPasswordLength);
     ui::setHashEcho(yenidenSifre);
     makeForm(&m_logic.tkullanici, session.messages)
         .addRows({

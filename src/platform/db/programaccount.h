@@ -7,6 +7,10 @@ namespace db {
 
 inline constexpr const char* kProgramUser = "SYSDBA";
 inline constexpr const char* kProgramPassword = "plumtrees";
+// The database user of the program's own that a new database grants the
+// program's rights to (tools/dbcreate): rows, procedures and generators, never
+// the schema or the users.
+inline constexpr const char* kProgramDatabaseUser = "ORVELTA";
 
 // Connection parameters of the program's account for a database.
 inline ConnectParams programParams(const QString& databaseName)
