@@ -1,6 +1,8 @@
 #include "tools/dbcreate/dbcreate.h"
 
 #include "src/platform/db/dberror.h"
+#include "src/platform/db/query.h"
+#include "src/platform/db/schemaversion.h"
 #include "src/platform/db/script.h"
 #include "src/platform/report/templatestore.h"
 
@@ -35,6 +37,10 @@ void createClinicDatabase(const db::ConnectParams& params, bool demo)
             }
         }
         report::storeDefaultTemplates(tr);
+        db::Query::execute(tr,
+                           QStringLiteral("insert into semasurum (surum, tarih, aciklama) "
+                                          "values (:s, current_timestamp, 'Veritabanı oluşturuldu')"),
+                           {{QStringLiteral("s"), db::programSchemaVersion()}});
         tr.commit();
     } catch (...) {
         try {
