@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -277,7 +278,10 @@ private slots:
             fresh.connect(m_current->params());
             db::Transaction ft(fresh);
             db::Transaction ut(d);
-            QCOMPARE(metadata(ut), metadata(ft));
+            const QStringList upgraded = metadata(ut);
+            QVERIFY(upgraded.filter(QRegularExpression("^trigger HASTAKABULDETAY_RAPORSECIM ")).size() == 1);
+            QVERIFY(upgraded.filter(QRegularExpression("^index IDX_HASTAKABUL_HMUATAR_D ")).size() == 2);
+            QCOMPARE(upgraded, metadata(ft));
         }
 
         // A second run finds nothing to do and changes nothing.
