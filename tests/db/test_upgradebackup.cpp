@@ -458,7 +458,7 @@ private slots:
         QCOMPARE(bad.code, 1);
         QVERIFY2(bad.err.contains("Geri yükleme yapılamadı"), qPrintable(bad.err));
         QCOMPARE(checksum(dst), checksum(src));
-        const Run garbage = tool({"restore", source, dir + "/hic-" + tag + ".fdb"});
+        const Run garbage = tool({"restore", source, prefix + dir + "/hic-" + tag + ".fdb"});
         QCOMPARE(garbage.code, 1);
         QVERIFY2(garbage.err.contains("Geri yükleme yapılamadı"), qPrintable(garbage.err));
         QVERIFY(!QFile::exists(dir + "/hic-" + tag + ".fdb"));
