@@ -7,6 +7,7 @@
 #include "src/platform/db/query.h"
 #include "src/core/session.h"
 #include "src/platform/db/dberror.h"
+#include "src/platform/db/schemaversion.h"
 #include "src/platform/ui/messageservice.h"
 
 namespace core {
@@ -84,6 +85,12 @@ LoginResult FgirisLogic::login(const QString& server, const QString& userName, c
     try {
         m_s.dbase.connect(p);
         m_s.ses.start();
+        // A database of another schema version than the program's is not used.
+        if (const db::SchemaCheck schema = db::checkSchemaVersion(m_s.ses, server); schema.fit != db::SchemaFit::Same) {
+            m_s.messages.warning(kUyari, schema.message);
+            m_s.dbase.disconnect();
+            return LoginResult::Failed;
+        }
 
         db::Dataset& user = m_s.tkullanici;
         user.close();

@@ -4,6 +4,7 @@
 #include "src/core/fgirislogic.h"
 #include "src/core/session.h"
 #include "src/platform/db/query.h"
+#include "tools/dbcreate/schemaupgrade.h"
 #include "src/platform/ui/messageservice.h"
 
 #include <QTemporaryDir>
@@ -49,8 +50,24 @@ void insertPatients(db::Transaction& t)
     db::Query::executeRaw(t, QStringLiteral("update evraksira set hastanosira = %1").arg(kPatients));
 }
 
+bool upgradeSchema(const QString& path, QTextStream& out)
+{
+    db::Database d;
+    d.connect(paramsFor(path));
+    const dbcreate::UpgradeResult r = dbcreate::upgradeDatabase(d, [&](const QString& line) {
+        out << "  " << line << "\n";
+        out.flush();
+    });
+    d.disconnect();
+    if (!r.error.isEmpty())
+        out << "schema upgrade failed: " << r.error << " " << r.detail << "\n";
+    return r.error.isEmpty();
+}
+
 bool logIn(core::Session& session, ui::ScriptedMessageService& messages, const QString& path, QTextStream& out)
 {
+    if (!upgradeSchema(path, out))
+        return false;
     QTemporaryDir programDir;
     core::FgirisLogic giris(session, programDir.path());
     if (giris.login(path, QStringLiteral("admin"), QStringLiteral("admin")) == core::LoginResult::LoggedIn)

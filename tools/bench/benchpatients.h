@@ -23,8 +23,11 @@ db::ConnectParams paramsFor(const QString& path);
 QString surnameFor(const QString& i);
 QString nameFor(const QString& i);
 void insertPatients(db::Transaction& t);
-// Logs the demo user in on `session`, as the login panel does; false (with the
-// messages shown written to `out`) when that fails.
+// Brings a database made by an older program to the current schema, as
+// `orvelta-db upgrade` does (the base database is copied, never changed).
+bool upgradeSchema(const QString& path, QTextStream& out);
+// Logs the demo user in on `session`, as the login panel does, after bringing
+// its schema up to date; false (with the messages shown written to `out`) when that fails.
 bool logIn(core::Session& session, ui::ScriptedMessageService& messages, const QString& path, QTextStream& out);
 
 } // namespace bench

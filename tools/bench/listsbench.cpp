@@ -10,7 +10,6 @@
 #include "src/lists/fhizmetraporlogic.h"
 #include "src/platform/db/database.h"
 #include "src/platform/db/query.h"
-#include "src/platform/db/script.h"
 #include "src/platform/report/paginator.h"
 #include "src/platform/report/tablemodels.h"
 #include "src/platform/ui/messageservice.h"
@@ -36,38 +35,6 @@ qint64 residentKb()
     return 0;
 }
 
-// A database built before the lists' indexes and chooser tables gets them,
-// the chooser tables filled from the lines it holds (once).
-void upgrade(const QString& path, QTextStream& out)
-{
-    db::Database d;
-    d.connect(bench::paramsFor(path));
-    db::Transaction t(d);
-    const bool has = db::Query::scalar(t, QStringLiteral("select count(*) from rdb$relations where "
-                                                         "rdb$relation_name = 'RAPORHIZMET'"))
-                         .toInt()
-                     > 0;
-    if (!has) {
-        out << "  adding the lists' indexes and chooser tables ...\n";
-        out.flush();
-        QFile f(QStringLiteral(":/schema/25_lists.sql"));
-        f.open(QIODevice::ReadOnly);
-        db::runSqlScript(t, QString::fromUtf8(f.readAll()));
-        t.commit();
-        db::Transaction fill(d);
-        db::Query::executeRaw(fill, QStringLiteral("insert into raporhizmet select distinct hhizmetkod, hizmetadi "
-                                                   "from hastakabuldetay"));
-        db::Query::executeRaw(fill, QStringLiteral("insert into raporgrup select distinct hhizmetgrupkod "
-                                                   "from hastakabuldetay"));
-        db::Query::executeRaw(fill, QStringLiteral("insert into rapordoktor select distinct doktorno, servisno "
-                                                   "from hastakabuldetay"));
-        fill.commit();
-    } else {
-        t.commit();
-    }
-    d.disconnect();
-}
-
 void reportSlow(QTextStream& out, const QString& what, double ms, double limitMs)
 {
     out << qSetFieldWidth(60) << Qt::left << what << qSetFieldWidth(0)
@@ -86,7 +53,8 @@ void runListsBench(QTextStream& out, const QString& dir, int runs)
         out << "lists: run the admission figures first to build " << path << "\n";
         return;
     }
-    upgrade(path, out);
+    if (!bench::upgradeSchema(path, out))
+        return;
     ui::ScriptedMessageService messages;
     core::Session session(messages);
     if (!bench::logIn(session, messages, path, out))

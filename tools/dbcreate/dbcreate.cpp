@@ -3,6 +3,7 @@
 #include "src/platform/db/dberror.h"
 #include "src/platform/db/programaccount.h"
 #include "src/platform/db/query.h"
+#include "src/platform/db/schemaversion.h"
 #include "src/platform/db/script.h"
 #include "src/platform/report/templatestore.h"
 
@@ -77,6 +78,10 @@ void createClinicDatabase(const db::ConnectParams& params, bool demo)
         }
         report::storeDefaultTemplates(tr);
         grantProgramRights(tr, QString::fromLatin1(db::kProgramDatabaseUser));
+        db::Query::execute(tr,
+                           QStringLiteral("insert into semasurum (surum, tarih, aciklama) "
+                                          "values (:s, current_timestamp, 'Veritabanı oluşturuldu')"),
+                           {{QStringLiteral("s"), db::programSchemaVersion()}});
         tr.commit();
     } catch (...) {
         try {

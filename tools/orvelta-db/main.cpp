@@ -1,15 +1,24 @@
-// orvelta-db: creates clinic databases and imports the official lists.
+// orvelta-db: creates, upgrades, backs up and restores clinic databases and
+// imports the official lists.
 //   orvelta-db create PATH [--demo]
+//   orvelta-db upgrade PATH
+//   orvelta-db backup PATH FILE [--timeout SECONDS]
+//   orvelta-db restore FILE PATH [--replace] [--timeout SECONDS]
 //   orvelta-db import icd|drugs|services FILE [--db PATH] [--dry-run]
 // PATH is a local file (embedded engine) or host:/path on a Firebird server.
 #include "tools/dbcreate/dbcreate.h"
+#include "tools/dbcreate/schemaupgrade.h"
+#include "src/platform/db/backupservice.h"
 #include "src/catalogues/listimport.h"
 #include "src/core/connectionini.h"
 #include "src/platform/db/dberror.h"
 #include "src/platform/db/programaccount.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <cstdio>
 #include <QTextStream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +30,12 @@ QString advice(const db::DbError& e);
 int usage()
 {
     QTextStream(stderr) << "Kullanım: orvelta-db create YOL [--demo]\n"
+                           "         orvelta-db upgrade YOL\n"
+                           "         orvelta-db backup YOL YEDEKDOSYASI [--timeout SANİYE]\n"
+                           "         orvelta-db restore YEDEKDOSYASI YOL [--replace] [--timeout SANİYE]\n"
                            "         orvelta-db import icd|drugs|services DOSYA [--db YOL] [--dry-run]\n"
                            "  YOL: yerel bir dosya yolu ya da sunucu:/yol/dosya.fdb\n"
+                           "  Sunucudaki bir veritabanının yedek dosyası sunucunun kendi diskindeki bir yoldur.\n"
                            "  Sütunlar için: orvelta-db import --help\n";
     return 2;
 }
@@ -126,6 +139,238 @@ int create(const db::ConnectParams& params, bool demo)
     return 0;
 }
 
+void printFailure(const QString& text, const QString& detail)
+{
+    QTextStream err(stderr);
+    err << text << "\n";
+    if (!detail.isEmpty())
+        err << "Ayrıntı: " << detail << "\n";
+}
+
+void printFailure(const db::DbError& e)
+{
+    if (const auto* s = dynamic_cast<const db::ServiceError*>(&e))
+        return printFailure(s->message(), s->detail());
+    const QString what = advice(e);
+    if (what.isEmpty())
+        return printFailure(e.message(), {});
+    printFailure(what, e.message());
+}
+
+int upgrade(const QString& path)
+{
+    db::Database d;
+    try {
+        d.connect(db::programParams(path));
+    } catch (const db::DbError& e) {
+        QTextStream(stderr) << "Veritabanına bağlanılamadı: " << path << "\n";
+        printFailure(e);
+        return 1;
+    }
+    QTextStream out(stdout);
+    dbcreate::UpgradeResult r;
+    try {
+        r = dbcreate::upgradeDatabase(d, [&](const QString& line) { out << line << Qt::endl; });
+    } catch (const db::DbError& e) {
+        QTextStream(stderr) << "Veritabanının şema sürümü okunamadı: " << path << "\n";
+        printFailure(e);
+        return 1;
+    }
+    d.disconnect();
+    if (!r.error.isEmpty()) {
+        printFailure(r.error, r.detail);
+        return 1;
+    }
+    if (r.done.isEmpty())
+        out << "Veritabanı zaten güncel (şema sürümü " << r.to << "); hiçbir şey değiştirilmedi.\n";
+    else
+        out << "Veritabanı yükseltildi (şema sürümü " << r.from << " -> " << r.to << "): " << path << "\n";
+    return 0;
+}
+
+// Reads "--timeout N" out of the arguments; false on a bad value.
+bool takeTimeout(QStringList& args, db::ServiceRun& run)
+{
+    const qsizetype i = args.indexOf(QStringLiteral("--timeout"));
+    if (i < 0)
+        return true;
+    bool ok = false;
+    const int seconds = i + 1 < args.size() ? args.at(i + 1).toInt(&ok) : 0;
+    if (!ok || seconds < 1 || seconds > 86400)
+        return false;
+    run.idleSeconds = seconds;
+    args.remove(i, 2);
+    return true;
+}
+
+db::ServiceRun printingRun(QTextStream& out)
+{
+    db::ServiceRun run;
+    run.output = [&out](const QString& line) { out << "  " << line << Qt::endl; };
+    return run;
+}
+
+int backup(QStringList args)
+{
+    QTextStream out(stdout);
+    db::ServiceRun run = printingRun(out);
+    if (!takeTimeout(args, run) || args.size() != 2 || args.at(0).startsWith(u'-') || args.at(1).startsWith(u'-'))
+        return usage();
+    const db::ConnectParams params = db::programParams(args.at(0));
+    const QString file = args.at(1);
+    // A local backup is written beside its final name and put in place only
+    // when complete, so that a failed night keeps the previous good backup.
+    const bool local = db::isLocalDatabaseName(params.databaseName);
+    const QString work = local ? file + QStringLiteral(".yaziliyor") : file;
+    if (local)
+        QFile::remove(work);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        db::backupDatabase(params, work, run);
+    } catch (const db::DbError& e) {
+        if (local)
+            QFile::remove(work);
+        QTextStream(stderr) << "Yedek alınamadı: " << params.databaseName << "\n";
+        printFailure(e);
+        return 1;
+    }
+    if (local && std::rename(QFile::encodeName(work).constData(), QFile::encodeName(file).constData()) != 0) {
+        QTextStream(stderr) << "Yedek " << work << " olarak yazıldı, ama " << file
+                            << " adına taşınamadı; klasörün yazma iznini kontrol edin.\n";
+        return 1;
+    }
+    out << "Yedek alındı: " << params.databaseName << " -> " << file << " (";
+    if (local)
+        out << QString::asprintf("%.1f MB, ", double(QFileInfo(file).size()) / (1024 * 1024));
+    out << QString::asprintf("%.1f sn)\n", double(clock.elapsed()) / 1000.0);
+    return 0;
+}
+
+// Row counts and the engine's validation of a restored database; true when sound.
+bool checkRestored(const db::ConnectParams& params, const db::ServiceRun& run, QTextStream& out)
+{
+    try {
+        out << "Tabloların satır sayıları:\n";
+        for (const db::TableCount& c : db::countRows(params))
+            out << "  " << c.table.leftJustified(24) << " " << c.rows << "\n";
+        out << "Veritabanı doğrulanıyor...\n" << Qt::flush;
+        db::ServiceRun quiet = run;
+        quiet.output = {};
+        const db::ValidationResult v = db::validateDatabase(params, quiet);
+        if (!v.findings.isEmpty()) {
+            QTextStream err(stderr);
+            err << "Doğrulama hatalar buldu; geri yüklenen veritabanı kullanılmamalı:\n";
+            for (const QString& line : v.findings)
+                err << "  " << line << "\n";
+            return false;
+        }
+        out << "Doğrulama: hata bulunmadı (" << v.lines.size() << " satır rapor).\n";
+        return true;
+    } catch (const db::DbError& e) {
+        QTextStream(stderr) << "Geri yüklenen veritabanı denetlenemedi: " << params.databaseName << "\n";
+        printFailure(e);
+        return false;
+    }
+}
+
+bool databaseExists(const db::ConnectParams& params)
+{
+    if (db::isLocalDatabaseName(params.databaseName))
+        return QFileInfo::exists(params.databaseName);
+    db::Database d;
+    try {
+        d.connect(params);
+    } catch (const db::DbError&) {
+        return false;
+    }
+    d.disconnect();
+    return true;
+}
+
+int restore(QStringList args)
+{
+    QTextStream out(stdout);
+    db::ServiceRun run = printingRun(out);
+    const bool replace = args.removeAll(QStringLiteral("--replace")) > 0;
+    if (!takeTimeout(args, run) || args.size() != 2 || args.at(0).startsWith(u'-') || args.at(1).startsWith(u'-'))
+        return usage();
+    const QString file = args.at(0);
+    const db::ConnectParams target = db::programParams(args.at(1));
+    const bool local = db::isLocalDatabaseName(target.databaseName);
+    if (local && !QFileInfo(file).isFile()) {
+        QTextStream(stderr) << "Yedek dosyası bulunamadı: " << file << "\n";
+        return 1;
+    }
+    const bool exists = databaseExists(target);
+    if (exists && !replace) {
+        QTextStream(stderr) << "Veritabanı zaten var, üzerine yazılmadı: " << target.databaseName
+                            << "\nÜzerine yazmak için komutu --replace ile verin.\n";
+        return 1;
+    }
+    // A local database is restored under a name of its own and checked before
+    // it takes the place of the old one: a broken backup never costs the
+    // database it was meant to replace.
+    db::ConnectParams work = target;
+    if (local)
+        work.databaseName = target.databaseName + QStringLiteral(".geriyukleniyor");
+    if (local)
+        QFile::remove(work.databaseName);
+    out << "Geri yükleniyor: " << file << " -> " << target.databaseName << Qt::endl;
+    // On a server the old database cannot be kept aside by renaming it, and the
+    // engine drops it before it replaces it: the backup is therefore first
+    // restored under a name of its own, and only a backup that restores fully
+    // replaces the database.
+    if (!local && exists) {
+        db::ConnectParams trial = target;
+        trial.databaseName += QStringLiteral(".geriyukleniyor");
+        out << "Önce deneme olarak geri yükleniyor: " << trial.databaseName << Qt::endl;
+        bool ok = true;
+        try {
+            db::restoreDatabase(file, trial, true, run);
+        } catch (const db::DbError& e) {
+            QTextStream(stderr) << "Geri yükleme yapılamadı; var olan veritabanına dokunulmadı. Yedek dosyasının bu "
+                                   "programın bir yedeği olduğunu ve okunabildiğini kontrol edin.\n";
+            printFailure(e);
+            ok = false;
+        }
+        try {
+            db::Database d;
+            d.connect(trial);
+            d.dropDatabase();
+        } catch (const db::DbError&) {
+            // Nothing was made, or it is left for the administrator to remove.
+        }
+        if (!ok)
+            return 1;
+    }
+    try {
+        db::restoreDatabase(file, work, replace && !local, run);
+    } catch (const db::DbError& e) {
+        if (local)
+            QFile::remove(work.databaseName);
+        QTextStream(stderr) << "Geri yükleme yapılamadı. Yedek dosyasının bu programın bir yedeği olduğunu, "
+                               "okunabildiğini ve hedef klasöre yazılabildiğini kontrol edin.\n";
+        printFailure(e);
+        return 1;
+    }
+    if (!checkRestored(work, run, out)) {
+        if (local)
+            QTextStream(stderr) << "Geri yüklenen dosya incelemek için bırakıldı: " << work.databaseName << "\n";
+        return 1;
+    }
+    if (local
+        && std::rename(QFile::encodeName(work.databaseName).constData(),
+                       QFile::encodeName(target.databaseName).constData())
+               != 0) {
+        QTextStream(stderr) << "Geri yüklenen veritabanı " << work.databaseName << " adına taşınamadı; klasörün "
+                            << "yazma iznini kontrol edin.\n";
+        return 1;
+    }
+    out << "Geri yükleme tamamlandı ve denetlendi: " << target.databaseName << "\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -136,6 +381,24 @@ int main(int argc, char** argv)
         args.removeFirst();
         db::prepareClientEnvironment();
         return import(args);
+    }
+    const QString command = args.value(0);
+    if (command == QLatin1String("upgrade") || command == QLatin1String("backup")
+        || command == QLatin1String("restore")) {
+        args.removeFirst();
+        db::prepareClientEnvironment();
+        // The embedded engine's backup program asks on the terminal for the next
+        // volume of a backup that ends early; with nothing to read it gives up
+        // at once instead of waiting for an answer.
+        if (!std::freopen("/dev/null", "r", stdin))
+            std::fclose(stdin);
+        if (command == QLatin1String("backup"))
+            return backup(args);
+        if (command == QLatin1String("restore"))
+            return restore(args);
+        if (args.size() != 1 || args.first().startsWith(u'-'))
+            return usage();
+        return upgrade(args.first());
     }
     if (args.isEmpty() || args.takeFirst() != QLatin1String("create"))
         return usage();
