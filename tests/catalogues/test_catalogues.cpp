@@ -439,6 +439,14 @@ private slots:
         QCOMPARE(shownOfOurs(), sorted(ours));
         for (int r = 0; r < grid->model()->rowCount(); ++r)
             QVERIFY(!view->isRowHidden(r));
+        // "Yenile" keeps a filter; opening the screen again starts without one.
+        box(fields::LHIZMET::HIZMETADI)->setText(QStringLiteral("iğne"));
+        grid->yenile();
+        QCOMPARE(shownOfOurs(), QStringList{igne});
+        w.fhizmet->hide();
+        w.fhizmet->show();
+        QVERIFY(box(fields::LHIZMET::HIZMETADI)->text().isEmpty());
+        QCOMPARE(shownOfOurs(), sorted(ours));
     }
 
     // A row the filters hide is never deleted, whatever the dataset's current row.

@@ -98,6 +98,7 @@ void Fhizmet::tumListe()
 
 void Fhizmet::formShow()
 {
+    m_grid->clearColumnFilters(); // each opening starts with every service in sight
     m_logic.formShow();
     m_arama->clear();
     m_arama->setFocus();
