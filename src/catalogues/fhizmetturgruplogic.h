@@ -2,29 +2,16 @@
 // The logic of the service groups screen fhizmetturgrup ("Hizmet Tür Grup"):
 // it edits the lookup module's shared groups that the reports filter by.
 // Groups are added and renamed, never deleted.
-#include <QObject>
-
-namespace core {
-class Session;
-}
-namespace db {
-class Dataset;
-}
+#include "src/catalogues/sharedlistlogic.h"
 
 namespace catalogues {
 
-class FhizmetturgrupLogic : public QObject {
+class FhizmetturgrupLogic : public SharedListLogic {
     Q_OBJECT
 public:
     explicit FhizmetturgrupLogic(core::Session& session, QObject* parent = nullptr);
 
     db::Dataset& thizmetturgrup; // fveriler's
-
-    void formShow();
-    bool post();
-
-private:
-    core::Session& m_s;
 };
 
 } // namespace catalogues

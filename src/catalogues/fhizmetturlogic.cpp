@@ -1,28 +1,14 @@
 #include "src/catalogues/fhizmetturlogic.h"
 #include "fields.h"
-#include "src/catalogues/cataloguedb.h"
 #include "src/catalogues/fhizmetlogic.h"
 #include "src/core/session.h"
-#include "src/platform/db/dberror.h"
-#include "src/platform/ui/dbfailure.h"
 
 namespace catalogues {
 
 FhizmetturLogic::FhizmetturLogic(core::Session& session, QObject* parent)
-    : QObject(parent), thizmettur(session.fveriler.thizmettur), m_s(session)
+    : SharedListLogic(session, session.fveriler.thizmettur, QStringLiteral("Hizmet türleri açılamadı."), parent),
+      thizmettur(session.fveriler.thizmettur)
 {}
-
-void FhizmetturLogic::formShow()
-{
-    try {
-        if (thizmettur.isEditing())
-            thizmettur.cancel();
-        thizmettur.close();
-        thizmettur.open();
-    } catch (const db::DbError& e) {
-        ui::showDatabaseFailure(m_s.messages, e, QStringLiteral("Hizmet türleri açılamadı."));
-    }
-}
 
 void FhizmetturLogic::setColour(quint32 bgr)
 {
@@ -30,8 +16,6 @@ void FhizmetturLogic::setColour(quint32 bgr)
         return;
     thizmettur.setValue(fields::HIZMETTUR::TURRENK, QString::number(bgr & 0xffffff));
 }
-
-bool FhizmetturLogic::post() { return postRow(thizmettur, m_s.messages, {}); }
 
 QString FhizmetturLogic::colourText(const QVariant& stored)
 {

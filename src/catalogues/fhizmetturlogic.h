@@ -2,37 +2,24 @@
 // The logic of the service types screen fhizmettur ("Hizmet Türleri"): it
 // edits the lookup module's shared types, so every drop-down of the program
 // shows a change at once. Types are added and changed, never deleted.
-#include <QObject>
+#include "src/catalogues/sharedlistlogic.h"
 #include <QVariant>
-#include <optional>
-
-namespace core {
-class Session;
-}
-namespace db {
-class Dataset;
-}
 
 namespace catalogues {
 
-class FhizmetturLogic : public QObject {
+class FhizmetturLogic : public SharedListLogic {
     Q_OBJECT
 public:
     explicit FhizmetturLogic(core::Session& session, QObject* parent = nullptr);
 
     db::Dataset& thizmettur; // fveriler's
 
-    void formShow();
     // The colour chosen for the current row (0x00BBGGRR); puts the row into edit.
     void setColour(quint32 bgr);
-    bool post();
 
     // What the colour column shows: the value in hexadecimal, or "Renk
     // Seçilmemiş" when the row has no readable colour.
     static QString colourText(const QVariant& stored);
-
-private:
-    core::Session& m_s;
 };
 
 } // namespace catalogues

@@ -926,8 +926,8 @@ private slots:
         const QString digits = QStringLiteral("1234567890ABCDEFGHIJK");
         const QString typed = (where == "sicil" ? digits : letters).left(length);
         Clinic c(fresh());
-        c.exec(QStringLiteral("insert into lhasta (hastano, hsoyad, had, hsicilno) values (900, '%1', 'ALİ', '%2')")
-                   .arg(letters.left(std::min(length, 30)), digits.left(std::min(length, 20))));
+        const qint64 hastano = build::patient(c.session.ses, letters.left(std::min(length, 30)), QStringLiteral("ALİ"),
+                                              {{"HSICILNO", digits.left(std::min(length, 20))}});
         db::Dataset* rows = nullptr;
         admission::SoyadlisteLogic quick(*c.fhasta);
         admission::FhastalisteLogic dialog(*c.fhasta);
@@ -945,7 +945,7 @@ private slots:
         }
         QVERIFY2(c.msg.isEmpty(), qPrintable(c.msg.texts().join(" | ")));
         QVERIFY(rows->isOpen());
-        QCOMPARE(rows->locate("HASTANO", 900), FETCHED(bool, found));
+        QCOMPARE(rows->locate("HASTANO", hastano), FETCHED(bool, found));
     }
 
     // A workstation that stalls with its transaction open on the patient counter

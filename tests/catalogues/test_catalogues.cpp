@@ -5,6 +5,7 @@
 #include "tests/support/builders.h"
 #include "tests/support/testdatabase.h"
 #include "fields.h"
+#include "src/catalogues/columnfilters.h"
 #include "src/catalogues/screens/cataloguegrid.h"
 #include "src/catalogues/screens/fdoktor.h"
 #include "src/catalogues/screens/fhizmet.h"
@@ -287,6 +288,184 @@ private slots:
         QCOMPARE(shown(), QStringList{QStringLiteral("ıslak pansuman")});
         press(arama, Qt::Key_F8);
         QCOMPARE(shown(), all);
+    }
+
+    // A column filter keeps the rows whose shown text holds the typed text, in
+    // the Turkish fold: case ignored, I/İ/ı/i one letter, the other Turkish
+    // letters apart from their plain ones; % and _ as in every search.
+    void columnFilterMatching_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("lower finds capitals") << "iltihap"
+                                              << "İLTİHAP" << true;
+        QTest::newRow("dotless finds dotted") << "ILTIHAP"
+                                              << "ıltıhap" << true;
+        QTest::newRow("mixed case") << "kAn"
+                                    << "Kan İğnesi" << true;
+        QTest::newRow("ş is not s") << "şiş"
+                                    << "SISLIK" << false;
+        QTest::newRow("ş finds Ş") << "şiş"
+                                   << "ŞİŞLİK" << true;
+        QTest::newRow("ç is not c") << "ç"
+                                    << "CAM" << false;
+        QTest::newRow("ö finds Ö") << "göz"
+                                   << "GÖZ MUAYENESİ" << true;
+        QTest::newRow("inside the text") << "yene"
+                                         << "MUAYENE" << true;
+        QTest::newRow("blanks trimmed") << "  muay "
+                                        << "Genel Muayene" << true;
+        QTest::newRow("% any run") << "m%ne"
+                                   << "MUAYENE" << true;
+        QTest::newRow("_ one letter") << "mu_yene"
+                                      << "MUAYENE" << true;
+        QTest::newRow("quote is a quote") << "o'neil"
+                                          << "O'NEIL TESTİ" << true;
+        QTest::newRow("lone quote") << "'"
+                                    << "MUAYENE" << false;
+        QTest::newRow("number as shown") << "150"
+                                         << "150,00" << true;
+        QTest::newRow("not there") << "röntgen"
+                                   << "MUAYENE" << false;
+        QTest::newRow("empty row text") << "a"
+                                        << "" << false;
+        QTest::newRow("blank filter keeps all") << "   "
+                                                << "" << true;
+    }
+    void columnFilterMatching()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, kept);
+        catalogues::ColumnFilters f;
+        f.setText(2, typed);
+        QCOMPARE(f.matches([&](int column) { return column == 2 ? shown : QStringLiteral("?"); }), kept);
+        // A second filter must hold too.
+        f.setText(5, QStringLiteral("x"));
+        QVERIFY(!f.matches([&](int column) { return column == 2 ? shown : QStringLiteral("?"); }));
+        // An overlong filter is cut to its limit, never an error.
+        f.setText(5, QString(5000, QLatin1Char('x')));
+        QCOMPARE(f.text(5).size(), catalogues::ColumnFilters::kMaxLength);
+    }
+
+    // The services grid's filter boxes: over each text and drop-down column,
+    // the drop-down matched by the name it shows; boxes and the name search
+    // both apply; F8 clears them all; a hidden row is never the current one.
+    void serviceColumnFilters()
+    {
+        Workstation w(m_db->fresh().databaseName);
+        w.exec(QStringLiteral("insert into hizmettur (turno, turadi, turrenk) values (901, 'KAN TETKİKİ', '255')"));
+        w.exec(QStringLiteral("insert into hizmettur (turno, turadi, turrenk) values (902, 'GÖRÜNTÜLEME', '0')"));
+        const QString igne = addService(w, QStringLiteral("İĞNE UYGULAMASI"), 901);
+        const QString kan = addService(w, QStringLiteral("Kan Şekeri"), 901);
+        const QString islak = addService(w, QStringLiteral("ıslak pansuman"));
+        const QString goz = addService(w, QStringLiteral("GÖZ MUAYENESİ"), 902);
+        const QStringList ours{igne, kan, islak, goz};
+        w.session.fveriler.thizmettur.close(); // the drop-down reads the new types
+        w.session.fveriler.thizmettur.open();
+        w.fhizmet->show();
+        CatalogueGrid* grid = w.fhizmet->grid();
+        QTableView* view = grid->view();
+        db::Dataset& ds = w.fhizmet->logic().thizmet;
+        const int kod = ds.fieldIndex(fields::LHIZMET::HIZMETKOD);
+        const auto column = [&](const QString& field) {
+            for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                if (grid->model()->column(c).field == field)
+                    return c;
+            }
+            return -1;
+        };
+        const auto shownOfOurs = [&] {
+            QStringList codes;
+            for (int r = 0; r < grid->model()->rowCount(); ++r) {
+                const QString code = ds.valueAt(r, kod).toString();
+                if (!view->isRowHidden(r) && ours.contains(code))
+                    codes << code;
+            }
+            codes.sort();
+            return codes;
+        };
+        const auto sorted = [](QStringList l) {
+            l.sort();
+            return l;
+        };
+        const auto box = [&](const QString& field) { return grid->filterEdit(column(field)); };
+        QCOMPARE(shownOfOurs(), sorted(ours));
+        // Check and colour columns have no box; the others do.
+        QVERIFY(!box(fields::LHIZMET::AKTIF));
+        QVERIFY(!box(fields::LHIZMET::PASIF));
+        QVERIFY(box(fields::LHIZMET::HIZMETKOD) && box(fields::LHIZMET::HIZMETGRUPKOD));
+
+        box(fields::LHIZMET::HIZMETADI)->setText(QStringLiteral("iğne"));
+        QCOMPARE(shownOfOurs(), QStringList{igne});
+        QVERIFY(!view->isRowHidden(ds.currentRow()));
+        box(fields::LHIZMET::HIZMETADI)->setText(QStringLiteral("ISLAK"));
+        QCOMPARE(shownOfOurs(), QStringList{islak});
+        box(fields::LHIZMET::HIZMETADI)->clear();
+        // The type column is matched by the type's name, not its number.
+        box(fields::LHIZMET::HIZMETGRUPKOD)->setText(QStringLiteral("tetkiki"));
+        QCOMPARE(shownOfOurs(), sorted({igne, kan}));
+        box(fields::LHIZMET::HIZMETGRUPKOD)->setText(QStringLiteral("901"));
+        QCOMPARE(shownOfOurs(), QStringList{});
+        box(fields::LHIZMET::HIZMETGRUPKOD)->setText(QStringLiteral("tetkiki"));
+        // Two boxes: both must hold.
+        box(fields::LHIZMET::HIZMETADI)->setText(QStringLiteral("şeker"));
+        QCOMPARE(shownOfOurs(), QStringList{kan});
+        QVERIFY(!view->isRowHidden(ds.currentRow()));
+        // For a look under a real X server: ORVELTA_SHOT_DIR names where the screen is saved.
+        if (const QString dir = qEnvironmentVariable("ORVELTA_SHOT_DIR"); !dir.isEmpty())
+            w.fhizmet->grab().save(dir + QStringLiteral("/fhizmet-filters.png"));
+        // The name search narrows what the boxes let through.
+        box(fields::LHIZMET::HIZMETADI)->clear();
+        w.fhizmet->aramaEdit()->setText(QStringLiteral("uygulama"));
+        press(w.fhizmet->aramaEdit(), Qt::Key_F5);
+        QCOMPARE(shownOfOurs(), QStringList{igne});
+        // A row added while filtered is the one typed into and stays in sight;
+        // dropping it leaves every other row where it was.
+        const int rowsBefore = ds.rowCount();
+        grid->ekle();
+        QVERIFY(ds.isEditing());
+        QVERIFY(!view->isRowHidden(ds.currentRow()));
+        QVERIFY(ds.value(fields::LHIZMET::HIZMETKOD).isNull());
+        setCell(grid, fields::LHIZMET::HIZMETADI, QStringLiteral("YENİ"));
+        QCOMPARE(ds.valueAt(ds.currentRow(), ds.fieldIndex(fields::LHIZMET::HIZMETADI)).toString(),
+                 QStringLiteral("YENİ"));
+        grid->vazgec();
+        QCOMPARE(ds.rowCount(), rowsBefore);
+        // F8: the search and every box cleared, every service again.
+        press(w.fhizmet->aramaEdit(), Qt::Key_F8);
+        QVERIFY(box(fields::LHIZMET::HIZMETGRUPKOD)->text().isEmpty());
+        QCOMPARE(shownOfOurs(), sorted(ours));
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            QVERIFY(!view->isRowHidden(r));
+        // "Yenile" keeps a filter; opening the screen again starts without one.
+        box(fields::LHIZMET::HIZMETADI)->setText(QStringLiteral("iğne"));
+        grid->yenile();
+        QCOMPARE(shownOfOurs(), QStringList{igne});
+        w.fhizmet->hide();
+        w.fhizmet->show();
+        QVERIFY(box(fields::LHIZMET::HIZMETADI)->text().isEmpty());
+        QCOMPARE(shownOfOurs(), sorted(ours));
+    }
+
+    // A row the filters hide is never deleted, whatever the dataset's current row.
+    void hiddenServiceIsNotDeleted()
+    {
+        Workstation w(m_db->fresh().databaseName);
+        const QString keep = addService(w, QStringLiteral("GİZLİ HİZMET"));
+        const QString other = addService(w, QStringLiteral("GÖRÜNEN HİZMET"));
+        w.fhizmet->show();
+        CatalogueGrid* grid = w.fhizmet->grid();
+        db::Dataset& ds = w.fhizmet->logic().thizmet;
+        grid->filterEdit(0)->setText(other);
+        QVERIFY(ds.locate(fields::LHIZMET::HIZMETKOD, keep));
+        w.msg.answerNext(MessageAnswer::Ok);
+        QVERIFY(!grid->sil());
+        QCOMPARE(
+            w.scalar(QStringLiteral("select count(*) from lhizmet where hizmetkod = :k"), {{QStringLiteral("k"), keep}})
+                .toInt(),
+            1);
     }
 
     // Row colours from the service types: the type's colour, or the normal colours.

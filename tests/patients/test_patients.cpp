@@ -347,37 +347,65 @@ private slots:
 
     // ---------------------------------------------------------------- search dialog
 
+    // The search dialog's own patients, by a name of the test's. Their surnames
+    // begin with Q, which no Turkish surname does, so no other patient is found.
+    static QHash<QString, qint64> searchPatients(Clinic& c)
+    {
+        db::Transaction& tr = c.session.ses;
+        return {
+            {"kaya", build::patient(tr, QStringLiteral("QKAYA"), QStringLiteral("KEREM"),
+                                    {{"HTCKIMLIK", "99776 776348"}, {"HSICILNO", "99960148"}, {"HSERINO", "Q352668"}})},
+            {"yildiz", build::patient(tr, QStringLiteral("QYILDIZ"), QStringLiteral("ALİ"))},
+            {"oconnor", build::patient(tr, QStringLiteral("QO'CONNOR"), QStringLiteral("SEAN"))},
+            {"yilanci", build::patient(tr, QStringLiteral("QYILANCI"), QStringLiteral("ECE"))},
+            {"ayildiz", build::patient(tr, QStringLiteral("AQYILDIZ"), QStringLiteral("CAN"))},
+            {"korkmaz", build::patient(tr, QStringLiteral("QKORKMAZ"), QStringLiteral("EMRE"))}};
+    }
+    // The names of the patients listed, in order; "?" for one the test did not make.
+    static QStringList names(db::Dataset& ds, const QHash<QString, qint64>& patients)
+    {
+        QStringList out;
+        for (int n : numbers(ds))
+            out << patients.key(n, QStringLiteral("?"));
+        return out;
+    }
+
     void search_data()
     {
-        QTest::addColumn<QStringList>("fields"); // Hasta Kay. No, T.C., Soyadı, Sicil, Seri
-        QTest::addColumn<QList<int>>("found");
-        QTest::newRow("number and surname: the number only") << QStringList{"3", "", "YAVUZ", "", ""} << QList<int>{3};
-        QTest::newRow("surname starting with YIL") << QStringList{"", "", "YIL", "", ""} << QList<int>{43, 41, 24};
-        QTest::newRow("identity number with its blank") << QStringList{"", "83776 776348", "", "", ""} << QList<int>{3};
+        // Hasta Kay. No, T.C., Soyadı, Sicil, Seri; "#name" stands for that patient's number.
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("number and surname: the number only")
+            << QStringList{"#kaya", "", "QYILDIZ", "", ""} << QStringList{"kaya"};
+        QTest::newRow("surname starting with QYIL")
+            << QStringList{"", "", "QYIL", "", ""} << QStringList{"yilanci", "yildiz"};
+        QTest::newRow("identity number with its blank")
+            << QStringList{"", "99776 776348", "", "", ""} << QStringList{"kaya"};
         QTest::newRow("identity number without the blank matches nobody")
-            << QStringList{"", "83776776348", "", "", ""} << QList<int>{};
-        QTest::newRow("a surname with an apostrophe") << QStringList{"", "", "O'CON", "", ""} << QList<int>{42};
-        QTest::newRow("an underscore is LIKE's one character") << QStringList{"", "", "_ORK", "", ""} << QList<int>{17};
-        QTest::newRow("sicil needs the whole text") << QStringList{"", "", "", "85960148", ""} << QList<int>{1};
-        QTest::newRow("part of a sicil finds nothing") << QStringList{"", "", "", "8596", ""} << QList<int>{};
-        QTest::newRow("seri needs the whole text") << QStringList{"", "", "", "", "H352668"} << QList<int>{1};
-        QTest::newRow("a number that is no number") << QStringList{"1A", "", "KAYA", "", ""} << QList<int>{};
+            << QStringList{"", "99776776348", "", "", ""} << QStringList{};
+        QTest::newRow("a surname with an apostrophe")
+            << QStringList{"", "", "QO'CON", "", ""} << QStringList{"oconnor"};
+        QTest::newRow("an underscore is LIKE's one character")
+            << QStringList{"", "", "Q_ORK", "", ""} << QStringList{"korkmaz"};
+        QTest::newRow("sicil needs the whole text") << QStringList{"", "", "", "99960148", ""} << QStringList{"kaya"};
+        QTest::newRow("part of a sicil finds nothing") << QStringList{"", "", "", "9996", ""} << QStringList{};
+        QTest::newRow("seri needs the whole text") << QStringList{"", "", "", "", "Q352668"} << QStringList{"kaya"};
+        QTest::newRow("a number that is no number") << QStringList{"1A", "", "QKAYA", "", ""} << QStringList{};
     }
     void search()
     {
         Clinic c(fresh());
-        c.exec("insert into lhasta (hastano, hsoyad, had) values (41, 'YILDIZ', 'ALİ')");
-        c.exec("insert into lhasta (hastano, hsoyad, had) values (42, 'O''CONNOR', 'SEAN')");
-        c.exec("insert into lhasta (hastano, hsoyad, had) values (43, 'YILANCI', 'ECE')");
-        c.exec("insert into lhasta (hastano, hsoyad, had) values (44, 'AYILDIZ', 'CAN')");
+        const QHash<QString, qint64> patients = searchPatients(c);
         admission::FhastalisteLogic liste(*c.fhasta);
         liste.formShow();
         QVERIFY(numbers(liste.tliste).isEmpty());
         const QStringList fields = FETCHED(QStringList, fields);
-        for (int i = 0; i < admission::kFhastalisteFields; ++i)
-            liste.setField(FhastalisteField(i), fields[i]);
+        for (int i = 0; i < admission::kFhastalisteFields; ++i) {
+            const QString& f = fields[i];
+            liste.setField(FhastalisteField(i), f.startsWith('#') ? QString::number(patients.value(f.mid(1))) : f);
+        }
         QVERIFY(liste.ara());
-        QCOMPARE(numbers(liste.tliste), FETCHED(QList<int>, found));
+        QCOMPARE(names(liste.tliste, patients), FETCHED(QStringList, found));
         QVERIFY2(c.msg.isEmpty(), qPrintable(c.msg.texts().join('|')));
         // The next showing starts with empty fields and no rows.
         liste.formShow();
@@ -389,29 +417,40 @@ private slots:
     void aSearchPickFillsTheVisitAndItsDistricts()
     {
         Clinic c(fresh());
+        const QVariant ilkod = c.scalar("select first 1 ilkod from tilce order by ilkod desc, ilcekod");
+        const QVariant ilcekod = c.scalar("select first 1 ilcekod from tilce order by ilkod desc, ilcekod");
+        const qint64 kaya = build::patient(c.session.ses, QStringLiteral("QKAYA"), QStringLiteral("KEREM"),
+                                           {{"HTCKIMLIK", "99776 776348"},
+                                            {"HDOGTAR", QDate(1951, 2, 17)},
+                                            {"HIL", ilkod},
+                                            {"HILCE", ilcekod},
+                                            {"KURUMNO", 1}});
         admission::FhastalisteLogic liste(*c.fhasta);
         liste.formShow();
         QVERIFY(!liste.pick()); // an empty list picks nothing
         QVERIFY(c.fhasta->visit("HASTANO").isNull());
-        liste.setField(FhastalisteField::Soyad, QStringLiteral("KAYA"));
+        liste.setField(FhastalisteField::Soyad, QStringLiteral("QKAYA"));
         QVERIFY(liste.ara());
-        QVERIFY(liste.tliste.locate("HASTANO", 3));
+        QVERIFY(liste.tliste.locate("HASTANO", kaya));
         QVERIFY(liste.pick());
-        QCOMPARE(c.fhasta->visit("HASTANO").toInt(), 3);
-        QCOMPARE(c.fhasta->hno(), QStringLiteral("3"));
+        QCOMPARE(c.fhasta->visit("HASTANO").toLongLong(), kaya);
+        QCOMPARE(c.fhasta->hno(), QString::number(kaya));
         QCOMPARE(c.fhasta->visit("HAD").toString(), QStringLiteral("KEREM"));
-        QCOMPARE(c.fhasta->visit("HTCKIMLIK").toString(), QStringLiteral("83776 776348"));
+        QCOMPARE(c.fhasta->visit("HTCKIMLIK").toString(), QStringLiteral("99776 776348"));
         QCOMPARE(c.fhasta->visit("HDOGTAR").toDate(), QDate(1951, 2, 17));
-        QCOMPARE(c.fhasta->visit("HILCE").toInt(), 30);
+        QCOMPARE(c.fhasta->visit("HILCE"), ilcekod);
         QCOMPARE(c.fhasta->visit("KURUMNO").toInt(), 1);
         db::Dataset& tilce = c.session.fveriler.tilce;
-        QCOMPARE(tilce.param("ilkod").toInt(), 34);
-        QVERIFY(tilce.locate("ILCEKOD", 30));
+        QCOMPARE(tilce.param("ilkod"), ilkod);
+        QVERIFY(tilce.locate("ILCEKOD", ilcekod));
         // The visit is saved with the patient's number: no new patient is made.
+        const int patientsBefore = c.scalar("select count(*) from lhasta").toInt();
         c.set({{"SERVISNO", 1}, {"DOKTORNO", 101}, {"HTIP", "MUAYENE"}, {"HEVTEL", "(212)5551234"}});
         QVERIFY(c.fhasta->kaydet());
-        QCOMPARE(c.scalar("select count(*) from lhasta").toInt(), 40);
-        QCOMPARE(c.scalar("select hastano from hastakabul where hastasira = 81").toInt(), 3);
+        QCOMPARE(c.scalar("select count(*) from lhasta").toInt(), patientsBefore);
+        QCOMPARE(c.scalar("select hastano from hastakabul where hastasira = :s", {{"s", c.fhasta->visit("HASTASIRA")}})
+                     .toLongLong(),
+                 kaya);
     }
 
     // ---------------------------------------------------------------- quick surname list
@@ -436,34 +475,48 @@ private slots:
     void quickListSearchesFromTheSecondLetter()
     {
         Clinic c(fresh());
+        db::Transaction& tr = c.session.ses;
+        // Surnames beginning with Q, which no Turkish surname does: only these are found.
+        const qint64 yavas = build::patient(tr, QStringLiteral("Qyavaş"), QStringLiteral("AY"));
+        const qint64 yavuzAli = build::patient(tr, QStringLiteral("QYAVUZ"), QStringLiteral("ALİ"));
+        const qint64 yavuzBurak = build::patient(tr, QStringLiteral("QYAVUZ"), QStringLiteral("BURAK"));
+        const qint64 saqir = build::patient(tr, QStringLiteral("ŞAQIR"), QStringLiteral("EDA"));
+        const qint64 saqul = build::patient(tr, QStringLiteral("Şaqul"), QStringLiteral("ECE"));
+        const auto found = [](db::Dataset& ds) {
+            QList<qint64> out;
+            for (int n : numbers(ds))
+                out << n;
+            return out;
+        };
         admission::SoyadlisteLogic liste(*c.fhasta);
-        c.exec("insert into lhasta (hastano, hsoyad, had) values (41, 'Yavaş', 'AY')");
         liste.setBuffer(QString());
         liste.keyTyped("1"); // not a letter: no list, nothing in the buffer
         QVERIFY(!liste.isShown());
         QVERIFY(liste.buffer().isEmpty());
-        liste.keyTyped("y");
+        liste.keyTyped("q");
         QVERIFY(liste.isShown());
-        QCOMPARE(liste.buffer(), QStringLiteral("y"));
+        QCOMPARE(liste.buffer(), QStringLiteral("q"));
         QVERIFY(!liste.thliste.isOpen());
+        liste.keyTyped("y");
+        QCOMPARE(liste.buffer(), QStringLiteral("qy"));
+        // QYAVUZ by the upper-case form, Qyavaş by either; ordered by surname and
+        // name in the Turkish alphabet, whatever the case (QYAVAŞ before QYAVUZ).
+        QCOMPARE(found(liste.thliste), (QList<qint64>{yavas, yavuzAli, yavuzBurak}));
         liste.keyTyped("a");
-        QCOMPARE(liste.buffer(), QStringLiteral("ya"));
-        // YAVUZ by the upper-case form, Yavaş by either; ordered by surname and
-        // name in the Turkish alphabet, whatever the case (YAVAŞ before YAVUZ).
-        QCOMPARE(numbers(liste.thliste), (QList<int>{41, 22, 33, 36}));
         liste.keyTyped("v");
         liste.keyTyped("u");
-        QCOMPARE(numbers(liste.thliste), (QList<int>{22, 33, 36}));
+        QCOMPARE(found(liste.thliste), (QList<qint64>{yavuzAli, yavuzBurak}));
         liste.keyTyped({}, true);
-        QCOMPARE(liste.buffer(), QStringLiteral("yav"));
-        QCOMPARE(numbers(liste.thliste), (QList<int>{41, 22, 33, 36}));
-        // Turkish letters: the lower-case form of ŞAHİN and ŞİMŞEK begins with ş.
+        QCOMPARE(liste.buffer(), QStringLiteral("qyav"));
+        QCOMPARE(found(liste.thliste), (QList<qint64>{yavas, yavuzAli, yavuzBurak}));
+        // Turkish letters: the lower-case form of ŞAQIR and Şaqul begins with ş.
         liste.setBuffer(QString());
         liste.keyTyped(QStringLiteral("ş"));
         liste.keyTyped(QStringLiteral("a"));
-        QCOMPARE(numbers(liste.thliste), (QList<int>{5, 31}));
+        liste.keyTyped(QStringLiteral("q"));
+        QCOMPARE(found(liste.thliste), (QList<qint64>{saqir, saqul}));
         // An apostrophe already in the field goes into the buffer and breaks nothing.
-        liste.setBuffer(QStringLiteral("O'"));
+        liste.setBuffer(QStringLiteral("Q'"));
         liste.keyTyped("C");
         QVERIFY(numbers(liste.thliste).isEmpty());
         QVERIFY(c.msg.isEmpty());
@@ -475,22 +528,29 @@ private slots:
     void quickListPickFillsTheVisitAndItsDistricts()
     {
         Clinic c(fresh());
-        c.exec("update lhasta set nufuskayitil = 55, uyrukkod = 'TR' where hastano = 3");
+        const QVariant ilkod = c.scalar("select first 1 ilkod from tilce order by ilkod desc, ilcekod");
+        const qint64 kaya = build::patient(c.session.ses, QStringLiteral("QKAYA"), QStringLiteral("KEREM"),
+                                           {{"HANAADI", QStringLiteral("ÜMMÜHAN")},
+                                            {"HSIGORTADURUM", QStringLiteral("EMEKLİ")},
+                                            {"NUFUSKAYITIL", 55},
+                                            {"UYRUKKOD", "TR"},
+                                            {"HIL", ilkod},
+                                            {"MESAJ", QStringLiteral("Alerji")}});
         admission::SoyadlisteLogic liste(*c.fhasta);
+        liste.keyTyped("q");
         liste.keyTyped("k");
-        liste.keyTyped("a");
-        QVERIFY(liste.thliste.locate("HASTANO", 3));
+        QVERIFY(liste.thliste.locate("HASTANO", kaya));
         c.focus.clear();
         QVERIFY(liste.pick());
         QVERIFY(!liste.isShown());
         QCOMPARE(c.focus.last(), FhastaField::Saat);
-        QCOMPARE(c.fhasta->visit("HASTANO").toInt(), 3);
-        QCOMPARE(c.fhasta->hno(), QStringLiteral("3"));
+        QCOMPARE(c.fhasta->visit("HASTANO").toLongLong(), kaya);
+        QCOMPARE(c.fhasta->hno(), QString::number(kaya));
         QCOMPARE(c.fhasta->visit("HANAADI").toString(), QStringLiteral("ÜMMÜHAN"));
         QCOMPARE(c.fhasta->visit("HSIGORTADURUM").toString(), QStringLiteral("EMEKLİ"));
         QCOMPARE(c.fhasta->visit("NUFUSKAYIL").toInt(), 55);
         QCOMPARE(c.fhasta->visit("UYRUKKOD").toString(), QStringLiteral("TR"));
-        QCOMPARE(c.session.fveriler.tilce.param("ilkod").toInt(), 34);
+        QCOMPARE(c.session.fveriler.tilce.param("ilkod"), ilkod);
         // Another patient than the one remembered: the note button shows the note.
         QCOMPARE(c.fhasta->noteColour(), admission::kNoteColour);
     }
@@ -498,20 +558,24 @@ private slots:
     void quickListPickOfTheRememberedPatientKeepsTheNoteColour()
     {
         Clinic c(fresh());
-        c.fhasta->setHno("4");
-        c.fhasta->hnoLeft(); // patient 4 has no note; "4" is remembered
+        const qint64 remembered = build::patient(c.session.ses, QStringLiteral("QÇAM"), QStringLiteral("ALİ"));
+        const qint64 other = build::patient(c.session.ses, QStringLiteral("QÇAY"), QStringLiteral("ECE"));
+        c.fhasta->setHno(QString::number(remembered));
+        c.fhasta->hnoLeft(); // no note yet; the number is remembered
         QCOMPARE(c.fhasta->noteColour(), admission::kNoNoteColour);
-        c.exec("update lhasta set mesaj = 'Yeni not' where hastano in (4, 18)");
+        c.exec(QStringLiteral("update lhasta set mesaj = 'Yeni not' where hastano in (%1, %2)")
+                   .arg(remembered)
+                   .arg(other));
         admission::SoyadlisteLogic liste(*c.fhasta);
+        liste.keyTyped(QStringLiteral("Q"));
         liste.keyTyped(QStringLiteral("Ç"));
-        liste.keyTyped(QStringLiteral("A"));
-        QVERIFY(liste.thliste.locate("HASTANO", 4));
+        QVERIFY(liste.thliste.locate("HASTANO", remembered));
         QVERIFY(liste.pick());
         QCOMPARE(c.fhasta->noteColour(), admission::kNoNoteColour);
-        QVERIFY(liste.thliste.locate("HASTANO", 18));
+        QVERIFY(liste.thliste.locate("HASTANO", other));
         QVERIFY(liste.pick());
         QCOMPARE(c.fhasta->noteColour(), admission::kNoteColour); // another patient: read afresh
-        QCOMPARE(c.fhasta->visit("HASTANO").toInt(), 18);
+        QCOMPARE(c.fhasta->visit("HASTANO").toLongLong(), other);
     }
 
     // ---------------------------------------------------------------- patient card

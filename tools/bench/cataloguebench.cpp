@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTextStream>
 #include <ctime>
 #include <functional>
@@ -195,6 +196,16 @@ void runCatalogueBench(QTextStream& out, const QString& dir, int runs)
     fililce.show();
     reportBoth(out, QStringLiteral("post a district"), postOne(fililce, fililce.ilceGrid(), fields::TILCE::ILCEAD, 0),
                5);
+    // A key typed into a filter box of the services grid: every row matched and shown or hidden again.
+    fhizmet.show();
+    QLineEdit* nameFilter = fhizmet.grid()->filterEdit(2);
+    int typed = 0;
+    reportBoth(out, QStringLiteral("filter 5,000 services by name (a key)"),
+               timeBoth(
+                   samples, [&] { nameFilter->setText(QStringLiteral("hizmet 1")); },
+                   [&] { nameFilter->setText(QStringLiteral("hizmet 1%1").arg(++typed % 10)); }),
+               50);
+    nameFilter->clear();
     if (!messages.isEmpty())
         out << "messages: " << messages.texts().join(QStringLiteral(" | ")) << "\n";
     for (QDialog* s : {static_cast<QDialog*>(&fhizmet), static_cast<QDialog*>(&fdoktor),

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace catalogues {
@@ -225,6 +226,11 @@ CatalogueGrid::CatalogueGrid(db::Dataset& dataset, GridActions actions, QWidget*
         connect(m_sil, &QPushButton::clicked, this, &CatalogueGrid::sil);
     connect(m_yenile, &QPushButton::clicked, this, &CatalogueGrid::yenile);
     connect(&m_ds, &db::Dataset::stateChanged, this, &CatalogueGrid::updateButtons);
+    // A row inserted is one read from the database or one the user adds; the
+    // dataset makes an added row current before it enters the insert state, so
+    // the current row is kept in sight and in place here.
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { filterRows(true); });
+    connect(model(), &QAbstractItemModel::modelReset, this, &CatalogueGrid::applyFilter);
     connect(m_delegate, &CatalogueDelegate::rowEnded, this, [this] {
         const int row = view()->currentIndex().row();
         if (kaydet() && row >= 0 && row + 1 < model()->rowCount())
@@ -239,6 +245,115 @@ CatalogueGrid::CatalogueGrid(db::Dataset& dataset, GridActions actions, QWidget*
 }
 
 void CatalogueGrid::setColumns(const QVector<ui::GridColumn>& columns) { m_grid->setColumns(columns); }
+
+void CatalogueGrid::enableColumnFilters()
+{
+    if (m_filterBar)
+        return;
+    m_filterBar = new QWidget(this);
+    m_filterBar->setObjectName(QStringLiteral("filtreSatiri"));
+    int height = 0;
+    for (int c = 0; c < model()->columnCount(); ++c) {
+        const ui::ColumnKind kind = model()->column(c).kind;
+        if (kind != ui::ColumnKind::Text && kind != ui::ColumnKind::Lookup && kind != ui::ColumnKind::DropDown)
+            continue;
+        auto* edit = new QLineEdit(m_filterBar);
+        edit->setObjectName(QStringLiteral("filtre_") + model()->column(c).field);
+        edit->setMaxLength(ColumnFilters::kMaxLength);
+        edit->setPlaceholderText(QStringLiteral("Süz"));
+        edit->setToolTip(QStringLiteral("%1 sütununu süz").arg(model()->column(c).title.trimmed()));
+        edit->setClearButtonEnabled(true);
+        height = std::max(height, edit->sizeHint().height());
+        connect(edit, &QLineEdit::textChanged, this, [this, c](const QString& text) {
+            m_filters.setText(c, text);
+            applyFilter();
+        });
+        m_filterEdits.insert(c, edit);
+    }
+    m_filterBar->setFixedHeight(height);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_filterBar);
+    m_filterBar->installEventFilter(this);
+    QHeaderView* header = view()->horizontalHeader();
+    connect(header, &QHeaderView::sectionResized, this, &CatalogueGrid::placeFilterEdits);
+    connect(header, &QHeaderView::sectionMoved, this, &CatalogueGrid::placeFilterEdits);
+    connect(header, &QHeaderView::geometriesChanged, this, &CatalogueGrid::placeFilterEdits);
+    connect(view()->horizontalScrollBar(), &QScrollBar::valueChanged, this, &CatalogueGrid::placeFilterEdits);
+    placeFilterEdits();
+}
+
+bool CatalogueGrid::eventFilter(QObject* object, QEvent* event)
+{
+    if (object == m_filterBar && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        placeFilterEdits();
+    return QWidget::eventFilter(object, event);
+}
+
+void CatalogueGrid::placeFilterEdits()
+{
+    if (!m_filterBar)
+        return;
+    // Each box stands over its column as the header lays it out and scrolls it.
+    const QHeaderView* header = view()->horizontalHeader();
+    const int left = view()->viewport()->mapTo(m_filterBar->parentWidget(), QPoint(0, 0)).x() - m_filterBar->x();
+    const int right = left + view()->viewport()->width();
+    for (auto it = m_filterEdits.cbegin(); it != m_filterEdits.cend(); ++it) {
+        const int x = left + header->sectionViewportPosition(it.key());
+        const int w = header->sectionSize(it.key());
+        const bool fits = !view()->isColumnHidden(it.key()) && x >= left && x + w <= right + w / 2 && w > 8;
+        it.value()->setVisible(fits);
+        if (fits)
+            it.value()->setGeometry(x, 0, std::min(w, right - x), m_filterBar->height());
+    }
+}
+
+bool CatalogueGrid::rowShown(int row) const
+{
+    // A row being typed stays in sight whatever it holds.
+    if (m_ds.isEditing() && row == m_ds.currentRow())
+        return true;
+    if (m_rowFilter && !m_rowFilter(row))
+        return false;
+    return m_filters.isEmpty() || m_filters.matches([this, row](int column) {
+        return model()->data(model()->index(row, column), Qt::DisplayRole).toString();
+    });
+}
+
+void CatalogueGrid::applyFilter() { filterRows(false); }
+
+void CatalogueGrid::filterRows(bool keepCurrent)
+{
+    const bool filtering = m_rowFilter || !m_filters.isEmpty();
+    if ((!m_filtered && !filtering) || m_applying)
+        return;
+    m_applying = true;
+    if (filtering && m_ds.isOpen())
+        m_ds.fetchAll(); // the filters cover every row, not only those read so far
+    m_filtered = filtering;
+    const int rows = model()->rowCount();
+    int firstShown = -1;
+    for (int r = 0; r < rows; ++r) {
+        const bool shown = (keepCurrent && r == m_ds.currentRow()) || rowShown(r);
+        view()->setRowHidden(r, !shown);
+        if (shown && firstShown < 0)
+            firstShown = r;
+    }
+    // The current row is always one the user sees, so "Sil" never acts on a hidden one.
+    if (!keepCurrent && !m_ds.isEditing() && m_ds.currentRow() >= 0 && !rowShown(m_ds.currentRow()) && firstShown >= 0)
+        m_ds.moveTo(firstShown);
+    if (firstShown >= 0 && m_ds.currentRow() >= 0)
+        view()->scrollTo(model()->index(m_ds.currentRow(), 0));
+    m_applying = false;
+}
+
+void CatalogueGrid::clearColumnFilters()
+{
+    for (QLineEdit* edit : std::as_const(m_filterEdits)) {
+        const QSignalBlocker quiet(edit);
+        edit->clear();
+    }
+    m_filters.clear();
+    applyFilter();
+}
 
 void CatalogueGrid::updateButtons()
 {
@@ -286,6 +401,8 @@ bool CatalogueGrid::sil()
     if (!m_actions.remove)
         return false;
     m_delegate->revert();
+    if (m_ds.currentRow() >= 0 && !rowShown(m_ds.currentRow()))
+        return false; // a row the filters hide is never deleted
     return m_actions.remove();
 }
 

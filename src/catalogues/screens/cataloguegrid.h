@@ -4,7 +4,9 @@
 // (add, save, cancel, delete, refresh) and the grid's keys: Enter moves to
 // the next cell and saves at the end of a row, Insert adds a row, Ctrl+Delete
 // deletes one, moving up or down saves the row being typed, and Esc drops the
-// cell or the row being typed before it closes the screen.
+// cell or the row being typed before it closes the screen. A grid may also
+// offer a filter box over each text and drop-down column (see ColumnFilters).
+#include "src/catalogues/columnfilters.h"
 #include "src/platform/ui/datasetgrid.h"
 #include <QSet>
 #include <QStyledItemDelegate>
@@ -12,6 +14,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QLineEdit;
 class QPushButton;
 
 namespace db {
@@ -103,13 +106,33 @@ public:
     QPushButton* vazgecButton() const { return m_vazgec; }
     QPushButton* silButton() const { return m_sil; }
 
+    // A filter box over each text and drop-down column, in a row above the
+    // grid; call after setColumns.
+    void enableColumnFilters();
+    // The filter box of a column; null when the column has none.
+    QLineEdit* filterEdit(int column) const { return m_filterEdits.value(column); }
+    // A further condition of the screen's own (a search) that a row must pass.
+    void setRowFilter(std::function<bool(int row)> filter) { m_rowFilter = std::move(filter); }
+    // Hides the rows the filters do not let through. The row being typed stays
+    // in sight, and the current row is always one the user sees.
+    void applyFilter();
+    bool rowShown(int row) const;
+    // Empties every filter box and shows what the screen's own condition lets through.
+    void clearColumnFilters();
+
 signals:
     // A colour cell was opened (double-click or Space).
     void colourWanted(int row, int column);
 
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
 private:
     void updateButtons();
     int firstEditableColumn() const;
+    void placeFilterEdits();
+    // applyFilter; with `keepCurrent` the current row is shown and stays current.
+    void filterRows(bool keepCurrent);
 
     db::Dataset& m_ds;
     GridActions m_actions;
@@ -120,6 +143,12 @@ private:
     QPushButton* m_vazgec;
     QPushButton* m_sil = nullptr;
     QPushButton* m_yenile;
+    QWidget* m_filterBar = nullptr;
+    QHash<int, QLineEdit*> m_filterEdits;
+    ColumnFilters m_filters;
+    std::function<bool(int)> m_rowFilter;
+    bool m_filtered = false; // rows may be hidden
+    bool m_applying = false;
 };
 
 } // namespace catalogues

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace catalogues {
@@ -65,6 +64,8 @@ Fhizmet::Fhizmet(core::Session& session, QWidget* parent)
     // The type drop-down shows each type with its colour.
     m_grid->delegate()->setLookupColour(1, T::TURRENK);
     m_grid->delegate()->setMultiLine(9); // "Açıklama"
+    // Every text and drop-down column can be filtered, ignoring case.
+    m_grid->enableColumnFilters();
     m_grid->model()->setRowColor([this](const db::Dataset&, int row) {
         const auto c = m_logic.rowColour(row);
         return c ? ui::colorFromStored(qlonglong(*c)) : QColor();
@@ -75,37 +76,29 @@ Fhizmet::Fhizmet(core::Session& session, QWidget* parent)
     layout->addWidget(m_grid, 1);
 
     connect(m_bul, &QPushButton::clicked, this, [this] { m_logic.bul(m_arama->text()); });
-    connect(m_tumListe, &QPushButton::clicked, &m_logic, &FhizmetLogic::tumListe);
-    connect(&m_logic, &FhizmetLogic::filterChanged, this, &Fhizmet::applyFilter);
-    connect(m_grid->model(), &QAbstractItemModel::rowsInserted, this, &Fhizmet::applyFilter);
-    connect(m_grid->model(), &QAbstractItemModel::modelReset, this, &Fhizmet::applyFilter);
+    connect(m_tumListe, &QPushButton::clicked, this, &Fhizmet::tumListe);
+    connect(&m_logic, &FhizmetLogic::filterChanged, this, &Fhizmet::searchChanged);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void Fhizmet::applyFilter()
+void Fhizmet::searchChanged()
 {
-    if (!m_filtered && m_logic.filterText().isEmpty())
-        return;
-    m_filtered = !m_logic.filterText().isEmpty();
-    QTableView* view = m_grid->view();
-    const int rows = m_grid->model()->rowCount();
-    int firstShown = -1;
-    for (int r = 0; r < rows; ++r) {
-        const bool shown = m_logic.rowVisible(r);
-        view->setRowHidden(r, !shown);
-        if (shown && firstShown < 0)
-            firstShown = r;
-    }
-    // The current row is always one the user sees, so "Sil" never acts on a hidden one.
-    db::Dataset& ds = m_logic.thizmet;
-    if (!ds.isEditing() && ds.currentRow() >= 0 && !m_logic.rowVisible(ds.currentRow()) && firstShown >= 0)
-        ds.moveTo(firstShown);
-    if (firstShown >= 0)
-        view->scrollTo(m_grid->model()->index(ds.currentRow(), 0));
+    if (m_logic.filterText().isEmpty())
+        m_grid->setRowFilter(nullptr);
+    else
+        m_grid->setRowFilter([this](int row) { return m_logic.rowVisible(row); });
+    m_grid->applyFilter();
+}
+
+void Fhizmet::tumListe()
+{
+    m_grid->clearColumnFilters();
+    m_logic.tumListe();
 }
 
 void Fhizmet::formShow()
 {
+    m_grid->clearColumnFilters(); // each opening starts with every service in sight
     m_logic.formShow();
     m_arama->clear();
     m_arama->setFocus();
@@ -120,7 +113,7 @@ bool Fhizmet::formKeyDown(QWidget* target, QKeyEvent* e)
             return true;
         }
         if (e->key() == Qt::Key_F8) {
-            m_logic.tumListe();
+            tumListe();
             return true;
         }
     }

@@ -27,13 +27,15 @@ protected:
     bool formKeyDown(QWidget* target, QKeyEvent* e) override;
 
 private:
-    void applyFilter();
+    // The name search changed: the grid shows the rows it lets through.
+    void searchChanged();
+    // "Tüm Liste (F8)": the search and every column filter removed.
+    void tumListe();
     FhizmetLogic& m_logic;
     QLineEdit* m_arama;
     QPushButton* m_bul;
     QPushButton* m_tumListe;
     CatalogueGrid* m_grid;
-    bool m_filtered = false; // rows may be hidden
 };
 
 } // namespace catalogues

@@ -1,29 +1,20 @@
 #include "src/catalogues/screens/fhizmettur.h"
 #include "fields.h"
-#include "src/catalogues/screens/cataloguegrid.h"
-#include "src/core/session.h"
 #include "src/platform/db/dataset.h"
 #include "src/platform/ui/screennames.h"
 #include <QColorDialog>
-#include <QVBoxLayout>
 
 namespace catalogues {
 
 Fhizmettur::Fhizmettur(core::Session& session, QWidget* parent)
-    : CatalogueScreen({screenname::fhizmettur, QStringLiteral("Hizmet Türleri"), {520, 480}, false}, session.messages,
-                      parent),
-      m_logic(own<FhizmetturLogic>(session))
+    : OneGridScreen({screenname::fhizmettur, QStringLiteral("Hizmet Türleri"), {520, 480}, false}, session, parent)
 {
     namespace T = fields::HIZMETTUR;
-    m_grid = new CatalogueGrid(m_logic.thizmettur,
-                               {[this] { return m_logic.post(); }, {}, [this] { m_logic.formShow(); }}, this);
-    m_grid->setObjectName(QStringLiteral("gthizmettur"));
-    addGrid(m_grid);
-    ui::GridColumn ad = editable(T::TURADI, QStringLiteral("Himet Tür Adı"), 260);
-    m_grid->setColumns({ad, editable(T::TURRENK, QStringLiteral("Hizmet Renk"), 140, ui::ColumnKind::Color)});
+    m_grid = addOnlyGrid(m_logic.thizmettur, {[this] { return m_logic.post(); }, {}, [this] { m_logic.formShow(); }},
+                         QStringLiteral("gthizmettur"),
+                         {editable(T::TURADI, QStringLiteral("Himet Tür Adı"), 260),
+                          editable(T::TURRENK, QStringLiteral("Hizmet Renk"), 140, ui::ColumnKind::Color)});
     m_grid->delegate()->setColourText(&FhizmetturLogic::colourText);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid, 1);
     connect(m_grid, &CatalogueGrid::colourWanted, this, [this](int row, int) { chooseColour(row); });
 }
 

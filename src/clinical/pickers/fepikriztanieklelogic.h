@@ -4,33 +4,22 @@
 // code to the list that called it. Passive codes are never listed. The list
 // and the last search text live as long as the program. No widgets.
 #include "src/clinical/clinicalcalls.h"
-#include "src/platform/db/dataset.h"
-#include "src/platform/ui/typeahead.h"
-#include <QObject>
-
-namespace core {
-class Session;
-}
+#include "src/clinical/pickers/querypickerlogic.h"
 
 namespace clinical {
 
-class FepikriztaniekleLogic : public QObject {
+class FepikriztaniekleLogic : public QueryPickerLogic {
     Q_OBJECT
 public:
     explicit FepikriztaniekleLogic(core::Session& session, QObject* parent = nullptr);
 
-    db::Dataset ticd; // the codes found by the last search
+    db::Dataset& ticd; // the codes found by the last search
 
     // A call: remembers the mode; the list is read only when it is not open,
     // so a picker opened again shows the rows of the last search.
     void open(DiagnosisMode mode);
     DiagnosisMode mode() const { return m_mode; }
-    // Each showing clears the search line (the list stays as it is).
-    void formShow();
 
-    ui::TypeAheadLine& searchLine() { return m_line; }
-    // Lists the active codes whose description holds the search line.
-    void applySearch();
     // F2: the last search text back in the search line (the list follows at the next key).
     void recallLastSearch();
     const QString& lastSearch() const { return m_lastSearch; }
@@ -40,14 +29,8 @@ public:
     // refused it.
     bool choose(DiagnosisTarget& target);
 
-signals:
-    void searchLineChanged();
-
 private:
-    core::Session& m_s;
     DiagnosisMode m_mode = DiagnosisMode::Preliminary;
-    ui::TypeAheadLine m_line;
-    ui::TypeAheadQuery m_query;
     QString m_lastSearch;
 };
 

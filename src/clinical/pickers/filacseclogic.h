@@ -4,34 +4,21 @@
 // called it. The list and its last search live as long as the program. No
 // widgets.
 #include "src/clinical/clinicalcalls.h"
-#include "src/platform/db/dataset.h"
-#include "src/platform/ui/typeahead.h"
-#include <QObject>
-
-namespace core {
-class Session;
-}
+#include "src/clinical/pickers/querypickerlogic.h"
 
 namespace clinical {
 
-class FilacsecLogic : public QObject {
+class FilacsecLogic : public QueryPickerLogic {
     Q_OBJECT
 public:
     explicit FilacsecLogic(core::Session& session, QObject* parent = nullptr);
 
-    db::Dataset ttumilaclar; // the drugs found by the last search
+    db::Dataset& ttumilaclar; // the drugs found by the last search
 
     // A call in `mode` (1, the prescription of the examination screen): the
     // list is read only when it is not open.
     void open(int mode);
     int mode() const { return m_mode; }
-    // Each showing clears the search line (the list stays as it is).
-    void formShow();
-
-    ui::TypeAheadLine& searchLine() { return m_line; }
-    // Lists the drugs whose name holds the search line.
-    void applySearch();
-    const ui::TypeAheadQuery& query() const { return m_query; }
 
     // A drug is drawn normally when its AKTIF, read as a number, is above 0.
     static bool isActive(const QVariant& aktif);
@@ -40,14 +27,8 @@ public:
     // when there is no drug or the target refused it.
     bool choose(DrugTarget& target);
 
-signals:
-    void searchLineChanged();
-
 private:
-    core::Session& m_s;
     int m_mode = 1;
-    ui::TypeAheadLine m_line;
-    ui::TypeAheadQuery m_query;
 };
 
 } // namespace clinical

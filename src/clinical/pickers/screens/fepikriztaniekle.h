@@ -2,20 +2,15 @@
 // The diagnosis picker "Epikriz Tanı Ekleme": the active ICD codes, the search
 // line under them and the F2 hint. Stays open for several choices.
 #include "src/clinical/pickers/fepikriztanieklelogic.h"
-#include "src/platform/ui/screen.h"
-
-class QLabel;
+#include "src/clinical/pickers/screens/querypicker.h"
 
 namespace core {
 class Session;
 }
-namespace ui {
-class DatasetGrid;
-}
 
 namespace clinical {
 
-class Fepikriztaniekle : public ui::Screen {
+class Fepikriztaniekle : public QueryPicker {
     Q_OBJECT
 public:
     explicit Fepikriztaniekle(core::Session& session, QWidget* parent = nullptr);
@@ -23,19 +18,12 @@ public:
     // Where the chosen codes go until the picker closes.
     void setTarget(DiagnosisTarget* target) { m_target = target; }
 
-    ui::DatasetGrid* grid() const { return m_grid; }
-    QLabel* arama() const { return m_arama; }
-
 protected:
-    void formShow() override;
     bool formKeyDown(QWidget* target, QKeyEvent* e) override;
+    void chooseCurrent() override;
 
 private:
-    void chooseCurrent();
-
     FepikriztaniekleLogic& m_logic;
-    ui::DatasetGrid* m_grid;
-    QLabel* m_arama;
     DiagnosisTarget* m_target = nullptr;
 };
 

@@ -3,20 +3,15 @@
 // for drugs that are not active, the search line under them. Stays open for
 // several choices.
 #include "src/clinical/pickers/filacseclogic.h"
-#include "src/platform/ui/screen.h"
-
-class QLabel;
+#include "src/clinical/pickers/screens/querypicker.h"
 
 namespace core {
 class Session;
 }
-namespace ui {
-class DatasetGrid;
-}
 
 namespace clinical {
 
-class Filacsec : public ui::Screen {
+class Filacsec : public QueryPicker {
     Q_OBJECT
 public:
     explicit Filacsec(core::Session& session, QWidget* parent = nullptr);
@@ -24,19 +19,11 @@ public:
     // Where the chosen drugs go until the picker closes.
     void setTarget(DrugTarget* target) { m_target = target; }
 
-    ui::DatasetGrid* grid() const { return m_grid; }
-    QLabel* arama() const { return m_arama; }
-
 protected:
-    void formShow() override;
-    bool formKeyDown(QWidget* target, QKeyEvent* e) override;
+    void chooseCurrent() override;
 
 private:
-    void chooseCurrent();
-
     FilacsecLogic& m_logic;
-    ui::DatasetGrid* m_grid;
-    QLabel* m_arama;
     DrugTarget* m_target = nullptr;
 };
 
