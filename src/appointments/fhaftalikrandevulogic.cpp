@@ -5,7 +5,6 @@
 #include "src/appointments/columnwidth.h"
 #include "src/core/session.h"
 #include "src/platform/db/dberror.h"
-#include "src/platform/db/query.h"
 #include "src/platform/ui/dbfailure.h"
 #include "src/platform/ui/messageservice.h"
 
@@ -20,6 +19,8 @@ constexpr int kWeekDays = 7;
 constexpr int kWeekCellMinutes = 15;
 // A range longer than this is no week view; it would make thousands of columns.
 constexpr int kMaxDays = 366;
+// A day's column header: date and short day name fit a column of the default width.
+const QString kHeaderDate = QStringLiteral("dd.MM.yyyy ddd");
 } // namespace
 
 FhaftalikrandevuLogic::FhaftalikrandevuLogic(core::Session& session, QObject* parent)
@@ -102,27 +103,15 @@ bool FhaftalikrandevuLogic::reload()
     m_headers.clear();
     const QLocale turkish(QLocale::Turkish);
     for (int d = 0; d < m_days; ++d)
-        m_headers.push_back(turkish.toString(m_first.addDays(d), QLocale::LongFormat));
-    try {
+        m_headers.push_back(turkish.toString(m_first.addDays(d), kHeaderDate));
+    return load([this] {
         list.open(sql::weekSelect(), listParams());
-        setToplam(countRows());
         binding.setDayColumns(m_first, m_days);
-        loadStatusColours();
         list.thastalar.fetchAll();
-        buildBlocks();
-    } catch (const db::DbError& e) {
-        ui::showDatabaseFailure(m_session.messages, e, QStringLiteral("Randevular okunamadı."));
-        emit reloaded();
-        return false;
-    }
-    emit reloaded();
-    return true;
+    });
 }
 
-int FhaftalikrandevuLogic::countRows()
-{
-    return db::Query::scalar(m_session.ses, sql::weekCount(), listParams()).toInt();
-}
+PlannerBook::CountQuery FhaftalikrandevuLogic::countQuery() const { return {sql::weekCount(), listParams()}; }
 
 planner::RowStamp FhaftalikrandevuLogic::stamp() const
 {

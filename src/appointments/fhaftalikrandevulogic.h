@@ -32,7 +32,6 @@ public:
     void formClose();
 
     const QStringList& headers() const { return m_headers; }
-    int columnWidth() const { return m_columnWidth; }
     QVariant rememberedDoctor() const { return m_doctor; }
     QVariant rememberedClinic() const { return m_clinic; }
 
@@ -42,7 +41,7 @@ signals:
 
 protected:
     planner::RowStamp stamp() const override;
-    int countRows() override;
+    CountQuery countQuery() const override;
 
 private:
     QVariantHash listParams() const;
@@ -50,7 +49,6 @@ private:
     QDate m_first;
     int m_days = 0;
     QStringList m_headers;
-    int m_columnWidth = 110;
 };
 
 } // namespace appointments

@@ -1,6 +1,7 @@
 #include "src/appointments/frandevubilgilogic.h"
 
 #include "fields.h"
+#include "src/appointments/frandevudurumlogic.h"
 #include "src/core/session.h"
 #include "src/platform/ui/messageservice.h"
 
@@ -12,7 +13,6 @@ namespace D = fields::RANDEVUDURUM;
 namespace {
 constexpr int kNameLength = 30;
 constexpr int kNoteLength = 1000;
-constexpr int kMaxStatus = 99;
 } // namespace
 
 FrandevubilgiLogic::FrandevubilgiLogic(core::Session& session, PlannerBook& book, QObject* parent)
@@ -92,7 +92,7 @@ QVector<StatusChoice> FrandevubilgiLogic::statuses() const
     const int no = ds.fieldIndex(D::DURUMNO), name = ds.fieldIndex(D::DURUMADI);
     for (int row = 0; row < ds.rowCount(); ++row) {
         const int n = ds.valueAt(row, no).toInt();
-        if (n >= 1 && n <= kMaxStatus)
+        if (n >= 1 && n <= FrandevudurumLogic::kMaxStatus)
             out.push_back({QString::number(n), ds.valueAt(row, name).toString()});
     }
     return out;

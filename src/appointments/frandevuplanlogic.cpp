@@ -54,18 +54,21 @@ QString FrandevuplanLogic::emptyText() const
     return QStringLiteral("Bu poliklinikte randevu verilecek etkin doktor yok.");
 }
 
+QVariantHash FrandevuplanLogic::listParams() const
+{
+    return {{QStringLiteral("servisno"), m_servisNo}, {QStringLiteral("tarih"), QDateTime(m_day, QTime(0, 0))}};
+}
+
 bool FrandevuplanLogic::reload()
 {
     m_blocks.clear();
     m_headers.clear();
     setWarning({});
-    try {
+    return load([this] {
         tdoktor.close();
         tdoktor.setParam(QStringLiteral("servisno"), m_servisNo);
         tdoktor.open();
-        list.open(sql::bookSelect(),
-                  {{QStringLiteral("servisno"), m_servisNo}, {QStringLiteral("tarih"), QDateTime(m_day, QTime(0, 0))}});
-        setToplam(countRows());
+        list.open(sql::bookSelect(), listParams());
         binding.setCellMinutes(planner::rules::cellMinutesFor(
             db::Query::scalar(m_session.ses, sql::intervalSelect(), {{QStringLiteral("servisno"), m_servisNo}})));
         QVector<int> doctors;
@@ -76,27 +79,13 @@ bool FrandevuplanLogic::reload()
             m_headers.push_back(tdoktor.valueAt(row, name).toString());
         }
         binding.setDoctorColumns(doctors, m_day);
-        loadStatusColours();
         // Rows come in the order of their end: the day's appointments are the first
         // ones; later rows arrive as the list is scrolled.
         list.fetchThrough(QDateTime(m_day.addDays(1), QTime(0, 0)));
-        buildBlocks();
-    } catch (const db::DbError& e) {
-        ui::showDatabaseFailure(m_session.messages, e, QStringLiteral("Randevular okunamadı."));
-        emit reloaded();
-        return false;
-    }
-    emit reloaded();
-    return true;
+    });
 }
 
-int FrandevuplanLogic::countRows()
-{
-    return db::Query::scalar(
-               m_session.ses, sql::bookCount(),
-               {{QStringLiteral("servisno"), m_servisNo}, {QStringLiteral("tarih"), QDateTime(m_day, QTime(0, 0))}})
-        .toInt();
-}
+PlannerBook::CountQuery FrandevuplanLogic::countQuery() const { return {sql::bookCount(), listParams()}; }
 
 planner::RowStamp FrandevuplanLogic::stamp() const
 {
@@ -151,14 +140,7 @@ bool FrandevuplanLogic::setColumnWidthText(const QString& text)
         m_session.messages.warning(QStringLiteral("Uyarı"), parsed.error);
         return false;
     }
-    m_columnWidth = *parsed.width;
-    ColumnWidth::remember(m_columnWidth);
-    emit columnWidthChanged(m_columnWidth);
-    if (!ColumnWidth::write(m_columnWidth)) {
-        m_session.messages.warning(
-            QStringLiteral("Uyarı"),
-            QStringLiteral("Sütun genişliği ayar dosyasına yazılamadı: %1").arg(ColumnWidth::file()));
-    }
+    setColumnWidth(*parsed.width);
     return true;
 }
 

@@ -33,7 +33,6 @@ public:
     const QStringList& headers() const { return m_headers; }
     // Shown instead of the grid when the clinic has no active doctor.
     QString emptyText() const;
-    int columnWidth() const { return m_columnWidth; }
 
     // A move is refused; a resize is written.
     static bool allowsMove() { return false; }
@@ -50,19 +49,16 @@ public:
     // The key of a list row's block, or empty when that row has none (another day).
     QString blockOfListRow(int row);
 
-signals:
-    void columnWidthChanged(int width);
-
 protected:
     planner::RowStamp stamp() const override;
-    int countRows() override;
+    CountQuery countQuery() const override;
 
 private:
+    QVariantHash listParams() const;
     QDate m_day;
     QString m_tarihText;
     QVariant m_servisNo;
     QStringList m_headers;
-    int m_columnWidth = 110;
 };
 
 } // namespace appointments

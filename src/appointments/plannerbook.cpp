@@ -1,9 +1,11 @@
 #include "src/appointments/plannerbook.h"
 
 #include "fields.h"
+#include "src/appointments/columnwidth.h"
 #include "src/core/session.h"
 #include "src/platform/db/dberror.h"
 #include "src/platform/ui/dbfailure.h"
+#include "src/platform/ui/messageservice.h"
 
 namespace appointments {
 
@@ -15,6 +17,8 @@ PlannerBook::PlannerBook(core::Session& session, QObject* parent)
 {
     trandevudurum.setObjectName(QStringLiteral("trandevudurum"));
     trandevudurum.setSelectSql(QStringLiteral("select * from randevudurum order by durumadi"));
+    connect(&m_counter, &BackgroundCount::counted, this, &PlannerBook::setToplam);
+    // The count is shown only: when the server cannot count, the field stays "…".
 }
 
 PlannerBook::~PlannerBook() = default;
@@ -25,13 +29,27 @@ void PlannerBook::setToplam(int n)
     emit toplamChanged(n);
 }
 
+QString PlannerBook::toplamText(int toplam)
+{
+    return toplam == kUnknown ? QStringLiteral("…") : QString::number(toplam);
+}
+
 void PlannerBook::recount()
 {
-    try {
-        setToplam(countRows());
-    } catch (const db::DbError&) {
-        // The count is shown only; the next reload sets it again.
+    db::Dataset& ds = list.thastalar;
+    if (!ds.isOpen()) {
+        m_counter.cancel();
+        setToplam(0);
+        return;
     }
+    if (!ds.canFetchMore()) {
+        m_counter.cancel();
+        setToplam(ds.rowCount());
+        return;
+    }
+    setToplam(kUnknown);
+    const CountQuery q = countQuery();
+    m_counter.request(m_session.dbase.params(), q.sql, q.params);
 }
 
 void PlannerBook::setWarning(const QString& text)
@@ -61,6 +79,34 @@ void PlannerBook::buildBlocks()
         if (auto b = binding.blockFromRow(list.thastalar, row))
             m_blocks.push_back(std::move(*b));
     }
+}
+
+void PlannerBook::setColumnWidth(int width)
+{
+    m_columnWidth = width;
+    ColumnWidth::remember(width);
+    emit columnWidthChanged(width);
+    if (!ColumnWidth::write(width)) {
+        m_session.messages.warning(
+            QStringLiteral("Uyarı"),
+            QStringLiteral("Sütun genişliği ayar dosyasına yazılamadı: %1").arg(ColumnWidth::file()));
+    }
+}
+
+bool PlannerBook::load(const std::function<void()>& readList)
+{
+    bool ok = true;
+    try {
+        readList();
+        loadStatusColours();
+        buildBlocks();
+    } catch (const db::DbError& e) {
+        ui::showDatabaseFailure(m_session.messages, e, QStringLiteral("Randevular okunamadı."));
+        ok = false;
+    }
+    recount();
+    emit reloaded();
+    return ok;
 }
 
 std::optional<planner::PlannerBlock> PlannerBook::blockOf(const QString& key)

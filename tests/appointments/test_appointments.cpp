@@ -10,13 +10,21 @@
 #include "src/appointments/frandevubilgilogic.h"
 #include "src/appointments/frandevudurumlogic.h"
 #include "src/appointments/frandevuplanlogic.h"
+#include "src/appointments/screens/fhaftalikrandevu.h"
 #include "src/appointments/screens/frandevubilgi.h"
+#include "src/appointments/screens/frandevudurum.h"
 #include "src/appointments/screens/frandevuplan.h"
+#include "src/platform/planner/appointmentrules.h"
 #include "src/platform/planner/plannerwidget.h"
+#include "src/platform/ui/datasetgrid.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <memory>
 
@@ -127,6 +135,35 @@ private slots:
         QVERIFY(laterRow >= 0);
         QVERIFY(book.logic.blockOfListRow(laterRow).isEmpty());
         QCOMPARE(book.logic.blockOfListRow(book.logic.list.rowOfKey(today)), today);
+    }
+
+    // A list longer than a reload fetches is counted by the server in the
+    // background: "…" until the answer comes; a later reload's count replaces an
+    // older one still running, which never shows; a write counts again.
+    void longListIsCountedInTheBackground()
+    {
+        Station st(dbName());
+        const int clinic = st.clinic(15);
+        const int doc = st.doctor(clinic, QStringLiteral("SAYIM"));
+        for (int d = 0; d < 6; ++d)
+            st.appointment(doc, clinic, at(kDay.addDays(d), 9, 0), at(kDay.addDays(d), 9, 30), "GÜN", "SAYISI");
+        FrandevuplanLogic logic(st.session);
+        logic.list.thastalar.setFetchBlock(2);
+        logic.setServisNo(clinic);
+        QSignalSpy shown(&logic, &PlannerBook::toplamChanged);
+        logic.chooseDay(kDay); // six rows, two fetched
+        QCOMPARE(logic.toplam(), PlannerBook::kUnknown);
+        QCOMPARE(PlannerBook::toplamText(logic.toplam()), QStringLiteral("…"));
+        QCOMPARE(logic.blocks().size(), 1);
+        logic.chooseDay(kDay.addDays(3)); // three rows, two fetched
+        QTRY_COMPARE_WITH_TIMEOUT(logic.toplam(), 3, 10000);
+        QTest::qWait(300);
+        for (const auto& args : shown)
+            QVERIFY2(args.at(0).toInt() != 6, "a superseded count was shown");
+
+        QVERIFY(!logic.create(0, {40, 41}).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(logic.toplam(), 4, 10000);
+        QVERIFY(st.msg.isEmpty());
     }
 
     // A clinic without active doctors: no columns, a line saying so, nothing fails.
@@ -455,6 +492,26 @@ private slots:
         QCOMPARE(week.cellMinutes(), 15);
     }
 
+    // The day headers of the week fit a column of the default width: the date
+    // and the short day name.
+    void weekHeadersFitTheColumns()
+    {
+        Station st(dbName());
+        const int clinic = st.clinic(15);
+        Fhaftalikrandevu screen(st.session);
+        screen.logic().formShow();
+        screen.logic().doktorNo = st.doctor(clinic, QStringLiteral("BAŞLIK"));
+        screen.logic().tarih1 = QDate(2031, 9, 1);
+        QVERIFY(screen.logic().reload());
+        const QStringList headers = screen.planner1()->columnHeaders();
+        QCOMPARE(headers.size(), 7);
+        QCOMPARE(headers.first(), QStringLiteral("01.09.2031 Pzt"));
+        QCOMPARE(headers.at(2), QStringLiteral("03.09.2031 Çar"));
+        const QFontMetrics metrics(screen.planner1()->viewport()->font());
+        for (const QString& h : headers)
+            QVERIFY2(metrics.horizontalAdvance(h) <= ColumnWidth::kDefault - 6, qPrintable(h));
+    }
+
     // No doctor or no start date: the message, nothing loaded.
     void weekNeedsDoctorAndDate()
     {
@@ -541,6 +598,79 @@ private slots:
         QCOMPARE(FrandevudurumLogic::colourText(QStringLiteral("255")), QStringLiteral("$0000FF"));
     }
 
+    // The statuses screen: a status added with a colour from the chooser is
+    // stored and its swatch drawn in the colour column, an empty colour reads
+    // "Renk Seçilmemiş" without a swatch; the status past 99 is refused.
+    void statusesScreenAddsAColouredStatus()
+    {
+        Station st(m_db->fresh().databaseName);
+        st.exec(QStringLiteral("alter sequence RANDEVUDURUMNOSAY restart with 97"));
+        Frandevudurum screen(st.session);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        auto click = [&screen](const QString& text) {
+            for (auto* b : screen.findChildren<QPushButton*>()) {
+                if (b->text() == text)
+                    QTest::mouseClick(b, Qt::LeftButton);
+            }
+        };
+        QTableView* view = screen.grid()->view();
+        // "Ekle" opens the name editor on the new row.
+        auto addStatus = [&](const QString& name) {
+            click(QStringLiteral("Ekle"));
+            auto* nameEditor = view->viewport()->findChild<QLineEdit*>();
+            QVERIFY(nameEditor);
+            nameEditor->setText(name);
+            QTest::keyClick(nameEditor, Qt::Key_Return); // commits and closes through a queued call
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!view->viewport()->findChild<QLineEdit*>());
+        };
+        // Inside the swatch, near its top right corner (above any letter of the text
+        // drawn there without a swatch); and the cell's background at its right end.
+        auto pixel = [view](int row, bool swatch) {
+            const QRect cell = view->visualRect(view->model()->index(row, 1));
+            return view->viewport()->grab().toImage().pixelColor(
+                swatch ? cell.left() + cell.height() - 4 : cell.right() - 3, cell.top() + 4);
+        };
+        auto swatchPixel = [&pixel](int row) { return pixel(row, true); };
+
+        addStatus(QStringLiteral("KIRMIZI DURUM"));
+        view->edit(view->model()->index(screen.logic().list().currentRow(), 1));
+        auto* chooser = view->viewport()->findChild<QComboBox*>();
+        QVERIFY(chooser);
+        QCOMPARE(chooser->itemText(0), QStringLiteral("Renk Seçilmemiş"));
+        const int red = chooser->findText(QStringLiteral("Kırmızı"));
+        QVERIFY(red > 0);
+        chooser->setCurrentIndex(red);
+        emit chooser->activated(red);
+        click(QStringLiteral("Kaydet"));
+        QVERIFY2(st.msg.isEmpty(), qPrintable(st.msg.texts().join('|')));
+        const QColor colour(0xF4, 0x43, 0x36);
+        QCOMPARE(st.scalar(QStringLiteral("select durumadi || '/' || durumrenk from randevudurum where durumno = 98"))
+                     .toString(),
+                 QStringLiteral("KIRMIZI DURUM/") + planner::rules::colourToNumberText(colour));
+        const int redRow = screen.logic().list().currentRow();
+        QCOMPARE(swatchPixel(redRow), colour);
+
+        addStatus(QStringLiteral("RENKSİZ DURUM"));
+        click(QStringLiteral("Kaydet"));
+        const int plainRow = screen.logic().list().currentRow();
+        QCOMPARE(screen.logic().list().value(QStringLiteral("DURUMNO")).toInt(), 99);
+        QCOMPARE(FrandevudurumLogic::colourText(screen.logic().list().value(QStringLiteral("DURUMRENK"))),
+                 QStringLiteral("Renk Seçilmemiş"));
+        view->clearSelection();
+        QCOMPARE(swatchPixel(plainRow), pixel(plainRow, false));
+        QCOMPARE(swatchPixel(redRow), colour);
+
+        addStatus(QStringLiteral("FAZLA"));
+        click(QStringLiteral("Kaydet"));
+        QVERIFY(!st.msg.isEmpty());
+        QVERIFY(st.msg.last().text.startsWith(QStringLiteral("En fazla 99 randevu durumu tanımlanabilir")));
+        QCOMPARE(st.scalar(QStringLiteral("select count(*) from randevudurum where durumadi = 'FAZLA'")).toInt(), 0);
+        click(QStringLiteral("Vazgeç"));
+    }
+
     // "Sütun Genişliği": a whole number from 40 to 1000 is used, remembered and
     // stored with the file's other lines kept; anything else is refused with a message.
     void columnWidthSetting_data()
@@ -576,6 +706,30 @@ private slots:
         QCOMPARE(st.msg.isEmpty(), width != 0);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().contains("adres=https://x.example/a.asmx\r\n"));
+    }
+
+    // A column width dragged in the grid is stored like a typed one and is the
+    // width of both planners the next time they open.
+    void draggedColumnWidthIsStored()
+    {
+        QFile::remove(ColumnWidth::file());
+        Station st(dbName());
+        {
+            Frandevuplan book(st.session);
+            book.logic().formShow();
+            QCOMPARE(book.planner1()->columnWidth(), ColumnWidth::kDefault);
+            emit book.planner1()->columnWidthDragged(173);
+            QCOMPARE(book.logic().columnWidth(), 173);
+        }
+        QCOMPARE(ColumnWidth::read().value_or(-1), 173);
+        Frandevuplan book(st.session);
+        book.logic().formShow();
+        QCOMPARE(book.planner1()->columnWidth(), 173);
+        QCOMPARE(FrandevuplanLogic::columnWidthDefault(), QStringLiteral("173"));
+        Fhaftalikrandevu week(st.session);
+        week.logic().formShow();
+        QCOMPARE(week.logic().columnWidth(), 173);
+        QVERIFY(st.msg.isEmpty());
     }
 
     // Two workstations on the test server change the same appointment: neither

@@ -10,9 +10,11 @@
 #include "tools/bench/benchtiming.h"
 #include "tools/dbcreate/dbcreate.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextStream>
+#include <QThread>
 
 namespace {
 
@@ -70,36 +72,73 @@ void build(const QString& path, QTextStream& out)
 
 } // namespace
 
-void runAppointmentBench(QTextStream& out, const QString& dir, int runs)
+namespace {
+
+// Waits for the book's background count; its time from the start of the reload.
+double countArrives(appointments::FrandevuplanLogic& book, const QElapsedTimer& sinceReload)
 {
-    const QString path = dir + QStringLiteral("/appointments.fdb");
-    build(path, out);
+    while (book.toplam() == appointments::PlannerBook::kUnknown && sinceReload.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return double(sinceReload.nsecsElapsed()) / 1e6;
+}
+
+// One day of the book: the reload on a freshly opened database (cold), then its
+// median over the samples (warm), and when the count of the list arrived.
+void bookDay(QTextStream& out, const QString& path, const QString& what, const QDate& day, int samples,
+             bool fetchEveryRow)
+{
     ui::ScriptedMessageService messages;
     core::Session session(messages);
     if (!bench::logIn(session, messages, path, out))
         return;
-    const int samples = std::max(runs, 21);
-    const QDate today = QDate::currentDate();
-    const QDate fiveYearsBack = today.addYears(-5);
-    const qint64 total = db::Query::scalar(session.ses, QStringLiteral("select count(*) from randevu")).toLongLong();
-    out << "Appointments, on " << total << " appointments over ten years and " << kDoctors
-        << " doctors of one clinic (wall time, median of " << samples << " runs)\n";
-
     appointments::FrandevuplanLogic book(session);
     book.setServisNo(kClinic);
-    bench::report(out, QStringLiteral("book reload, today"),
-                  bench::timeIt(samples, {}, [&] { book.chooseDay(today); }));
-    out << "  list rows: " << book.toplam() << ", blocks: " << book.blocks().size() << "\n";
-    bench::report(out, QStringLiteral("book reload, a day five years back"),
-                  bench::timeIt(samples, {}, [&] { book.chooseDay(fiveYearsBack); }));
-    out << "  list rows: " << book.toplam() << " (fetched at once: " << book.list.thastalar.rowCount()
-        << "), blocks: " << book.blocks().size() << "\n";
-    // Scrolling the list to its end on that day: every later row fetched.
-    QElapsedTimer all;
-    all.start();
-    book.list.thastalar.fetchAll();
-    bench::report(out, QStringLiteral("  then fetching every row of that list"), double(all.nsecsElapsed()) / 1e6);
+    QElapsedTimer cold;
+    cold.start();
+    book.chooseDay(day);
+    bench::report(out, what + QStringLiteral(", cold"), double(cold.nsecsElapsed()) / 1e6);
+    bench::report(out, QStringLiteral("  its count known after (background)"), countArrives(book, cold));
+    bench::report(out, what + QStringLiteral(", warm"), bench::timeIt(samples, {}, [&] { book.chooseDay(day); }));
+    QElapsedTimer warm;
+    warm.start();
+    book.chooseDay(day);
+    const int fetched = book.list.thastalar.rowCount();
+    bench::report(out, QStringLiteral("  its count known after (background)"), countArrives(book, warm));
+    out << "  list rows: " << book.toplam() << " (fetched at once: " << fetched << "), blocks: " << book.blocks().size()
+        << "\n";
+    if (fetchEveryRow) {
+        // Scrolling the list to its end on that day: every later row fetched.
+        QElapsedTimer all;
+        all.start();
+        book.list.thastalar.fetchAll();
+        bench::report(out, QStringLiteral("  then fetching every row of that list"), double(all.nsecsElapsed()) / 1e6);
+    }
+    if (!messages.isEmpty())
+        out << "messages: " << messages.texts().join(QStringLiteral(" | ")) << "\n";
+}
 
+} // namespace
+
+void runAppointmentBench(QTextStream& out, const QString& dir, int runs)
+{
+    const QString path = dir + QStringLiteral("/appointments.fdb");
+    build(path, out);
+    const int samples = std::max(runs, 21);
+    const QDate today = QDate::currentDate();
+    out << "Appointments, on " << kAppointments << " appointments over ten years and " << kDoctors
+        << " doctors of one clinic (wall time; cold: the first reload after the database is opened; warm: median "
+           "of "
+        << samples << " runs)\n";
+    // Each day on a database opened afresh, so that its first reload is a cold one.
+    bookDay(out, path, QStringLiteral("book reload, today"), today, samples, false);
+    bookDay(out, path, QStringLiteral("book reload, a day five years back"), today.addYears(-5), samples, true);
+
+    ui::ScriptedMessageService messages;
+    core::Session session(messages);
+    if (!bench::logIn(session, messages, path, out))
+        return;
     appointments::FhaftalikrandevuLogic week(session);
     week.formShow();
     week.doktorNo = kFirstDoctor;

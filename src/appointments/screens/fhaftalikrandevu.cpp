@@ -21,7 +21,7 @@ namespace appointments {
 Fhaftalikrandevu::Fhaftalikrandevu(core::Session& session, QWidget* parent)
     : ui::Screen({screenname::fhaftalikrandevu, QStringLiteral("Haftalık Randevu Bilgileri"), {1200, 800}, false},
                  parent),
-      m_logic(own<FhaftalikrandevuLogic>(session))
+      m_logic(own<FhaftalikrandevuLogic>(session)), m_view(*new BookView(m_logic, this))
 {
     m_doktor = new QComboBox(this);
     m_doktor->setObjectName(QStringLiteral("ldoktor"));
@@ -39,17 +39,8 @@ Fhaftalikrandevu::Fhaftalikrandevu(core::Session& session, QWidget* parent)
     m_kapat = new QPushButton(QStringLiteral("&Kapat"), this);
     ui::prepareCommandButton(m_randevular);
     ui::prepareCommandButton(m_kapat);
-    m_toplam = new QLineEdit(this);
-    m_toplam->setObjectName(QStringLiteral("toplam"));
-    m_toplam->setReadOnly(true);
-    m_toplam->setMaximumWidth(90);
-    m_planner = new planner::PlannerWidget(this);
-    m_planner->setObjectName(QStringLiteral("planner1"));
-    m_warning = new QLabel(this);
-    m_warning->setObjectName(QStringLiteral("uyari"));
-    m_warning->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
-    m_warning->setVisible(false);
     m_dialog = new Frandevubilgihaftalik(session, m_logic, this);
+    m_view.setDialog(m_dialog);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Doktor"), this));
@@ -59,34 +50,19 @@ Fhaftalikrandevu::Fhaftalikrandevu(core::Session& session, QWidget* parent)
     top->addWidget(m_tarih2);
     top->addWidget(m_randevular);
     top->addWidget(new QLabel(QStringLiteral("Toplam Rnd. Hasta"), this));
-    top->addWidget(m_toplam);
+    top->addWidget(m_view.toplam());
     top->addStretch();
     top->addWidget(m_kapat);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(m_planner, 1);
-    layout->addWidget(m_warning);
+    layout->addWidget(m_view.planner(), 1);
+    layout->addWidget(m_view.warningLine());
 
     connect(m_doktor, &QComboBox::activated, this, [this](int) { randevular(); });
     connect(m_randevular, &QPushButton::clicked, this, &Fhaftalikrandevu::randevular);
     connect(m_kapat, &QPushButton::clicked, this, &QDialog::close);
     connect(&m_logic, &PlannerBook::reloaded, this, &Fhaftalikrandevu::showWeek);
-    connect(&m_logic, &PlannerBook::toplamChanged, this, [this](int n) { m_toplam->setText(QString::number(n)); });
-    connect(&m_logic, &PlannerBook::blockUpdated, m_planner, &planner::PlannerWidget::setBlock);
-    connect(&m_logic, &PlannerBook::blockRemoved, m_planner, &planner::PlannerWidget::removeBlock);
-    connect(&m_logic, &PlannerBook::warningChanged, this, [this](const QString& t) {
-        m_warning->setText(t);
-        m_warning->setVisible(!t.isEmpty());
-    });
     connect(&m_logic, &FhaftalikrandevuLogic::doctorRequired, this, [this] { m_doktor->setFocus(); });
-    connect(m_planner, &planner::PlannerWidget::insertRequested, this, &Fhaftalikrandevu::createOver);
-    connect(m_planner, &planner::PlannerWidget::freeCellsDoubleClicked, this, &Fhaftalikrandevu::createOver);
-    connect(m_planner, &planner::PlannerWidget::blockDoubleClicked, this, [this](const QString& key) {
-        if (m_logic.isLoaded())
-            m_dialog->openFor(key);
-    });
-    connect(m_planner, &planner::PlannerWidget::blockChanged, this,
-            [this](const planner::PlannerBlock& b) { m_logic.writeBlock(b); });
 }
 
 void Fhaftalikrandevu::formShow()
@@ -104,7 +80,7 @@ void Fhaftalikrandevu::formShow()
     m_doktor->setCurrentIndex(0);
     m_tarih1->setDate(m_logic.tarih1);
     m_tarih2->clear();
-    m_toplam->setText(QStringLiteral("0"));
+    m_view.toplam()->setText(QStringLiteral("0"));
 }
 
 void Fhaftalikrandevu::randevular()
@@ -115,31 +91,12 @@ void Fhaftalikrandevu::randevular()
     m_logic.reload();
 }
 
-void Fhaftalikrandevu::showWeek()
-{
-    m_planner->clearBlocks();
-    m_planner->clearCellSelection();
-    m_planner->setCellMinutes(m_logic.cellMinutes());
-    m_planner->setColumnWidth(m_logic.columnWidth());
-    m_planner->setColumnHeaders(m_logic.headers());
-    m_planner->setBlocks(m_logic.blocks());
-}
-
-void Fhaftalikrandevu::createOver(int column, const planner::CellSpan& cells)
-{
-    if (!m_logic.isLoaded() || !m_planner->isFree(column, cells))
-        return;
-    const QString key = m_logic.create(column, cells);
-    if (key.isEmpty())
-        return;
-    m_planner->clearCellSelection();
-    m_dialog->openFor(key);
-}
+void Fhaftalikrandevu::showWeek() { m_view.showBook(m_logic.headers()); }
 
 void Fhaftalikrandevu::done(int r)
 {
     m_logic.formClose();
-    m_planner->clearBlocks();
+    m_view.planner()->clearBlocks();
     ui::Screen::done(r);
 }
 

@@ -1,17 +1,13 @@
 #pragma once
 // The weekly planner "Haftalık Randevu Bilgileri".
 #include "src/appointments/fhaftalikrandevulogic.h"
+#include "src/appointments/screens/bookview.h"
 #include "src/platform/ui/screen.h"
 
 class QComboBox;
 class QDateEdit;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace planner {
-class PlannerWidget;
-}
 
 namespace appointments {
 
@@ -23,13 +19,13 @@ public:
     explicit Fhaftalikrandevu(core::Session& session, QWidget* parent = nullptr);
 
     FhaftalikrandevuLogic& logic() { return m_logic; }
-    planner::PlannerWidget* planner1() const { return m_planner; }
+    planner::PlannerWidget* planner1() const { return m_view.planner(); }
     Frandevubilgihaftalik* dialog() const { return m_dialog; }
     QComboBox* ldoktor() const { return m_doktor; }
     QDateEdit* tarih1() const { return m_tarih1; }
     QLineEdit* tarih2() const { return m_tarih2; }
-    QLineEdit* toplam() const { return m_toplam; }
-    QLabel* warningLine() const { return m_warning; }
+    QLineEdit* toplam() const { return m_view.toplam(); }
+    QLabel* warningLine() const { return m_view.warningLine(); }
     // "&Randevular": the choices on the screen, then reload.
     void randevular();
 
@@ -39,7 +35,6 @@ protected:
 
 private:
     void showWeek();
-    void createOver(int column, const planner::CellSpan& cells);
 
     FhaftalikrandevuLogic& m_logic;
     QComboBox* m_doktor;
@@ -47,9 +42,7 @@ private:
     QLineEdit* m_tarih2;
     QPushButton* m_randevular;
     QPushButton* m_kapat;
-    QLineEdit* m_toplam;
-    planner::PlannerWidget* m_planner;
-    QLabel* m_warning;
+    BookView& m_view;
     Frandevubilgihaftalik* m_dialog;
 };
 

@@ -27,7 +27,8 @@ namespace R = fields::RANDEVU;
 
 Frandevuplan::Frandevuplan(core::Session& session, QWidget* parent)
     : ui::Screen({screenname::frandevuplan, QStringLiteral("Randevu İşlemleri"), {1200, 800}, false}, parent),
-      m_session(session), m_logic(own<FrandevuplanLogic>(session))
+      m_session(session), m_logic(own<FrandevuplanLogic>(session)), m_view(*new BookView(m_logic, this)),
+      m_planner(m_view.planner())
 {
     m_takvim = new QCalendarWidget(this);
     m_takvim->setObjectName(QStringLiteral("tgoster"));
@@ -42,10 +43,6 @@ Frandevuplan::Frandevuplan(core::Session& session, QWidget* parent)
     m_servis->setToolTip(QStringLiteral("Servis Adı"));
     m_randevular = new QPushButton(QStringLiteral("&Randevular"), this);
     m_randevular->setAutoDefault(false);
-    m_toplam = new QLineEdit(this);
-    m_toplam->setObjectName(QStringLiteral("toplam"));
-    m_toplam->setReadOnly(true);
-    m_toplam->setMaximumWidth(90);
 
     m_liste = new ui::DatasetGrid(m_logic.list.thastalar, this);
     m_liste->setObjectName(QStringLiteral("cliste"));
@@ -69,16 +66,11 @@ Frandevuplan::Frandevuplan(core::Session& session, QWidget* parent)
                fields::RANDEVUDURUM::DURUMADI),
     });
 
-    m_planner = new planner::PlannerWidget(this);
-    m_planner->setObjectName(QStringLiteral("planner1"));
     m_planner->changeRequest = [](const planner::BlockChange& c) {
         return c.kind == planner::BlockChange::Resize || FrandevuplanLogic::allowsMove();
     };
-    m_warning = new QLabel(this);
-    m_warning->setObjectName(QStringLiteral("uyari"));
-    m_warning->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
-    m_warning->setVisible(false);
     m_dialog = new Frandevubilgi(session, m_logic, this);
+    m_view.setDialog(m_dialog);
 
     auto* left = new QVBoxLayout;
     left->addWidget(m_takvim);
@@ -88,7 +80,7 @@ Frandevuplan::Frandevuplan(core::Session& session, QWidget* parent)
     left->addWidget(m_servis);
     left->addWidget(m_randevular);
     left->addWidget(new QLabel(QStringLiteral("Toplam Rnd. Hasta"), this));
-    left->addWidget(m_toplam);
+    left->addWidget(m_view.toplam());
     left->addStretch();
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(m_liste);
@@ -96,7 +88,7 @@ Frandevuplan::Frandevuplan(core::Session& session, QWidget* parent)
     splitter->setStretchFactor(1, 3);
     auto* right = new QVBoxLayout;
     right->addWidget(splitter, 1);
-    right->addWidget(m_warning);
+    right->addWidget(m_view.warningLine());
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addLayout(right, 1);
@@ -108,20 +100,6 @@ Frandevuplan::Frandevuplan(core::Session& session, QWidget* parent)
             [this](int i) { m_logic.setServisNo(m_servis->itemData(i)); });
     connect(m_randevular, &QPushButton::clicked, this, [this] { m_logic.reload(); });
     connect(&m_logic, &PlannerBook::reloaded, this, &Frandevuplan::showBook);
-    connect(&m_logic, &PlannerBook::toplamChanged, this, [this](int n) { m_toplam->setText(QString::number(n)); });
-    connect(&m_logic, &PlannerBook::blockUpdated, m_planner, &planner::PlannerWidget::setBlock);
-    connect(&m_logic, &PlannerBook::blockRemoved, m_planner, &planner::PlannerWidget::removeBlock);
-    connect(&m_logic, &PlannerBook::warningChanged, this, [this](const QString& t) {
-        m_warning->setText(t);
-        m_warning->setVisible(!t.isEmpty());
-    });
-    connect(&m_logic, &FrandevuplanLogic::columnWidthChanged, m_planner, &planner::PlannerWidget::setColumnWidth);
-    connect(m_planner, &planner::PlannerWidget::insertRequested, this, &Frandevuplan::createOver);
-    connect(m_planner, &planner::PlannerWidget::freeCellsDoubleClicked, this, &Frandevuplan::createOver);
-    connect(m_planner, &planner::PlannerWidget::blockDoubleClicked, this,
-            [this](const QString& key) { m_dialog->openFor(key); });
-    connect(m_planner, &planner::PlannerWidget::blockChanged, this,
-            [this](const planner::PlannerBlock& b) { m_logic.writeBlock(b); });
     connect(m_planner, &planner::PlannerWidget::contextMenuRequested, this,
             [this](const QPoint& pos, const QString&) { popup(pos); });
     connect(m_liste, &ui::DatasetGrid::rowDoubleClicked, this, [this](int row) {
@@ -164,23 +142,8 @@ void Frandevuplan::showBook()
         m_servis->setCurrentIndex(m_servis->findData(m_logic.servisNo()));
     }
     m_tarih->setText(m_logic.tarihText());
-    m_planner->clearBlocks();
-    m_planner->clearCellSelection();
-    m_planner->setCellMinutes(m_logic.cellMinutes());
-    m_planner->setColumnHeaders(m_logic.headers());
     m_planner->setEmptyText(m_logic.headers().isEmpty() ? m_logic.emptyText() : QString());
-    m_planner->setBlocks(m_logic.blocks());
-}
-
-void Frandevuplan::createOver(int column, const planner::CellSpan& cells)
-{
-    if (!m_planner->isFree(column, cells))
-        return;
-    const QString key = m_logic.create(column, cells);
-    if (key.isEmpty())
-        return;
-    m_planner->clearCellSelection();
-    m_dialog->openFor(key);
+    m_view.showBook(m_logic.headers());
 }
 
 void Frandevuplan::kopyala() { m_logic.kopyala(m_planner->selectedBlock()); }

@@ -1,12 +1,12 @@
 #pragma once
 // The appointment book "Randevu İşlemleri".
 #include "src/appointments/frandevuplanlogic.h"
+#include "src/appointments/screens/bookview.h"
 #include "src/platform/ui/screen.h"
 
 class QCalendarWidget;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace planner {
@@ -26,13 +26,13 @@ public:
     explicit Frandevuplan(core::Session& session, QWidget* parent = nullptr);
 
     FrandevuplanLogic& logic() { return m_logic; }
-    planner::PlannerWidget* planner1() const { return m_planner; }
+    planner::PlannerWidget* planner1() const { return m_view.planner(); }
     Frandevubilgi* dialog() const { return m_dialog; }
     QComboBox* lservis() const { return m_servis; }
-    QLineEdit* toplam() const { return m_toplam; }
+    QLineEdit* toplam() const { return m_view.toplam(); }
     QLabel* tarih() const { return m_tarih; }
     ui::DatasetGrid* cliste() const { return m_liste; }
-    QLabel* warningLine() const { return m_warning; }
+    QLabel* warningLine() const { return m_view.warningLine(); }
 
     // The pop-up menu's commands.
     void kopyala();
@@ -45,7 +45,6 @@ protected:
 private:
     void fillClinics();
     void showBook();
-    void createOver(int column, const planner::CellSpan& cells);
     void popup(const QPoint& globalPos);
 
     core::Session& m_session;
@@ -54,10 +53,9 @@ private:
     QLabel* m_tarih;
     QComboBox* m_servis;
     QPushButton* m_randevular;
-    QLineEdit* m_toplam;
     ui::DatasetGrid* m_liste;
+    BookView& m_view;
     planner::PlannerWidget* m_planner;
-    QLabel* m_warning;
     Frandevubilgi* m_dialog;
 };
 
