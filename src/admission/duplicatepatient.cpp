@@ -71,7 +71,9 @@ std::optional<PatientMatch> findDuplicatePatient(db::Transaction& tr, const QStr
 
 QString duplicateQuestion(const PatientMatch& m)
 {
-    auto date = [](const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral("-"); };
+    auto date = [](const QDate& d) {
+        return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral("-");
+    };
     const QString tc = m.tckimlik.trimmed().isEmpty() ? QStringLiteral("-") : m.tckimlik.trimmed();
     return QStringLiteral("Bu hasta kayıtlı olabilir:\n\n"
                           "Hasta No: %1\nAdı Soyadı: %2 %3\nDoğum Tarihi: %4\nT.C. Kimlik No: %5\nSon Geliş: %6\n\n"

@@ -1,6 +1,7 @@
 #include "src/core/changestamp.h"
 #include "src/platform/db/dataset.h"
 #include "src/platform/db/query.h"
+#include <utility>
 
 namespace core {
 
@@ -50,8 +51,9 @@ QString ChangedElsewhere::question(const QString& what) const
 
 void setStampUser(db::Transaction& tr, const QString& kuladi)
 {
-    db::Query::scalar(tr, QStringLiteral("select rdb$set_context('USER_SESSION', 'ORVELTA_KULADI', "
-                                         "cast(:k as varchar(20))) from rdb$database"),
+    db::Query::scalar(tr,
+                      QStringLiteral("select rdb$set_context('USER_SESSION', 'ORVELTA_KULADI', "
+                                     "cast(:k as varchar(20))) from rdb$database"),
                       {{QStringLiteral("k"), kuladi.isEmpty() ? QVariant() : QVariant(kuladi.left(20))}});
 }
 
@@ -75,8 +77,7 @@ qint64 readStamp(db::Transaction& tr, const QString& table, const QStringList& k
     return q.next() ? stampValue(q.value(0)) : 0;
 }
 
-void guardDataset(db::Dataset& ds, const QString& table, const QStringList& keyColumns,
-                  std::function<qint64()> loaded)
+void guardDataset(db::Dataset& ds, const QString& table, const QStringList& keyColumns, std::function<qint64()> loaded)
 {
     auto keysOf = [keyColumns](const db::Dataset& d, bool old) {
         QVariantList keys;
@@ -85,7 +86,7 @@ void guardDataset(db::Dataset& ds, const QString& table, const QStringList& keyC
         return keys;
     };
     auto before = ds.beforePost;
-    ds.beforePost = [before, keysOf, table, keyColumns, loaded](db::Dataset& d) {
+    ds.beforePost = [before, keysOf, table, keyColumns, loaded = std::move(loaded)](db::Dataset& d) {
         if (d.state() == db::Dataset::Edit) {
             const qint64 expected = loaded ? loaded() : stampValue(d.oldValue(kStampCounter));
             checkStamp(d.transaction(), table, keyColumns, keysOf(d, true), expected);

@@ -72,15 +72,17 @@ struct Reception : Station {
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             fhasta.thastakabul.setValue(it.key(), it.value());
     }
-    static QVariantMap newPatient(const QString& soyad, const QString& ad, const QDate& dogtar,
-                                  const QString& tc = {})
+    static QVariantMap newPatient(const QString& soyad, const QString& ad, const QDate& dogtar, const QString& tc = {})
     {
         return {{"HSOYAD", soyad},
                 {"HAD", ad},
                 {"HDOGTAR", dogtar.isValid() ? QVariant(dogtar) : QVariant()},
                 {"HTCKIMLIK", tc.isEmpty() ? QVariant() : QVariant(tc)},
-                {"HCINSIYET", "K"}, {"HEVTEL", "(212)5551234"},
-                {"SERVISNO", 1},            {"DOKTORNO", 101},  {"HTIP", "MUAYENE"}};
+                {"HCINSIYET", "K"},
+                {"HEVTEL", "(212)5551234"},
+                {"SERVISNO", 1},
+                {"DOKTORNO", 101},
+                {"HTIP", "MUAYENE"}};
     }
 };
 
@@ -131,7 +133,8 @@ private slots:
         QTest::newRow("valid, all nines") << withCheckDigits("999999999") << TcKimlik::Valid;
         QTest::newRow("valid, tenth digit from a negative difference")
             << withCheckDigits("101010101") << TcKimlik::Valid;
-        QTest::newRow("valid, in the field's two groups") << kValidTc.left(5) + " " + kValidTc.mid(5) << TcKimlik::Valid;
+        QTest::newRow("valid, in the field's two groups")
+            << kValidTc.left(5) + " " + kValidTc.mid(5) << TcKimlik::Valid;
         QTest::newRow("first digit 0") << withCheckDigits("023456789") << TcKimlik::Invalid;
         QTest::newRow("wrong 10th digit") << bumped(kValidTc, 9) << TcKimlik::Invalid;
         QTest::newRow("wrong 11th digit") << bumped(kValidTc, 10) << TcKimlik::Invalid;
@@ -219,15 +222,20 @@ private slots:
         QTest::addColumn<QString>("tc");
         QTest::addColumn<bool>("asked");
         const QDate born(1980, 5, 17);
-        QTest::newRow("same identity number, other name") << "KAYA" << "ALİ" << QDate() << kValidTc << true;
-        QTest::newRow("same name and birth date") << "IŞIKLI" << "İLKNUR" << born << QString() << true;
-        QTest::newRow("same name in other case, dotted and dotless i")
-            << "ışıklı" << "ilknur" << born << QString() << true;
-        QTest::newRow("same name, other birth date") << "IŞIKLI" << "İLKNUR" << born.addDays(1) << QString() << false;
-        QTest::newRow("longer surname starting the same") << "IŞIKLIOĞLU" << "İLKNUR" << born << QString() << false;
-        QTest::newRow("i for ı is another name") << "ISIKLI" << "İLKNUR" << born << QString() << false;
-        QTest::newRow("other identity number") << "KAYA" << "ALİ" << QDate() << withCheckDigits("223456789")
-                                               << false;
+        QTest::newRow("same identity number, other name") << "KAYA"
+                                                          << "ALİ" << QDate() << kValidTc << true;
+        QTest::newRow("same name and birth date") << "IŞIKLI"
+                                                  << "İLKNUR" << born << QString() << true;
+        QTest::newRow("same name in other case, dotted and dotless i") << "ışıklı"
+                                                                       << "ilknur" << born << QString() << true;
+        QTest::newRow("same name, other birth date") << "IŞIKLI"
+                                                     << "İLKNUR" << born.addDays(1) << QString() << false;
+        QTest::newRow("longer surname starting the same") << "IŞIKLIOĞLU"
+                                                          << "İLKNUR" << born << QString() << false;
+        QTest::newRow("i for ı is another name") << "ISIKLI"
+                                                 << "İLKNUR" << born << QString() << false;
+        QTest::newRow("other identity number") << "KAYA"
+                                               << "ALİ" << QDate() << withCheckDigits("223456789") << false;
     }
     void aRegisteredPatientIsOfferedBeforeANewOneIsMade()
     {
@@ -291,8 +299,7 @@ private slots:
         QVERIFY2(r.fhasta.kaydet(), qPrintable(r.msg.texts().join(" | ")));
         QCOMPARE(r.msg.shown().size(), asked);
         QCOMPARE(r.scalar("select count(*) from lhasta").toInt(), patients);
-        QCOMPARE(r.scalar("select hastano from hastakabul where hastasira = :s",
-                          {{"s", r.fhasta.visit("HASTASIRA")}})
+        QCOMPARE(r.scalar("select hastano from hastakabul where hastasira = :s", {{"s", r.fhasta.visit("HASTASIRA")}})
                      .toLongLong(),
                  known);
     }
@@ -336,9 +343,9 @@ private slots:
         QCOMPARE(a.fhasta.visit("HADRES").toString(), QStringLiteral("AYŞE'NİN ADRESİ"));
         a.set({{"HEVTEL", "(312)1112233"}});
         QVERIFY2(a.fhasta.kaydet(), qPrintable(a.msg.texts().join(" | ")));
-        QCOMPARE(a.scalar("select hadres || ' ' || hevtel from hastakabul where hastasira = :s", {{"s", visit}})
-                     .toString(),
-                 QStringLiteral("AYŞE'NİN ADRESİ (312)1112233"));
+        QCOMPARE(
+            a.scalar("select hadres || ' ' || hevtel from hastakabul where hastasira = :s", {{"s", visit}}).toString(),
+            QStringLiteral("AYŞE'NİN ADRESİ (312)1112233"));
     }
 
     void aPatientCardChangedElsewhereIsNotWrittenOver()
