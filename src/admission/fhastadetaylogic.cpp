@@ -2,6 +2,8 @@
 #include "fields.h"
 #include "src/platform/ui/dbfailure.h"
 #include "src/admission/admissionsql.h"
+#include "src/core/changestamp.h"
+#include "src/core/patientchecks.h"
 #include "src/core/session.h"
 #include "src/platform/db/dberror.h"
 #include "src/platform/ui/messageservice.h"
@@ -16,6 +18,7 @@ FhastadetayLogic::FhastadetayLogic(core::Session& session, QObject* parent)
     thasta.setInsertSql(sql::patientInsert());
     thasta.setUpdateSql(sql::patientUpdate());
     thasta.setDeleteSql(QStringLiteral("delete from LHASTA where HASTANO = :OLD_HASTANO"));
+    core::guardDataset(thasta, fields::LHASTA::kTable, {fields::LHASTA::HASTANO});
     tkurum.setObjectName(QStringLiteral("tkurum"));
     tkurum.setSelectSql(QStringLiteral("select kurumno, kurumadi from tkurum order by kurumadi"));
 }
@@ -39,6 +42,17 @@ void FhastadetayLogic::activated()
             tkurum.open();
         else
             tkurum.reopen();
+    } catch (const db::DbError& e) {
+        ui::showDatabaseFailure(m_s.messages, e);
+        return;
+    }
+    load(hastano);
+}
+
+void FhastadetayLogic::load(qint64 hastano)
+{
+    m_leaveWarnings.reset();
+    try {
         // Changes left unsaved on the last patient are dropped here.
         if (thasta.isEditing())
             thasta.cancel();
@@ -49,6 +63,23 @@ void FhastadetayLogic::activated()
     } catch (const db::DbError& e) {
         ui::showDatabaseFailure(m_s.messages, e);
     }
+}
+
+void FhastadetayLogic::tcLeft()
+{
+    if (!thasta.isOpen() || thasta.currentRow() < 0)
+        return;
+    const QString tc = thasta.value(fields::LHASTA::HTCKIMLIK).toString();
+    m_leaveWarnings.check(m_s.messages, fields::LHASTA::HTCKIMLIK, tc, core::tcKimlikWarning(tc));
+}
+
+void FhastadetayLogic::birthDateLeft()
+{
+    if (!thasta.isOpen() || thasta.currentRow() < 0)
+        return;
+    const QDate birth = thasta.value(fields::LHASTA::HDOGTAR).toDate();
+    m_leaveWarnings.check(m_s.messages, fields::LHASTA::HDOGTAR, birth.toString(Qt::ISODate),
+                          core::birthDateWarning(birth, QDate::currentDate()));
 }
 
 void FhastadetayLogic::ilChosen()
@@ -83,6 +114,14 @@ FhastadetayLogic::SaveResult FhastadetayLogic::kaydet()
     try {
         thasta.post();
         return SaveResult::Saved;
+    } catch (const core::ChangedElsewhere& changed) {
+        // The row lock taken for the comparison goes with the undo.
+        m_s.ses.rollbackRetaining();
+        if (!m_s.messages.confirm(QStringLiteral("Kayıt Değişmiş"), changed.question(QStringLiteral("Bu hasta kartı")),
+                                  ui::MessageIcon::Warning))
+            return SaveResult::Cancelled; // what was typed stays on the card
+        load(thasta.oldValue(fields::LHASTA::HASTANO).toLongLong());
+        return SaveResult::Failed;
     } catch (const db::DbError& e) {
         ui::showDatabaseFailure(m_s.messages, e);
         return SaveResult::Failed;

@@ -1,8 +1,11 @@
 #include "src/admission/fhastalogic.h"
 #include "src/admission/admissionsql.h"
 #include "fields.h"
+#include "src/admission/duplicatepatient.h"
 #include "src/admission/patientsync.h"
 #include "src/admission/unitofwork.h"
+#include "src/core/changestamp.h"
+#include "src/core/patientchecks.h"
 #include "src/core/session.h"
 #include "src/platform/db/dberror.h"
 #include "src/platform/db/query.h"
@@ -114,12 +117,27 @@ FhastaLogic::FhastaLogic(core::Session& session, QObject* parent)
         }
     };
 
+    // A visit changed on another workstation since it was loaded is not written over.
+    core::guardDataset(thastakabul, fields::HASTAKABUL::kTable, {fields::HASTAKABUL::HASTASIRA},
+                       [this] { return m_visitStamp; });
+    thastakabul.afterPost = [this](db::Dataset& ds) { m_visitStamp = core::stampValue(ds.value(core::kStampCounter)); };
+    // The stored total is this workstation's own write: it moves the counter by one.
+    m_lines.totalStored = [this](const QVariant& hastasira) {
+        if (!hasVisitRow() || visit(fields::HASTAKABUL::HASTASIRA) != hastasira)
+            return;
+        const qint64 now =
+            core::readStamp(m_s.ses, fields::HASTAKABUL::kTable, {fields::HASTAKABUL::HASTASIRA}, {hastasira});
+        if (now == m_visitStamp + 1)
+            m_visitStamp = now;
+    };
+
     thasta1.setObjectName(QStringLiteral("thasta1"));
     thasta1.setSelectSql(QString::fromLatin1(sql::patientByNumber));
     thasta.setObjectName(QStringLiteral("thasta"));
     thasta.setSelectSql(QStringLiteral("select e.* from lhasta e where e.hastano=:deger"));
     thasta.setInsertSql(sql::patientInsert());
     thasta.setUpdateSql(sql::patientUpdate());
+    core::guardDataset(thasta, fields::LHASTA::kTable, {fields::LHASTA::HASTANO});
     connect(&thasta1, &db::Dataset::opened, this, &FhastaLogic::updateNoteColour);
     connect(&thasta, &db::Dataset::opened, this, &FhastaLogic::updateNoteColour);
 
@@ -252,6 +270,8 @@ void FhastaLogic::openVisit(const QString& select, const QVariant& hastasira)
 
 void FhastaLogic::afterVisitOpened()
 {
+    m_visitStamp = core::stampValue(visit(core::kStampCounter));
+    m_leaveWarnings.reset();
     thasta1.close();
     thasta1.setSelectSql(QString::fromLatin1(sql::patientByNumber));
     thasta1.setParam(QStringLiteral("deger"), visit(fields::HASTAKABUL::HASTANO));
@@ -351,6 +371,8 @@ void FhastaLogic::hnoLeft()
 void FhastaLogic::tcLeft()
 {
     const QVariant tc = visit(fields::HASTAKABUL::HTCKIMLIK);
+    m_leaveWarnings.check(m_s.messages, fields::HASTAKABUL::HTCKIMLIK, tc.toString(),
+                          core::tcKimlikWarning(tc.toString()));
     if (!isFresh() || isBlank(tc))
         return;
     m_rememberedTc = tc.toString().trimmed();
@@ -360,6 +382,14 @@ void FhastaLogic::tcLeft()
         dbError(e.message());
     }
     emit stateChanged();
+}
+
+void FhastaLogic::birthDateLeft()
+{
+    const QDate birth = visit(fields::HASTAKABUL::HDOGTAR).toDate();
+    const QDate today = m_tar.isValid() ? m_tar : QDate::currentDate();
+    m_leaveWarnings.check(m_s.messages, fields::HASTAKABUL::HDOGTAR, birth.toString(Qt::ISODate),
+                          core::birthDateWarning(birth, today));
 }
 
 void FhastaLogic::copyPatientIntoVisit()
@@ -505,6 +535,12 @@ bool FhastaLogic::kaydet(bool moveFocus)
 {
     if (!checkVisit(moveFocus))
         return false;
+    switch (askAboutDuplicate()) {
+    case Duplicate::None:
+    case Duplicate::GoOn: break;
+    case Duplicate::UseExisting:
+    case Duplicate::Stop: return false;
+    }
     try {
         ensureVisitEditing();
     } catch (const db::DbError& e) {
@@ -517,6 +553,54 @@ bool FhastaLogic::kaydet(bool moveFocus)
     m_hno = hastano.isNull() ? QString() : QString::number(hastano.toLongLong());
     emit stateChanged();
     return true;
+}
+
+// A new patient (no patient number yet) whose identity number, or surname, name
+// and birth date, another patient has already: the receptionist chooses. "Evet"
+// brings the registered patient into the visit and stores nothing; "Hayır" makes
+// the new patient; "İptal" goes back to the screen.
+FhastaLogic::Duplicate FhastaLogic::askAboutDuplicate()
+{
+    if (!isFresh() || !visit(fields::HASTAKABUL::HASTANO).isNull())
+        return Duplicate::None;
+    std::optional<PatientMatch> match;
+    try {
+        match = findDuplicatePatient(
+            m_s.ses, visit(fields::HASTAKABUL::HTCKIMLIK).toString(), visit(fields::HASTAKABUL::HSOYAD).toString(),
+            visit(fields::HASTAKABUL::HAD).toString(), visit(fields::HASTAKABUL::HDOGTAR).toDate());
+    } catch (const db::DbError& e) {
+        m_s.messages.failure(kSaveFailed, e.message());
+        return Duplicate::Stop;
+    }
+    if (!match)
+        return Duplicate::None;
+    switch (m_s.messages.askYesNoCancel(QStringLiteral("Kayıtlı Hasta"), duplicateQuestion(*match))) {
+    case ui::MessageAnswer::No: return Duplicate::GoOn;
+    case ui::MessageAnswer::Cancel: return Duplicate::Stop;
+    case ui::MessageAnswer::Ok: break;
+    }
+    try {
+        m_rememberedNo = QString::number(match->hastano);
+        lookupPatient(sql::patientByNumber, match->hastano);
+    } catch (const db::DbError& e) {
+        dbError(e.message());
+    }
+    emit stateChanged();
+    return Duplicate::UseExisting;
+}
+
+void FhastaLogic::visitChangedElsewhere(const core::ChangedElsewhere& changed)
+{
+    const QVariant hastasira = thastakabul.oldValue(fields::HASTAKABUL::HASTASIRA);
+    if (!m_s.messages.confirm(QStringLiteral("Kayıt Değişmiş"),
+                              changed.question(QStringLiteral("Bu hasta kabul kaydı")), ui::MessageIcon::Warning))
+        return; // what was typed stays on the screen, unsaved
+    if (changed.deleted || hastasira.isNull()) {
+        m_mode = Mode::NewVisit;
+        formShow();
+    } else {
+        loadVisit(hastasira.toLongLong());
+    }
 }
 
 // Numbers, the patient master row and the visit row are stored together or not
@@ -550,6 +634,10 @@ bool FhastaLogic::storeVisit()
             return true;
         } catch (const MissingCounter&) {
             m_s.messages.warning(kUyari, kNoCounter);
+            return false;
+        } catch (const core::ChangedElsewhere& changed) {
+            thasta.close();
+            visitChangedElsewhere(changed);
             return false;
         } catch (const db::DbError& e) {
             // The numbers taken went back with the rollback: give them back here too.

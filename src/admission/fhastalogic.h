@@ -7,6 +7,7 @@
 // work without it too.
 // It owns no widgets: the screen binds its editors to the datasets below and
 // forwards its events here; focus moves come back as focusRequested().
+#include "src/admission/leavewarnings.h"
 #include "src/admission/servicepicker.h"
 #include "src/admission/visitlines.h"
 #include "src/platform/db/dataset.h"
@@ -20,7 +21,8 @@
 
 namespace core {
 class Session;
-}
+struct ChangedElsewhere;
+} // namespace core
 
 namespace admission {
 
@@ -107,7 +109,10 @@ public:
 
     // Leaving fields.
     void hnoLeft();
+    // Also warns (once per value) about an identity number failing its check digits.
     void tcLeft();
+    // Warns (once per value) about a birth date in the future or too far back.
+    void birthDateLeft();
     void servisLeft();
     void ilChosen();
     void ilceEntered();
@@ -177,6 +182,9 @@ private:
     void ensureVisitEditing();
     void updateNoteColour();
     bool checkVisit(bool moveFocus);
+    enum class Duplicate { None, GoOn, UseExisting, Stop };
+    Duplicate askAboutDuplicate();
+    void visitChangedElsewhere(const core::ChangedElsewhere& changed);
     bool storeVisit();
     qint64 takePatientNumber();
     void insertPatientMasterRow();
@@ -192,6 +200,8 @@ private:
     QDate m_tar;
     QTime m_saat;
     QVector<QVariant> m_clipboard; // Alt+C, kept for the life of the program
+    LeaveWarnings m_leaveWarnings;
+    qint64 m_visitStamp = 0; // the visit row's change counter as this workstation last saw it
 };
 
 } // namespace admission

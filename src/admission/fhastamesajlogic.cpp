@@ -2,6 +2,7 @@
 #include "fields.h"
 #include "src/platform/ui/dbfailure.h"
 #include "src/admission/fhastalogic.h"
+#include "src/core/changestamp.h"
 #include "src/core/session.h"
 #include "src/platform/db/dberror.h"
 #include "src/platform/ui/messageservice.h"
@@ -37,6 +38,12 @@ bool FhastamesajLogic::kaydet(const QString& text)
         thasta.setValue(fields::LHASTA::MESAJ, text.left(kMaxLength));
         thasta.post();
         return true;
+    } catch (const core::ChangedElsewhere& changed) {
+        // The typed note stays in the window; the card is read again when it opens next.
+        thasta.cancel();
+        m_fhasta.session().ses.rollbackRetaining();
+        m_fhasta.session().messages.warning(QStringLiteral("Uyarı"), changed.notice(QStringLiteral("Hasta kartı")));
+        return false;
     } catch (const db::DbError& e) {
         if (thasta.isEditing())
             thasta.cancel();

@@ -2,6 +2,7 @@
 #include "fields.h"
 #include "src/platform/ui/dbfailure.h"
 #include "src/admission/fhastalogic.h"
+#include "src/core/changestamp.h"
 #include "src/core/session.h"
 #include "src/platform/db/dberror.h"
 #include "src/platform/ui/messageservice.h"
@@ -195,6 +196,13 @@ bool PatientSync::update()
         set(fields::LHASTA::MEMURTCKIMLIK, v(fields::HASTAKABUL::MEMURTCKIMLIK));
         thasta.post();
         return true;
+    } catch (const core::ChangedElsewhere& changed) {
+        // The card was changed on another workstation while the notice was up:
+        // nothing is written over it; the next leave compares with that change.
+        thasta.cancel();
+        f.session().ses.rollbackRetaining();
+        f.session().messages.warning(kCaption, changed.notice(QStringLiteral("Hasta kartı")));
+        return false;
     } catch (const db::DbError& e) {
         if (thasta.isEditing())
             thasta.cancel();

@@ -166,6 +166,8 @@ db::Decimal VisitLines::storeVisitTotal(const QVariant& hastasira)
     if (rows != 1)
         throw db::DbError(QStringLiteral("Hasta kabul satırı bulunamadı (HASTASIRA %1), toplam yazılamadı.")
                               .arg(hastasira.toString()));
+    if (totalStored)
+        totalStored(hastasira);
     return total;
 }
 

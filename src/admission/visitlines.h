@@ -55,6 +55,11 @@ public:
     db::Decimal toplam() const { return m_toplam; }
     db::Decimal kdvliToplam() const { return m_kdvliToplam; }
 
+    // Run inside the unit of work right after a visit's stored total was
+    // written: the admission screen keeps its visit's change stamp in step with
+    // its own writes.
+    std::function<void(const QVariant& hastasira)> totalStored;
+
 signals:
     // Lines or totals changed.
     void changed();

@@ -1,5 +1,6 @@
 #include "src/clinical/ficdkodgirislogic.h"
 #include "src/clinical/ficdkodgirissql.h"
+#include "src/core/changestamp.h"
 #include "src/core/session.h"
 #include "src/onlineprotocol/onlineprtal.h"
 #include "src/platform/db/dberror.h"
@@ -63,7 +64,10 @@ FicdkodgirisLogic::FicdkodgirisLogic(core::Session& session, QObject* parent)
     tepikriz1.setInsertSql(QString::fromLatin1(kEpikrizInsert));
     tepikriz1.setUpdateSql(QString::fromLatin1(kEpikrizUpdate));
     tepikriz1.setDeleteSql(QString::fromLatin1(kEpikrizDelete));
-    tepikriz1.afterPost = [this](db::Dataset&) { keepBaseline(); };
+    tepikriz1.afterPost = [this](db::Dataset& ds) {
+        m_epikrizStamp = core::stampValue(ds.value(core::kStampCounter));
+        keepBaseline();
+    };
     // Empty texts are stored as NULL, so "is not null" means "has a text".
     tepikriz1.beforePost = [](db::Dataset& ds) {
         for (int c = 0; c < ds.fieldCount(); ++c) {
@@ -73,6 +77,8 @@ FicdkodgirisLogic::FicdkodgirisLogic(core::Session& session, QObject* parent)
                 ds.setValue(c, QVariant());
         }
     };
+    // An epikriz row changed on another workstation since it was opened here is not written over.
+    core::guardDataset(tepikriz1, E::kTable, {E::HASTASIRA, E::DOKTORNO}, [this] { return m_epikrizStamp; });
 
     const QString insert = QString::fromUtf8(kDiagnosisInsert);
     const QString update = QString::fromUtf8(kDiagnosisUpdate);
@@ -147,6 +153,13 @@ bool FicdkodgirisLogic::formShow(qint64 hastasira)
         m_context = {};
         ui::showDatabaseFailure(m_s.messages, e, QStringLiteral("Epikriz açılamadı."));
         return false;
+    } catch (const core::ChangedElsewhere& changed) {
+        // Changed in the moment between reading and storing the opening values.
+        m_s.ses.rollbackRetaining();
+        m_context = {};
+        m_s.messages.warning(kUyari,
+                             changed.notice(QStringLiteral("Bu epikriz")) + QStringLiteral(" Ekranı yeniden açınız."));
+        return false;
     }
     emit visitOpened(m_context); // A.9: the prescription tab loads here
     emit focusRequested(Focus::ProtokolNo);
@@ -159,6 +172,7 @@ void FicdkodgirisLogic::openEpikriz(const QVariant& doktorno, const QVariant& pr
     tepikriz1.setParam(QStringLiteral("hastasira"), m_context.hastasira);
     tepikriz1.setParam(QStringLiteral("doktorno"), doktorno);
     tepikriz1.open();
+    m_epikrizStamp = tepikriz1.isEmpty() ? 0 : core::stampValue(tepikriz1.value(core::kStampCounter));
     if (!tepikriz1.isEmpty()) {
         keepBaseline();
         return;
@@ -382,6 +396,18 @@ bool FicdkodgirisLogic::postEpikriz()
         return true;
     try {
         return tepikriz1.post();
+    } catch (const core::ChangedElsewhere& changed) {
+        // The row lock taken for the comparison goes with the undo.
+        m_s.ses.rollbackRetaining();
+        if (m_s.messages.confirm(QStringLiteral("Kayıt Değişmiş"), changed.question(QStringLiteral("Bu epikriz")),
+                                 ui::MessageIcon::Warning)) {
+            try {
+                openEpikriz(tepikriz1.oldValue(E::DOKTORNO), tepikriz1.oldValue(E::DOKTORNO));
+            } catch (const db::DbError& e) {
+                ui::showDatabaseFailure(m_s.messages, e, QStringLiteral("Epikriz yeniden yüklenemedi."));
+            }
+        }
+        return false; // declined: what was typed stays, unsaved
     } catch (const db::DbError& e) {
         ui::showDatabaseFailure(m_s.messages, e, QStringLiteral("Epikriz kaydedilemedi."));
         return false;
@@ -550,6 +576,16 @@ bool FicdkodgirisLogic::protokolEkle(soap::CallMonitor* monitor)
     }
     if (answer.startsWith(QLatin1Char('#'))) {
         m_s.messages.warning(kUyari, answer);
+        return false;
+    }
+    // The number was stored in the row by this workstation: no change of another's.
+    try {
+        const qint64 now = core::readStamp(m_s.ses, E::kTable, {E::HASTASIRA, E::DOKTORNO},
+                                           {tepikriz1.value(E::HASTASIRA), tepikriz1.value(E::DOKTORNO)});
+        if (now == m_epikrizStamp + 1)
+            m_epikrizStamp = now;
+    } catch (const db::DbError& e) {
+        ui::showDatabaseFailure(m_s.messages, e, QStringLiteral("Epikriz okunamadı."));
         return false;
     }
     tepikriz1.setValue(E::ONLINEPRT, answer);

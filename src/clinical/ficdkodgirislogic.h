@@ -124,6 +124,7 @@ private:
     bool m_invoiced = false;
     QString m_caption;
     int m_retryFloor = 0;
+    qint64 m_epikrizStamp = 0; // the epikriz row's change counter as this workstation last saw it
     QHash<QString, QVariant>
         m_baseline; // the typed columns as last read or stored // a key conflict asks for a number above this
 };

@@ -20,6 +20,7 @@ inline constexpr const char* kEpikrizSelect =
     "select HASTASIRA, SIKAYETI, HIKAYESI, OZGECMIS, SOYGECMIS, FIZIKMUAYENE, LABACIKLAMA, RADACIKLAMA, EKGACIKLAMA, "
     "ISTISNAIDURUM,GOZ, TABURCUDURUM, YNOT, DOKTORNO, PROTOKOLNO, "
     "MYDURUM,AMELIYATLAR,ANESTEZI,TIBBIMALZEMELER,KANBILESEN,ILACACIKLAMA,eskiynot,onlineprt, "
+    "DEGSAYAC, DEGKULADI, DEGZAMAN, "
     "(select yatanprotokolno from hastakabul l where l.hastasira=Z.hastasira) yatanprotokolno, "
     "(select (select servisadi from tservis where servisno=r.servisno) from tdoktor r where r.doktorno=z.doktorno) "
     "servis from epikriz z where hastasira=:hastasira and doktorno=:doktorno";

@@ -1,5 +1,7 @@
 #include "src/core/session.h"
 #include "fields.h"
+#include "src/core/changestamp.h"
+#include "src/platform/db/dberror.h"
 #include "src/platform/ui/messageservice.h"
 
 namespace core {
@@ -12,6 +14,22 @@ Session::Session(ui::MessageService& messages_, QObject* parent)
     tkullanici.setObjectName(QStringLiteral("tkullanici"));
     thaklar.setObjectName(QStringLiteral("thaklar"));
     thaklar.setSelectSql(QStringLiteral("select * from kullanicihak where kulno=:kulno"));
+    // A new connection (a reconnect) stamps the changes of the user still logged in.
+    connect(&dbase, &db::Database::connected, this, [this] {
+        if (m_loggedIn)
+            stampChangesAs(kuladi());
+    });
+}
+
+void Session::stampChangesAs(const QString& kuladi)
+{
+    // Without the name the triggers stamp the database account instead: worth
+    // no refusal of a login.
+    try {
+        if (dbase.isConnected())
+            setStampUser(ses, kuladi);
+    } catch (const db::DbError&) {
+    }
 }
 
 Session::~Session() { dbase.disconnect(); }
@@ -21,6 +39,7 @@ void Session::setLoggedIn(bool on)
     if (m_loggedIn == on)
         return;
     m_loggedIn = on;
+    stampChangesAs(on ? kuladi() : QString());
     emit loginChanged(on);
 }
 

@@ -51,6 +51,8 @@ signals:
 private:
     friend class FgirisLogic;
     void setLoggedIn(bool on);
+    // Names the program user the database stamps this connection's changes with.
+    void stampChangesAs(const QString& kuladi);
     QVariant userField(const QString& name) const;
     bool m_loggedIn = false;
 };

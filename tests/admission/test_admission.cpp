@@ -1093,7 +1093,7 @@ private slots:
         QCOMPARE(r.focused(), r.fhasta->hnoEdit());
         key(Qt::Key_Down);
         QCOMPARE(r.focused(), r.ed("HTCKIMLIK"));
-        type("12345 678901");
+        type("12345 678950"); // a number passing its check digits: no warning
         key(Qt::Key_Down);
         QCOMPARE(r.focused(), r.ed("HSOYAD"));
         type(QStringLiteral("şahin"));
@@ -1120,8 +1120,29 @@ private slots:
         QCOMPARE(r.scalar("select hsoyad || ' ' || had from hastakabul where hastasira = 81").toString(),
                  QStringLiteral("ŞAHİN GÜLİZAR"));
         QCOMPARE(r.scalar("select htckimlik from lhasta where hastano = 41").toString(),
-                 QStringLiteral("12345 678901"));
+                 QStringLiteral("12345 678950"));
         QCOMPARE(r.scalar("select hcinsiyet from hastakabul where hastasira = 81").toString(), QStringLiteral("B"));
+    }
+
+    // Leaving a wrong identity number or an impossible birth date warns and keeps the value.
+    void leavingAWrongIdentityNumberOrBirthDateWarns()
+    {
+        Reception r(fresh());
+        r.show();
+        r.ed("HTCKIMLIK")->setFocus();
+        type("12345 678901");
+        key(Qt::Key_Down);
+        QCOMPARE(r.focused(), r.ed("HSOYAD"));
+        QCOMPARE(r.msg.shown().size(), 1);
+        QVERIFY2(r.msg.last().text.contains("kontrol haneleri"), qPrintable(r.msg.last().text));
+        QCOMPARE(r.fhasta->logic().visit("HTCKIMLIK").toString(), QStringLiteral("12345 678901"));
+        r.ed("HDOGTAR")->setFocus();
+        QTest::keyClick(r.ed("HDOGTAR"), Qt::Key_Home);
+        type(QDate::currentDate().addYears(1).toString("ddMMyyyy"));
+        r.ed("HBABAADI")->setFocus();
+        QCOMPARE(r.msg.shown().size(), 2);
+        QVERIFY2(r.msg.last().text.contains("bugünden sonra"), qPrintable(r.msg.last().text));
+        QCOMPARE(r.fhasta->logic().visit("HDOGTAR").toDate(), QDate::currentDate().addYears(1));
     }
 
     void aFailedCheckFocusesItsField()

@@ -7,6 +7,7 @@
 #include "tools/bench/cataloguebench.h"
 #include "tools/bench/appointmentbench.h"
 #include "tools/bench/datalayerbench.h"
+#include "tools/bench/duplicatebench.h"
 #include "tools/bench/listsbench.h"
 #include "src/platform/db/programaccount.h"
 #include "tools/bench/patientbench.h"
@@ -101,6 +102,16 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    // The duplicate check works on the admission figures' database; asked for alone, nothing else is built.
+    if (!only.isEmpty() && QStringLiteral("duplicates").contains(only)) {
+        try {
+            runDuplicateBench(out, dir, runs);
+        } catch (const db::DbError& e) {
+            QTextStream(stderr) << e.message() << "\n";
+            return 1;
+        }
+        return 0;
+    }
     // The appointments have a database of their own.
     if (wanted(QStringLiteral("appointments"))) {
         try {
@@ -140,6 +151,8 @@ int main(int argc, char** argv)
             report(out, lookup, median(runs, [&] { return benchLookups(dataLayerDb, lookups, visits); }));
         if (wanted(QStringLiteral("admission")))
             runAdmissionBench(out, dir, runs);
+        if (wanted(QStringLiteral("duplicates")))
+            runDuplicateBench(out, dir, runs);
         if (wanted(QStringLiteral("patients")))
             runPatientBench(out, dir, runs);
         if (wanted(QStringLiteral("protocol")))

@@ -336,6 +336,7 @@ void Fhasta::connectEvents()
     connect(m_hno, &QLineEdit::textEdited, &m_logic, &FhastaLogic::setHno);
     ui::onFocusOut(m_hno, [this] { m_logic.hnoLeft(); });
     ui::onFocusOut(editor(fields::HASTAKABUL::HTCKIMLIK), [this] { m_logic.tcLeft(); });
+    ui::onFocusOut(editor(fields::HASTAKABUL::HDOGTAR), [this] { m_logic.birthDateLeft(); });
     ui::onFocusOut(editor(fields::HASTAKABUL::SERVISNO), [this] { m_logic.servisLeft(); });
     auto* il = static_cast<QComboBox*>(editor(fields::HASTAKABUL::HIL));
     connect(il, &QComboBox::activated, this, [this] { m_logic.ilChosen(); });

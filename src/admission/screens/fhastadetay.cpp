@@ -2,6 +2,7 @@
 #include "src/core/session.h"
 #include "src/platform/ui/dbeditors.h"
 #include "src/platform/ui/form.h"
+#include "src/platform/ui/keypreview.h"
 #include "src/platform/ui/screennames.h"
 #include "fields.h"
 #include "src/platform/ui/screenregistry.h"
@@ -65,6 +66,8 @@ Fhastadetay::Fhastadetay(core::Session& session, QWidget* parent)
         });
     layOut({formLayout()}, {kaydet, kapat});
     connect(editorAs<QComboBox>(P::HIL), &QComboBox::activated, &m_logic, &FhastadetayLogic::ilChosen);
+    ui::onFocusOut(editor(P::HTCKIMLIK), [this] { m_logic.tcLeft(); });
+    ui::onFocusOut(editor(P::HDOGTAR), [this] { m_logic.birthDateLeft(); });
 }
 
 void Fhastadetay::formShow()
