@@ -47,11 +47,11 @@ public:
 
     // The printed rows: the result with totals and the possible amount
     // (KURFIYAT × the two quantities); a zero quantity stays empty.
-    std::unique_ptr<report::MemoryTable> printRows() const;
+    std::unique_ptr<report::MemoryTable> printRows(const Progress& progress);
     report::Layout layout() const;
     static const QVector<report::ExportColumn>& exportColumns();
     // "Xml Kaydet": the printed rows and their totals to a workbook.
-    bool exportTo(const QString& path, report::SpreadsheetKind kind, QString* error, QString* detail) const;
+    bool exportTo(const QString& path, report::SpreadsheetKind kind, QString* error, QString* detail);
 
 signals:
     void filterChanged();
