@@ -4,20 +4,8 @@
 // the filtered service lines, the number of visits found and the printed report.
 #include "src/lists/servicegrouping.h"
 #include "src/lists/servicereportfilter.h"
-#include "src/platform/db/dataset.h"
-#include "src/platform/db/decimal.h"
-#include "src/platform/report/layout.h"
-#include <QObject>
-#include <memory>
 #include <optional>
 #include <vector>
-
-namespace core {
-class Session;
-}
-namespace report {
-class MemoryTable;
-}
 
 namespace lists {
 

@@ -4,18 +4,7 @@
 // service lines, a possible amount at the institution list price, the printed
 // report and its workbook ("Xml Kaydet").
 #include "src/lists/servicereportfilter.h"
-#include "src/platform/db/dataset.h"
-#include "src/platform/report/layout.h"
 #include "src/platform/report/spreadsheet.h"
-#include <QObject>
-#include <memory>
-
-namespace core {
-class Session;
-}
-namespace report {
-class MemoryTable;
-}
 
 namespace lists {
 

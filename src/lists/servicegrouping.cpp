@@ -24,12 +24,9 @@ bool groupColumnOf(int gridColumn, GroupColumn* out)
 QString groupColumnTitle(GroupColumn c)
 {
     switch (c) {
-    case GroupColumn::GelisSira:
-        return QStringLiteral("Geliş Sıra");
-    case GroupColumn::AdSoyad:
-        return QStringLiteral("Ad Soyad");
-    case GroupColumn::HizmetKod:
-        return QStringLiteral("Hizmet Kod");
+    case GroupColumn::GelisSira: return QStringLiteral("Geliş Sıra");
+    case GroupColumn::AdSoyad: return QStringLiteral("Ad Soyad");
+    case GroupColumn::HizmetKod: return QStringLiteral("Hizmet Kod");
     }
     return {};
 }
@@ -45,12 +42,9 @@ namespace {
 QVariant keyOf(const ServiceRow& r, GroupColumn c)
 {
     switch (c) {
-    case GroupColumn::GelisSira:
-        return r.sira;
-    case GroupColumn::AdSoyad:
-        return r.adsoy;
-    case GroupColumn::HizmetKod:
-        return r.kod;
+    case GroupColumn::GelisSira: return r.sira;
+    case GroupColumn::AdSoyad: return r.adsoy;
+    case GroupColumn::HizmetKod: return r.kod;
     }
     return {};
 }
@@ -93,12 +87,9 @@ private:
     bool less(GroupColumn c, const ServiceRow& a, const ServiceRow& b) const
     {
         switch (c) {
-        case GroupColumn::GelisSira:
-            return a.sira < b.sira;
-        case GroupColumn::AdSoyad:
-            return m_names.compare(a.adsoy, b.adsoy) < 0;
-        case GroupColumn::HizmetKod:
-            return a.kod < b.kod;
+        case GroupColumn::GelisSira: return a.sira < b.sira;
+        case GroupColumn::AdSoyad: return m_names.compare(a.adsoy, b.adsoy) < 0;
+        case GroupColumn::HizmetKod: return a.kod < b.kod;
         }
         return false;
     }

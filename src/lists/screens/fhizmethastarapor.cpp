@@ -32,20 +32,22 @@ Fhizmethastarapor::Fhizmethastarapor(core::Session& session, QWidget* parent)
     auto* fieldsGrid = new QGridLayout;
     ui::Form& form = makeForm(nullptr, session.messages);
     using ui::Editor;
-    form.addRows(
-        fieldsGrid,
-        {grupRow(m_logic.thizmetgrup), turRow(session),
-         hizmetRow(new ServiceChooser(m_logic.thizmetliste, ServiceChooser::Mode::NameFirstTyped, this)),
-         {.caption = QStringLiteral("Doktor"),
-          .kind = Editor::Lookup,
-          .lookup = {&m_logic.tdoktor, fields::TDOKTOR::DOKTORNO, kDoktorAd},
-          .name = kDoktor},
-         {.caption = QStringLiteral("Geliş Tipi"),
-          .kind = Editor::Combo,
-          .items = FhizmethastaraporLogic::gelisTipleri(),
-          .name = kGeltip},
-         ameliyatRow(), tar1Row(), tar2Row()},
-        2);
+    form.addRows(fieldsGrid,
+                 {grupRow(m_logic.thizmetgrup),
+                  turRow(session),
+                  hizmetRow(new ServiceChooser(m_logic.thizmetliste, ServiceChooser::Mode::NameFirstTyped, this)),
+                  {.caption = QStringLiteral("Doktor"),
+                   .kind = Editor::Lookup,
+                   .lookup = {&m_logic.tdoktor, fields::TDOKTOR::DOKTORNO, kDoktorAd},
+                   .name = kDoktor},
+                  {.caption = QStringLiteral("Geliş Tipi"),
+                   .kind = Editor::Combo,
+                   .items = FhizmethastaraporLogic::gelisTipleri(),
+                   .name = kGeltip},
+                  ameliyatRow(),
+                  tar1Row(),
+                  tar2Row()},
+                 2);
 
     m_grid = new ui::DatasetGrid(m_logic.trapor, this);
     m_grid->setObjectName(QStringLiteral("grapor"));
@@ -60,11 +62,11 @@ Fhizmethastarapor::Fhizmethastarapor(core::Session& session, QWidget* parent)
                         numberColumn(kVezneFiyat, QStringLiteral("Vezne Top."), kAmount)});
     prepareGrid(m_grid);
     m_groupBox = new GroupDropBox(m_grid->view()->horizontalHeader(), this);
-    m_tree = new GroupedServiceTree({QStringLiteral("Geliş Sıra"), QStringLiteral("Ad Soyad"),
-                                     QStringLiteral("Hizmet Kod"), QStringLiteral("Hizmet Adı"),
-                                     QStringLiteral("K. Adet"), QStringLiteral("Kurum Top."), QStringLiteral("V. Adet"),
-                                     QStringLiteral("Vezne Top.")},
-                                    this);
+    m_tree =
+        new GroupedServiceTree({QStringLiteral("Geliş Sıra"), QStringLiteral("Ad Soyad"), QStringLiteral("Hizmet Kod"),
+                                QStringLiteral("Hizmet Adı"), QStringLiteral("K. Adet"), QStringLiteral("Kurum Top."),
+                                QStringLiteral("V. Adet"), QStringLiteral("Vezne Top.")},
+                               this);
     m_tree->setColumnWidth(0, 220);
     m_tree->hide();
     // The totals come from one query over the same lines, so the grid need not read every row.
@@ -183,8 +185,9 @@ void Fhizmethastarapor::showTotals()
 void Fhizmethastarapor::yazdir()
 {
     if (m_logic.hasRows())
-        printList(this, m_s, QStringLiteral("hizmethastarapor"),
-                  [this](const Progress& step) { return m_logic.printRows(step); }, m_logic.layout());
+        printList(
+            this, m_s, QStringLiteral("hizmethastarapor"),
+            [this](const Progress& step) { return m_logic.printRows(step); }, m_logic.layout());
 }
 
 } // namespace lists

@@ -144,10 +144,9 @@ void putTotals(QTreeWidgetItem* item, const ServiceTotals& t, int firstNumber)
 {
     const auto count = ui::NumberFormat::parse(servicefields::kCount);
     const auto amount = ui::NumberFormat::parse(servicefields::kAmount);
-    const QString texts[] = {ui::formatDecimal(db::Decimal::fromInt(t.kurumAdet), count),
-                             ui::formatDecimal(t.kurumFiyat, amount),
-                             ui::formatDecimal(db::Decimal::fromInt(t.vezneAdet), count),
-                             ui::formatDecimal(t.vezneFiyat, amount)};
+    const QString texts[] = {
+        ui::formatDecimal(db::Decimal::fromInt(t.kurumAdet), count), ui::formatDecimal(t.kurumFiyat, amount),
+        ui::formatDecimal(db::Decimal::fromInt(t.vezneAdet), count), ui::formatDecimal(t.vezneFiyat, amount)};
     for (int i = 0; i < 4; ++i) {
         item->setText(firstNumber + i, texts[i]);
         item->setTextAlignment(firstNumber + i, Qt::AlignRight | Qt::AlignVCenter);

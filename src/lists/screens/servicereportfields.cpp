@@ -27,11 +27,11 @@ ui::FormRow grupRow(db::Dataset& thizmetgrup)
 
 ui::FormRow turRow(core::Session& session)
 {
-    return {.caption = QStringLiteral("Hizmet Grup Tür"),
-            .kind = ui::Editor::Lookup,
-            .lookup = {&session.fveriler.thizmetturgrup, fields::HIZMETTURGRUP::ALTTURNO,
-                       fields::HIZMETTURGRUP::ALTTURADI},
-            .name = kTur};
+    return {
+        .caption = QStringLiteral("Hizmet Grup Tür"),
+        .kind = ui::Editor::Lookup,
+        .lookup = {&session.fveriler.thizmetturgrup, fields::HIZMETTURGRUP::ALTTURNO, fields::HIZMETTURGRUP::ALTTURADI},
+        .name = kTur};
 }
 
 ui::FormRow hizmetRow(ServiceChooser* chooser)
@@ -41,7 +41,8 @@ ui::FormRow hizmetRow(ServiceChooser* chooser)
 
 ui::FormRow ameliyatRow()
 {
-    return {.caption = QString(), .kind = ui::Editor::Check, .boxText = QStringLiteral("Ameliyatlar"), .name = kAmeliyat};
+    return {
+        .caption = QString(), .kind = ui::Editor::Check, .boxText = QStringLiteral("Ameliyatlar"), .name = kAmeliyat};
 }
 
 ui::FormRow tar1Row() { return {.caption = QStringLiteral("İşlem Tarihi"), .kind = ui::Editor::Date, .name = kTar1}; }
