@@ -39,53 +39,28 @@ FhastagelislisteLogic::FhastagelislisteLogic(core::Session& session, QObject* pa
 BoundSql FhastagelislisteLogic::statement(const VisitFilter& f, QString* refusal)
 {
     BoundSql b;
-    QStringList where;
-    const QString hno = f.hno.trimmed();
-    if (!hno.isEmpty()) {
-        bool ok = false;
-        const qint64 n = hno.toLongLong(&ok);
-        if (!ok) {
-            *refusal = QStringLiteral("\"H. Kayıt No\" yalnız rakamlardan oluşmalıdır.");
-            return {};
-        }
-        where << QStringLiteral("e.hastano = :hno");
-        b.params.insert(QStringLiteral("hno"), n);
-    }
-    if (const qint64 sira = wholeNumber(f.prtno); sira > 0) {
-        where << QStringLiteral("e.hastasira = :prtno");
-        b.params.insert(QStringLiteral("prtno"), sira);
-    }
-    if (!f.tcno.isEmpty()) {
-        where << QStringLiteral("e.htckimlik = ") + textParam(QStringLiteral("tcno"));
-        b.params.insert(QStringLiteral("tcno"), f.tcno.left(250));
-    }
-    if (!f.soyad.isEmpty())
-        where << startsWith(QStringLiteral("e.hsoyad"), QStringLiteral("soyad"), f.soyad, b.params);
-    if (!f.ad.isEmpty())
-        where << startsWith(QStringLiteral("e.had"), QStringLiteral("ad"), f.ad, b.params);
+    Where where(b.params);
+    if (!where.patientNumber(QStringLiteral("e.hastano"), f.hno, refusal))
+        return {};
+    if (const qint64 sira = wholeNumber(f.prtno); sira > 0)
+        where.add(QStringLiteral("e.hastasira = :prtno"), {{QStringLiteral("prtno"), sira}});
+    where.equalsText(QStringLiteral("e.htckimlik"), QStringLiteral("tcno"), f.tcno);
+    where.startsWith(QStringLiteral("e.hsoyad"), QStringLiteral("soyad"), f.soyad);
+    where.startsWith(QStringLiteral("e.had"), QStringLiteral("ad"), f.ad);
     if (!f.poliklinik.isNull()) {
         // Visits with a service line of the clinic, whatever the visit's own clinic.
-        where << QStringLiteral(
-            "exists (select 1 from hastakabuldetay l where l.hastasira = e.hastasira and l.servisno = :pol)");
-        b.params.insert(QStringLiteral("pol"), f.poliklinik);
+        where.add(QStringLiteral(
+                      "exists (select 1 from hastakabuldetay l where l.hastasira = e.hastasira and l.servisno = :pol)"),
+                  {{QStringLiteral("pol"), f.poliklinik}});
     }
     if (const QString e = dateRangeError(f.tar1, f.tar2); !e.isEmpty()) {
         *refusal = e;
         return {};
     }
-    if (const QString d = dateCondition(QStringLiteral("e.hmuatar"), f.tar1, f.tar2, b.params); !d.isEmpty())
-        where << d;
-    b.sql = kSelect;
-    if (!where.isEmpty())
-        b.sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
-    if (f.tar1.isValid())
-        b.sql += kNewestFirst;
-    else if (!f.ad.isEmpty())
-        b.sql += QStringLiteral(" order by e.had");
-    else if (!f.soyad.isEmpty())
-        b.sql += QStringLiteral(" order by e.hsoyad");
-    else
-        b.sql += kNewestFirst;
+    where.dates(QStringLiteral("e.hmuatar"), f.tar1, f.tar2);
+    b.sql = kSelect + where.clause();
+    const QString byName = orderByName(QStringLiteral("e"), f.ad, f.soyad);
+    b.sql += f.tar1.isValid() || byName.isEmpty() ? kNewestFirst : byName;
     return b;
 }
 
@@ -107,31 +82,14 @@ void FhastagelislisteLogic::temizle()
 
 void FhastagelislisteLogic::openEmpty()
 {
-    try {
-        thastagelisliste.close();
-        thastagelisliste.setSelectSql(kSelect + QStringLiteral(" where e.hastasira < 0"));
-        thastagelisliste.open();
-    } catch (const db::DbError& e) {
-        ui::showDatabaseFailure(m_s.messages, e);
-    }
+    openEmptyResult(thastagelisliste, kSelect + QStringLiteral(" where e.hastasira < 0"), m_s.messages);
 }
 
 bool FhastagelislisteLogic::bul()
 {
     QString refusal;
-    const BoundSql b = statement(filter, &refusal);
-    if (b.sql.isEmpty()) {
-        m_s.messages.warning(kUyari, refusal);
-        return false;
-    }
-    try {
-        openWith(thastagelisliste, b);
-        return true;
-    } catch (const db::DbError& e) {
-        thastagelisliste.close();
-        ui::showDatabaseFailure(m_s.messages, e, QStringLiteral("Hasta gelişleri listelenemedi."));
-        return false;
-    }
+    return openSearch(thastagelisliste, statement(filter, &refusal), refusal, m_s.messages,
+                      QStringLiteral("Hasta gelişleri listelenemedi."));
 }
 
 bool FhastagelislisteLogic::hasRows() const { return thastagelisliste.isOpen() && thastagelisliste.currentRow() >= 0; }

@@ -93,35 +93,16 @@ BoundSql FhastakayitLogic::statement(const PatientFilter& f, QString* refusal)
 BoundSql FhastakayitLogic::statement(const PatientFilter& f, QString* refusal, const QString& columns)
 {
     BoundSql b;
-    QStringList where;
-    auto text = [&](const QString& column, const QString& name, const QString& value) {
-        if (value.isEmpty())
-            return;
-        where << QStringLiteral("%1 = %2").arg(column, textParam(name));
-        b.params.insert(name, value.left(250));
-    };
-    const QString hno = f.hno.trimmed();
-    if (!hno.isEmpty()) {
-        bool ok = false;
-        const qint64 n = hno.toLongLong(&ok);
-        if (!ok) {
-            *refusal = QStringLiteral("\"H. Kayıt No\" yalnız rakamlardan oluşmalıdır.");
-            return {};
-        }
-        where << QStringLiteral("L.hastano = :hno");
-        b.params.insert(QStringLiteral("hno"), n);
-    }
-    text(QStringLiteral("L.htckimlik"), QStringLiteral("tcno"), f.tcno);
-    if (!f.soyad.isEmpty())
-        where << startsWith(QStringLiteral("L.hsoyad"), QStringLiteral("soyad"), f.soyad, b.params);
-    if (!f.ad.isEmpty())
-        where << startsWith(QStringLiteral("L.had"), QStringLiteral("ad"), f.ad, b.params);
-    text(QStringLiteral("L.hsicilno"), QStringLiteral("sicil"), f.sicil);
-    text(QStringLiteral("L.hserino"), QStringLiteral("seri"), f.seri);
-    if (!f.kurum.isNull()) {
-        where << QStringLiteral("L.kurumno = :kurum");
-        b.params.insert(QStringLiteral("kurum"), f.kurum);
-    }
+    Where where(b.params);
+    if (!where.patientNumber(QStringLiteral("L.hastano"), f.hno, refusal))
+        return {};
+    where.equalsText(QStringLiteral("L.htckimlik"), QStringLiteral("tcno"), f.tcno);
+    where.startsWith(QStringLiteral("L.hsoyad"), QStringLiteral("soyad"), f.soyad);
+    where.startsWith(QStringLiteral("L.had"), QStringLiteral("ad"), f.ad);
+    where.equalsText(QStringLiteral("L.hsicilno"), QStringLiteral("sicil"), f.sicil);
+    where.equalsText(QStringLiteral("L.hserino"), QStringLiteral("seri"), f.seri);
+    if (!f.kurum.isNull())
+        where.add(QStringLiteral("L.kurumno = :kurum"), {{QStringLiteral("kurum"), f.kurum}});
     QString from = QStringLiteral(" from LHASTA L");
     if (!f.kurumgrup.isNull()) {
         // Read from the group's institutions, each through the patients' institution index.
@@ -129,26 +110,14 @@ BoundSql FhastakayitLogic::statement(const PatientFilter& f, QString* refusal, c
                                "and exists (select 1 from TKURUMGRUP K where K.KURUMGRUPNO = :kurumgrup)");
         b.params.insert(QStringLiteral("kurumgrup"), f.kurumgrup);
     }
-    b.sql = QStringLiteral("select ") + columns + from;
-    if (!where.isEmpty())
-        b.sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
-    if (!f.ad.isEmpty())
-        b.sql += QStringLiteral(" order by L.had");
-    else if (!f.soyad.isEmpty())
-        b.sql += QStringLiteral(" order by L.hsoyad");
+    b.sql =
+        QStringLiteral("select ") + columns + from + where.clause() + orderByName(QStringLiteral("L"), f.ad, f.soyad);
     return b;
 }
 
 void FhastakayitLogic::formShow()
 {
-    try {
-        for (db::Dataset* ds : {&tkurum, &tkurumgrup}) {
-            ds->close();
-            ds->open();
-        }
-    } catch (const db::DbError& e) {
-        ui::showDatabaseFailure(m_s.messages, e, QStringLiteral("Kurum listeleri okunamadı."));
-    }
+    reopenLists({&tkurum, &tkurumgrup}, m_s.messages, QStringLiteral("Kurum listeleri okunamadı."));
     emit filterChanged();
     openEmpty();
 }
@@ -164,35 +133,21 @@ void FhastakayitLogic::temizle()
 void FhastakayitLogic::openEmpty()
 {
     m_lastSearched = false;
-    try {
-        thasta.close();
-        thasta.setSelectSql(QStringLiteral("select ") + kColumns
-                            + QStringLiteral(" from LHASTA L where L.hastano < 0"));
-        thasta.open();
-    } catch (const db::DbError& e) {
-        ui::showDatabaseFailure(m_s.messages, e);
-    }
+    openEmptyResult(thasta, QStringLiteral("select ") + kColumns + QStringLiteral(" from LHASTA L where L.hastano < 0"),
+                    m_s.messages);
 }
 
 bool FhastakayitLogic::bul()
 {
     QString refusal;
-    const BoundSql b = statement(filter, &refusal);
-    if (b.sql.isEmpty()) {
-        m_s.messages.warning(QStringLiteral("Uyarı"), refusal);
+    if (!openSearch(thasta, statement(filter, &refusal), refusal, m_s.messages,
+                    QStringLiteral("Hasta listesi açılamadı."))) {
+        m_lastSearched = m_lastSearched && thasta.isOpen(); // a refused filter leaves the last list shown
         return false;
     }
-    try {
-        openWith(thasta, b);
-        m_searched = filter;
-        m_lastSearched = true;
-        return true;
-    } catch (const db::DbError& e) {
-        thasta.close();
-        m_lastSearched = false;
-        ui::showDatabaseFailure(m_s.messages, e, QStringLiteral("Hasta listesi açılamadı."));
-        return false;
-    }
+    m_searched = filter;
+    m_lastSearched = true;
+    return true;
 }
 
 bool FhastakayitLogic::hasRows() const { return thasta.isOpen() && thasta.currentRow() >= 0; }

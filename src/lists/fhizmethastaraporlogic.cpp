@@ -99,14 +99,7 @@ void FhizmethastaraporLogic::formShow()
     m_hsayi.clear();
     m_totals = {};
     emit filterChanged();
-    try {
-        for (db::Dataset* ds : {&tdoktor, &thizmetgrup, &thizmetliste}) {
-            ds->close();
-            ds->open();
-        }
-    } catch (const db::DbError& e) {
-        ui::showDatabaseFailure(m_s.messages, e, QStringLiteral("Seçim listeleri okunamadı."));
-    }
+    reopenLists({&tdoktor, &thizmetgrup, &thizmetliste}, m_s.messages, QStringLiteral("Seçim listeleri okunamadı."));
     openEmpty();
 }
 
@@ -126,35 +119,24 @@ void FhizmethastaraporLogic::temizle()
 void FhizmethastaraporLogic::openEmpty()
 {
     m_last = {};
-    try {
-        trapor.close();
-        trapor.setSelectSql(kSelect + kFrom + QStringLiteral(" and y.hastasira < 0") + kGroup);
-        trapor.open();
-    } catch (const db::DbError& e) {
-        ui::showDatabaseFailure(m_s.messages, e);
-    }
+    openEmptyResult(trapor, kSelect + kFrom + QStringLiteral(" and y.hastasira < 0") + kGroup, m_s.messages);
 }
 
 bool FhizmethastaraporLogic::bul()
 {
     QString refusal;
     const BoundSql b = statement(filter, &refusal);
-    if (b.sql.isEmpty()) {
-        m_s.messages.warning(QStringLiteral("Uyarı"), refusal);
+    if (!b.sql.isEmpty()) {
+        m_hsayi.clear();
+        m_totals = {};
+    }
+    if (!openSearch(trapor, b, refusal, m_s.messages, QStringLiteral("Hizmet / hasta raporu hazırlanamadı."))) {
+        if (!trapor.isOpen())
+            m_last = {};
         return false;
     }
-    m_hsayi.clear();
-    m_totals = {};
-    try {
-        openWith(trapor, b);
-        m_last = b;
-        return true;
-    } catch (const db::DbError& e) {
-        trapor.close();
-        m_last = {};
-        ui::showDatabaseFailure(m_s.messages, e, QStringLiteral("Hizmet / hasta raporu hazırlanamadı."));
-        return false;
-    }
+    m_last = b;
+    return true;
 }
 
 bool FhizmethastaraporLogic::summarize()
@@ -182,34 +164,44 @@ bool FhizmethastaraporLogic::summarize()
 
 bool FhizmethastaraporLogic::hasRows() const { return trapor.isOpen() && !trapor.isEmpty(); }
 
-std::unique_ptr<report::MemoryTable> FhizmethastaraporLogic::printRows(const Progress& progress)
+std::optional<std::vector<ServiceRow>> FhizmethastaraporLogic::allRows(const Progress& progress)
 {
-    auto table = std::make_unique<report::MemoryTable>(QStringList{H::HASTASIRA, kAdSoy, D::HHIZMETKOD, D::HIZMETADI,
-                                                                   kKurumAdet, kKurumFiyat, kVezneAdet, kVezneFiyat,
-                                                                   kToplamAdet, kToplamTutar});
+    std::vector<ServiceRow> rows;
     if (!trapor.isOpen())
-        return table;
+        return rows;
     try {
         if (!fetchAllRows(trapor, progress))
-            return nullptr;
+            return std::nullopt;
     } catch (const db::DbError& e) {
         ui::showDatabaseFailure(m_s.messages, e, QStringLiteral("Rapor okunamadı."));
-        return nullptr;
+        return std::nullopt;
     }
     const int sira = trapor.fieldIndex(H::HASTASIRA), adsoy = trapor.fieldIndex(kAdSoy),
               kod = trapor.fieldIndex(D::HHIZMETKOD), ad = trapor.fieldIndex(D::HIZMETADI),
               kadet = trapor.fieldIndex(kKurumAdet), kfiyat = trapor.fieldIndex(kKurumFiyat),
               vadet = trapor.fieldIndex(kVezneAdet), vfiyat = trapor.fieldIndex(kVezneFiyat);
-    table->reserve(trapor.rowCount());
-    for (int r = 0; r < trapor.rowCount(); ++r) {
-        const qint64 ka = trapor.valueAt(r, kadet).toLongLong();
-        const qint64 va = trapor.valueAt(r, vadet).toLongLong();
-        const db::Decimal kf = ui::toDecimal(trapor.valueAt(r, kfiyat));
-        const db::Decimal vf = ui::toDecimal(trapor.valueAt(r, vfiyat));
-        table->addRow({trapor.valueAt(r, sira), trapor.valueAt(r, adsoy), trapor.valueAt(r, kod), trapor.valueAt(r, ad),
-                       ka, QVariant::fromValue(kf), va, QVariant::fromValue(vf), ka + va,
-                       QVariant::fromValue(kf + vf)});
-    }
+    rows.reserve(size_t(trapor.rowCount()));
+    for (int r = 0; r < trapor.rowCount(); ++r)
+        rows.push_back({trapor.valueAt(r, sira).toLongLong(), trapor.valueAt(r, adsoy).toString(),
+                        trapor.valueAt(r, kod).toString(), trapor.valueAt(r, ad).toString(),
+                        trapor.valueAt(r, kadet).toLongLong(), trapor.valueAt(r, vadet).toLongLong(),
+                        ui::toDecimal(trapor.valueAt(r, kfiyat)), ui::toDecimal(trapor.valueAt(r, vfiyat))});
+    return rows;
+}
+
+std::unique_ptr<report::MemoryTable> FhizmethastaraporLogic::printRows(const Progress& progress)
+{
+    const std::optional<std::vector<ServiceRow>> rows = allRows(progress);
+    if (!rows)
+        return nullptr;
+    auto table = std::make_unique<report::MemoryTable>(QStringList{H::HASTASIRA, kAdSoy, D::HHIZMETKOD, D::HIZMETADI,
+                                                                   kKurumAdet, kKurumFiyat, kVezneAdet, kVezneFiyat,
+                                                                   kToplamAdet, kToplamTutar});
+    table->reserve(int(rows->size()));
+    for (const ServiceRow& r : *rows)
+        table->addRow({r.sira, r.adsoy, r.kod, r.ad, r.kurumAdet, QVariant::fromValue(r.kurumFiyat), r.vezneAdet,
+                       QVariant::fromValue(r.vezneFiyat), r.kurumAdet + r.vezneAdet,
+                       QVariant::fromValue(r.kurumFiyat + r.vezneFiyat)});
     return table;
 }
 

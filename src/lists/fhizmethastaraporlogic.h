@@ -2,27 +2,12 @@
 // The service/patient report fhizmethastarapor ("Hizmet / Hasta Raporu"): per
 // visit and service the institution and cash-desk quantities and amounts of
 // the filtered service lines, the number of visits found and the printed report.
+#include "src/lists/servicegrouping.h"
 #include "src/lists/servicereportfilter.h"
-#include "src/platform/db/dataset.h"
-#include "src/platform/db/decimal.h"
-#include "src/platform/report/layout.h"
-#include <QObject>
-#include <memory>
-
-namespace core {
-class Session;
-}
-namespace report {
-class MemoryTable;
-}
+#include <optional>
+#include <vector>
 
 namespace lists {
-
-// The four sums of the report's number columns over every row.
-struct ServiceTotals {
-    qint64 kurumAdet = 0, vezneAdet = 0;
-    db::Decimal kurumFiyat, vezneFiyat;
-};
 
 class FhizmethastaraporLogic : public QObject {
     Q_OBJECT
@@ -54,6 +39,9 @@ public:
     const ServiceTotals& totals() const { return m_totals; }
     QString title() const { return raporBaslik(filter.tar1, filter.tar2); }
 
+    // Every row of the result, read to its end; empty when the progress callback
+    // stopped it or the rows could not be read (then after a message).
+    std::optional<std::vector<ServiceRow>> allRows(const Progress& progress);
     // Every row for the printed report; null when the progress callback stopped it.
     std::unique_ptr<report::MemoryTable> printRows(const Progress& progress);
     report::Layout layout() const;

@@ -62,14 +62,7 @@ void FhizmetraporLogic::formShow()
     filter = ServiceFilter();
     filter.kurumgrup = kurumgrup;
     emit filterChanged();
-    try {
-        for (db::Dataset* ds : {&thizmetgrup, &thizmetliste, &tkurumgrup}) {
-            ds->close();
-            ds->open();
-        }
-    } catch (const db::DbError& e) {
-        ui::showDatabaseFailure(m_s.messages, e, QStringLiteral("Seçim listeleri okunamadı."));
-    }
+    reopenLists({&thizmetgrup, &thizmetliste, &tkurumgrup}, m_s.messages, QStringLiteral("Seçim listeleri okunamadı."));
     openEmpty();
 }
 
@@ -88,44 +81,33 @@ void FhizmetraporLogic::temizle()
 
 void FhizmetraporLogic::openEmpty()
 {
-    try {
-        trapor.close();
-        trapor.setSelectSql(kSelect + QStringLiteral(" and y.hastasira < 0") + kGroup);
-        trapor.open();
-    } catch (const db::DbError& e) {
-        ui::showDatabaseFailure(m_s.messages, e);
-    }
+    openEmptyResult(trapor, kSelect + QStringLiteral(" and y.hastasira < 0") + kGroup, m_s.messages);
 }
 
 bool FhizmetraporLogic::bul()
 {
     QString refusal;
-    const BoundSql b = statement(filter, &refusal);
-    if (b.sql.isEmpty()) {
-        m_s.messages.warning(QStringLiteral("Uyarı"), refusal);
-        return false;
-    }
-    try {
-        openWith(trapor, b);
-        return true;
-    } catch (const db::DbError& e) {
-        trapor.close();
-        ui::showDatabaseFailure(m_s.messages, e, QStringLiteral("Hizmet raporu hazırlanamadı."));
-        return false;
-    }
+    return openSearch(trapor, statement(filter, &refusal), refusal, m_s.messages,
+                      QStringLiteral("Hizmet raporu hazırlanamadı."));
 }
 
 bool FhizmetraporLogic::hasRows() const { return trapor.isOpen() && !trapor.isEmpty(); }
 
-std::unique_ptr<report::MemoryTable> FhizmetraporLogic::printRows() const
+std::unique_ptr<report::MemoryTable> FhizmetraporLogic::printRows(const Progress& progress)
 {
     auto table = std::make_unique<report::MemoryTable>(QStringList{D::HHIZMETKOD, D::HIZMETADI, kKurumAdet, kKurumFiyat,
                                                                    kVezneAdet, kVezneFiyat, kToplamAdet, kToplamTutar,
                                                                    kOlasiTutar});
     if (!trapor.isOpen())
         return table;
-    auto& ds = const_cast<db::Dataset&>(trapor);
-    ds.fetchAll();
+    db::Dataset& ds = trapor;
+    try {
+        if (!fetchAllRows(ds, progress))
+            return nullptr;
+    } catch (const db::DbError& e) {
+        ui::showDatabaseFailure(m_s.messages, e, QStringLiteral("Rapor okunamadı."));
+        return nullptr;
+    }
     const int kod = ds.fieldIndex(D::HHIZMETKOD), ad = ds.fieldIndex(D::HIZMETADI), kadet = ds.fieldIndex(kKurumAdet),
               kfiyat = ds.fieldIndex(kKurumFiyat), vadet = ds.fieldIndex(kVezneAdet),
               vfiyat = ds.fieldIndex(kVezneFiyat), liste = ds.fieldIndex(kKurFiyat);
@@ -170,10 +152,13 @@ const QVector<report::ExportColumn>& FhizmetraporLogic::exportColumns()
     return columns;
 }
 
-bool FhizmetraporLogic::exportTo(const QString& path, report::SpreadsheetKind kind, QString* error,
-                                 QString* detail) const
+bool FhizmetraporLogic::exportTo(const QString& path, report::SpreadsheetKind kind, QString* error, QString* detail)
 {
-    std::unique_ptr<report::MemoryTable> rows = printRows();
+    std::unique_ptr<report::MemoryTable> rows = printRows({});
+    if (!rows) {
+        *error = QStringLiteral("Rapor okunamadı; dosya yazılmadı.");
+        return false;
+    }
     // The report's summary line: the sums of every number column.
     QVector<QVariant> sums{QStringLiteral("Toplamlar"), QVariant()};
     for (int c = 2; c < rows->columnCount(); ++c) {

@@ -4,18 +4,7 @@
 // service lines, a possible amount at the institution list price, the printed
 // report and its workbook ("Xml Kaydet").
 #include "src/lists/servicereportfilter.h"
-#include "src/platform/db/dataset.h"
-#include "src/platform/report/layout.h"
 #include "src/platform/report/spreadsheet.h"
-#include <QObject>
-#include <memory>
-
-namespace core {
-class Session;
-}
-namespace report {
-class MemoryTable;
-}
 
 namespace lists {
 
@@ -47,11 +36,11 @@ public:
 
     // The printed rows: the result with totals and the possible amount
     // (KURFIYAT × the two quantities); a zero quantity stays empty.
-    std::unique_ptr<report::MemoryTable> printRows() const;
+    std::unique_ptr<report::MemoryTable> printRows(const Progress& progress);
     report::Layout layout() const;
     static const QVector<report::ExportColumn>& exportColumns();
     // "Xml Kaydet": the printed rows and their totals to a workbook.
-    bool exportTo(const QString& path, report::SpreadsheetKind kind, QString* error, QString* detail) const;
+    bool exportTo(const QString& path, report::SpreadsheetKind kind, QString* error, QString* detail);
 
 signals:
     void filterChanged();

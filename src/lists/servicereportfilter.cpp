@@ -8,40 +8,30 @@ QString serviceConditions(const ServiceFilter& f, QVariantHash& params, QString*
         *refusal = e;
         return {};
     }
-    QString c;
-    if (!f.hizmet.isEmpty()) {
-        c += QStringLiteral(" and y.hhizmetkod = ") + textParam(QStringLiteral("hizmet"));
-        params.insert(QStringLiteral("hizmet"), f.hizmet.left(250));
-    }
-    if (!f.poliklinik.isNull()) {
-        c += QStringLiteral(" and exists (select 1 from hastakabul p where p.hastasira = y.hastasira "
-                            "and p.servisno = :pol)");
-        params.insert(QStringLiteral("pol"), f.poliklinik);
-    }
-    if (!f.doktor.isNull()) {
-        c += QStringLiteral(" and y.doktorno = :doktor");
-        params.insert(QStringLiteral("doktor"), f.doktor);
-    }
-    if (!f.grup.isNull()) {
-        c += QStringLiteral(" and y.hhizmetgrupkod = :grup");
-        params.insert(QStringLiteral("grup"), f.grup);
-    }
+    Where where(params);
+    where.equalsText(QStringLiteral("y.hhizmetkod"), QStringLiteral("hizmet"), f.hizmet);
+    if (!f.poliklinik.isNull())
+        where.add(QStringLiteral("exists (select 1 from hastakabul p where p.hastasira = y.hastasira "
+                                 "and p.servisno = :pol)"),
+                  {{QStringLiteral("pol"), f.poliklinik}});
+    if (!f.doktor.isNull())
+        where.add(QStringLiteral("y.doktorno = :doktor"), {{QStringLiteral("doktor"), f.doktor}});
+    if (!f.grup.isNull())
+        where.add(QStringLiteral("y.hhizmetgrupkod = :grup"), {{QStringLiteral("grup"), f.grup}});
     if (!f.tur.isNull()) {
         // Services listed under the group as their first or their second group.
-        c += QStringLiteral(" and exists (select 1 from lhizmet s where s.hizmetkod = y.hhizmetkod "
-                            "and (s.altturno = :tur or s.altturno2 = :tur))");
-        params.insert(QStringLiteral("tur"), f.tur);
+        where.add(QStringLiteral("exists (select 1 from lhizmet s where s.hizmetkod = y.hhizmetkod "
+                                 "and (s.altturno = :tur or s.altturno2 = :tur))"),
+                  {{QStringLiteral("tur"), f.tur}});
     }
-    if (!f.kurumgrup.isNull()) {
-        c += QStringLiteral(" and exists (select 1 from hastakabul k, tkurum m where k.hastasira = y.hastasira "
-                            "and m.kurumno = k.kurumno and m.kurumgrupno = :kurumgrup)");
-        params.insert(QStringLiteral("kurumgrup"), f.kurumgrup);
-    }
+    if (!f.kurumgrup.isNull())
+        where.add(QStringLiteral("exists (select 1 from hastakabul k, tkurum m where k.hastasira = y.hastasira "
+                                 "and m.kurumno = k.kurumno and m.kurumgrupno = :kurumgrup)"),
+                  {{QStringLiteral("kurumgrup"), f.kurumgrup}});
     if (f.ameliyat)
-        c += QStringLiteral(" and y.hhizmetgrupkod = %1").arg(kAmeliyatGrup);
-    if (const QString d = dateCondition(QStringLiteral("y.hislemtar"), f.tar1, f.tar2, params); !d.isEmpty())
-        c += QStringLiteral(" and ") + d;
-    return c;
+        where.add(QStringLiteral("y.hhizmetgrupkod = %1").arg(kAmeliyatGrup));
+    where.dates(QStringLiteral("y.hislemtar"), f.tar1, f.tar2);
+    return where.andClause();
 }
 
 QString raporBaslik(const QDate& from, const QDate& to)

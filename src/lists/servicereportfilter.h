@@ -1,14 +1,21 @@
 #pragma once
 // The filters the two service reports share and the conditions they give on
 // the service lines (alias y), the report title
-// from the chosen dates, and the choosers' lists.
+// from the chosen dates, and the choosers' lists. Also what both report
+// logics are made of (a result dataset, a printed layout, the session).
 #include "src/lists/listquery.h"
+#include "src/platform/db/dataset.h"
+#include "src/platform/report/layout.h"
+#include <QObject>
 #include <QVariant>
+#include <memory>
 
-namespace db {
-class Dataset;
-class Transaction;
-} // namespace db
+namespace core {
+class Session;
+}
+namespace report {
+class MemoryTable;
+}
 
 namespace lists {
 

@@ -16,24 +16,32 @@
 #include "src/lists/fhizmetraporlogic.h"
 #include "src/lists/screens/fhastagelisliste.h"
 #include "src/lists/screens/fhastakayit.h"
+#include "src/lists/screens/fhizmethastarapor.h"
 #include "src/lists/screens/fhizmetrapor.h"
 #include "src/lists/screens/listscreens.h"
+#include "src/lists/screens/servicegroupbox.h"
+#include "src/lists/screens/servicereportfields.h"
+#include "src/lists/servicegrouping.h"
 #include "src/onlineprotocol/onlineprotocolsettings.h"
 #include "src/onlineprotocol/onlineprtal.h"
+#include "src/platform/report/defaults.h"
 #include "src/platform/report/paginator.h"
 #include "src/platform/report/renderer.h"
 #include "src/platform/report/tablemodels.h"
 #include "src/platform/ui/datasetgrid.h"
+#include "src/platform/ui/dbeditors.h"
 #include "src/platform/ui/screenregistry.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace lists;
 
@@ -581,7 +589,7 @@ private slots:
         logic.formShow();
         fillServiceFilter(logic.filter, filter);
         QVERIFY2(logic.bul(), qPrintable(c.msg.texts().join('|')));
-        std::unique_ptr<report::MemoryTable> rows = logic.printRows();
+        std::unique_ptr<report::MemoryTable> rows = logic.printRows({});
         QStringList got;
         for (int r = 0; r < rows->rowCount(); ++r) {
             auto at = [&](int col) { return rows->data(rows->index(r, col), Qt::EditRole); };
@@ -743,6 +751,161 @@ private slots:
                                    "where doktorno=r.doktorno) as ad, (select servisadi from tservis where "
                                    "servisno=r.servisno) servis from hastakabuldetay r");
         QVERIFY(rows(serviceChooserSql(true, false)).contains("TSR2|YENİ AD"));
+    }
+
+    // ------------------------------------------------------------- grouping
+
+    void groupingOfServiceRows_data()
+    {
+        QTest::addColumn<QVector<GroupColumn>>("by");
+        QTest::addColumn<QStringList>("expected"); // caption|kadet|kfiyat|vadet|vfiyat|rows, nested by indent
+        using G = GroupColumn;
+        QTest::newRow("visit") << QVector<G>{G::GelisSira}
+                               << QStringList{"Geliş Sıra: 10 (2 satır)|2|110.125|1|55.500|1,2",
+                                              "Geliş Sıra: 20 (1 satır)|2|40.000|3|75.250|0",
+                                              "Geliş Sıra: 30 (1 satır)|0|0.000|2|7.500|3"};
+        QTest::newRow("service code, then visit")
+            << QVector<G>{G::HizmetKod, G::GelisSira}
+            << QStringList{
+                   "Hizmet Kod: TSR1 (2 satır)|3|140.125|4|125.750|", "  Geliş Sıra: 10 (1 satır)|1|100.125|1|50.500|1",
+                   "  Geliş Sıra: 20 (1 satır)|2|40.000|3|75.250|0",  "Hizmet Kod: TSR2 (2 satır)|1|10.000|2|12.500|",
+                   "  Geliş Sıra: 10 (1 satır)|1|10.000|0|5.000|2",   "  Geliş Sıra: 30 (1 satır)|0|0.000|2|7.500|3"};
+        // Ç sorts before D as Turkish has it; the same name on two visits is one group.
+        QTest::newRow("name, Turkish order") << QVector<G>{G::AdSoyad}
+                                             << QStringList{"Ad Soyad: ÇETİN AYŞE (3 satır)|2|110.125|3|63.000|1,2,3",
+                                                            "Ad Soyad: DEMİR ALİ (1 satır)|2|40.000|3|75.250|0"};
+        QTest::newRow("a column dragged twice counts once")
+            << QVector<G>{G::AdSoyad, G::AdSoyad}
+            << QStringList{"Ad Soyad: ÇETİN AYŞE (3 satır)|2|110.125|3|63.000|1,2,3",
+                           "Ad Soyad: DEMİR ALİ (1 satır)|2|40.000|3|75.250|0"};
+        QTest::newRow("no columns, no groups") << QVector<G>{} << QStringList{};
+    }
+    void groupingOfServiceRows()
+    {
+        QFETCH(QVector<GroupColumn>, by);
+        QFETCH(QStringList, expected);
+        auto dec = [](const char* t) { return *db::Decimal::parse(t); };
+        const std::vector<ServiceRow> rows{
+            {20, "DEMİR ALİ", "TSR1", "MUAYENE", 2, 3, dec("40.000"), dec("75.250")},
+            {10, "ÇETİN AYŞE", "TSR1", "MUAYENE", 1, 1, dec("100.125"), dec("50.500")},
+            {10, "ÇETİN AYŞE", "TSR2", "FİLM", 1, 0, dec("10.000"), dec("5.000")},
+            {30, "ÇETİN AYŞE", "TSR2", "FİLM", 0, 2, dec("0.000"), dec("7.500")},
+        };
+        QStringList got;
+        std::function<void(const std::vector<ServiceGroup>&, const QString&)> flatten =
+            [&](const std::vector<ServiceGroup>& groups, const QString& indent) {
+                for (const ServiceGroup& g : groups) {
+                    QStringList members;
+                    for (int r : g.rows)
+                        members << QString::number(r);
+                    got << indent
+                               + QStringList{g.caption(),
+                                             QString::number(g.totals.kurumAdet),
+                                             g.totals.kurumFiyat.toString(),
+                                             QString::number(g.totals.vezneAdet),
+                                             g.totals.vezneFiyat.toString(),
+                                             members.join(',')}
+                                     .join('|');
+                    flatten(g.groups, indent + "  ");
+                }
+            };
+        flatten(groupServiceRows(rows, by), QString());
+        QCOMPARE(got, expected);
+    }
+
+    // The service/patient report's grid grouped by a header dropped on its
+    // group box: the grouped rows replace the grid, each group with its sums;
+    // opening the screen again removes the grouping. "Hizmetler" lists the
+    // services name first and takes a typed code.
+    void servicePatientReportGroupsAndChooses()
+    {
+        Clinic c(m_db->fresh().databaseName);
+        const QHash<QString, qint64> keys = serviceFixture(c);
+        Fhizmethastarapor f(c.session);
+        f.show();
+        auto* hizmet = qobject_cast<ServiceChooser*>(f.editor("ehizmetler"));
+        QVERIFY(hizmet);
+        QStringList entries;
+        for (int i = 0; i < hizmet->count(); ++i)
+            entries << hizmet->model()->index(i, 0).data().toString() + "|"
+                           + hizmet->model()->index(i, 1).data().toString();
+        QVERIFY2(entries.contains("FİLM|TSR2") && entries.contains("MUAYENE DENEME|TSR1"),
+                 qPrintable(entries.join(", ")));
+        QVERIFY(entries.indexOf("FİLM|TSR2") < entries.indexOf("MUAYENE DENEME|TSR1"));
+        hizmet->setEditText("TSR1");
+        qobject_cast<ui::DbDateEdit*>(f.editor("tar1"))->setDate(QDate(2031, 3, 1));
+        qobject_cast<ui::DbDateEdit*>(f.editor("tar2"))->setDate(QDate(2031, 3, 31));
+        f.bulButton()->click();
+        QCOMPARE(f.logic().filter.hizmet, QString("TSR1"));
+        QCOMPARE(f.grid()->model()->rowCount(), 2);
+
+        // A header dropped on the group box, as a drag from the grid's header ends.
+        QMimeData mime;
+        auto dropOnBox = [&](const QByteArray& column) {
+            mime.setData(GroupDropBox::mimeType(), column);
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(f.groupBox(), &enter);
+            QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(f.groupBox(), &drop);
+        };
+        dropOnBox("0");
+        QCOMPARE(f.groupBox()->columns(), QVector<GroupColumn>{GroupColumn::GelisSira});
+        QVERIFY(f.groupedTree()->isVisible());
+        QVERIFY(!f.grid()->isVisible());
+        QTreeWidget* tree = f.groupedTree();
+        QCOMPARE(tree->topLevelItemCount(), 2);
+        QTreeWidgetItem* first = tree->topLevelItem(0);
+        const qint64 firstVisit = std::min(keys["A"], keys["B"]);
+        QCOMPARE(first->text(0), QString("Geliş Sıra: %1 (1 satır)").arg(firstVisit));
+        QCOMPARE(first->childCount(), 1);
+        QTreeWidgetItem* b = tree->topLevelItem(keys["A"] < keys["B"] ? 1 : 0);
+        QCOMPARE((QStringList{b->text(4), b->text(5), b->text(6), b->text(7)}),
+                 (QStringList{"2", "40,00", "3", "75,25"}));
+        QCOMPARE(b->child(0)->text(1), QString("ÖMER RAPORCU"));
+
+        // A column that cannot group changes nothing.
+        dropOnBox("4");
+        QCOMPARE(f.groupBox()->columns().size(), 1);
+
+        f.close();
+        f.show();
+        QVERIFY(f.groupBox()->columns().isEmpty());
+        QVERIFY(f.grid()->isVisible());
+        QVERIFY(!f.groupedTree()->isVisible());
+        QCOMPARE(hizmet->code(), QString());
+        f.close();
+    }
+
+    // ------------------------------------------------------- printing cancelled
+
+    // The report engine asks after every page whether to go on; a "no" stops
+    // it at once and leaves no pages behind.
+    void reportPreparationStopsWhenCancelled()
+    {
+        report::MemoryTable rows(QStringList{"NO", "AD"});
+        for (int i = 0; i < 3000; ++i)
+            rows.addRow({i, QString("SATIR %1").arg(i)});
+        report::DataSources sources;
+        sources.add("liste", &rows);
+        const report::Layout layout = report::listLayout(
+            "liste", "DENEME",
+            {{"NO", "No", 30, {}, Qt::AlignRight, false, false}, {"AD", "Ad", 80, {}, Qt::AlignLeft, false, false}});
+
+        report::PreparedReport whole(layout, sources);
+        int asked = 0;
+        QVERIFY(whole.prepare(nullptr, [&](int) { return ++asked > 0; }));
+        QVERIFY(whole.pageCount() > 10);
+        QCOMPARE(asked, whole.pageCount() - 1); // asked after every page but the last
+
+        report::PreparedReport stopped(layout, sources);
+        QList<int> pages;
+        QVERIFY(!stopped.prepare(nullptr, [&](int n) {
+            pages << n;
+            return n < 3;
+        }));
+        QCOMPARE(pages, (QList<int>{1, 2, 3}));
+        QCOMPARE(stopped.pageCount(), 0);
+        QVERIFY(stopped.page(0).items.isEmpty());
     }
 
 private:

@@ -139,6 +139,20 @@ void runListsBench(QTextStream& out, const QString& dir, int runs)
                        hizmet.trapor.fetchAll();
                    }),
                1500);
+    // Grouping needs every row of the result: read to its end and grouped by visit.
+    size_t groupedRows = 0, groups = 0;
+    const double grouped = timeIt(
+        3, [&] { hasta.bul(); },
+        [&] {
+            const auto rows = hasta.allRows({});
+            groupedRows = rows ? rows->size() : 0;
+            groups = rows ? lists::groupServiceRows(*rows, {lists::GroupColumn::GelisSira}).size() : 0;
+        });
+    reportSlow(out,
+               QStringLiteral("service/patient report: one year grouped by visit (%1 rows, %2 groups)")
+                   .arg(groupedRows)
+                   .arg(groups),
+               grouped, 15000);
     QString refusal;
     const lists::BoundSql count = lists::FhizmethastaraporLogic::countStatement(year, &refusal);
     reportSlow(out, QStringLiteral("service/patient report: visit count of one year"),

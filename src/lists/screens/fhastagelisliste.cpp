@@ -62,8 +62,9 @@ const QString kHno = QStringLiteral("hno"), kPrtno = QStringLiteral("prtno"), kT
 } // namespace
 
 Fhastagelisliste::Fhastagelisliste(core::Session& session, ui::ScreenRegistry& screens, QWidget* parent)
-    : ui::Screen({screenname::fhastagelisliste, QStringLiteral("Hasta Hareket İşlemleri"), {1100, 700}, true}, parent),
-      m_s(session), m_screens(screens), m_logic(own<FhastagelislisteLogic>(session))
+    : ListScreen({screenname::fhastagelisliste, QStringLiteral("Hasta Hareket İşlemleri"), {1100, 700}, true}, session,
+                 parent),
+      m_screens(screens)
 {
     setWindowState(windowState() | Qt::WindowMaximized);
     auto* tarButtons = new QWidget(this);
@@ -133,8 +134,6 @@ Fhastagelisliste::Fhastagelisliste(core::Session& session, ui::ScreenRegistry& s
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("kayitsayisi"));
 
-    m_bul = new QPushButton(QStringLiteral("Bul"), this);
-    m_temizle = new QPushButton(QStringLiteral("Temizle"), this);
     m_gelis = new QPushButton(QStringLiteral("Hasta Geliş"), this);
     m_kart = new QPushButton(QStringLiteral("Hasta Kartı"), this);
     m_yazdir = new QPushButton(QStringLiteral("Yazdır"), this);
@@ -168,12 +167,7 @@ Fhastagelisliste::Fhastagelisliste(core::Session& session, ui::ScreenRegistry& s
 void Fhastagelisliste::readFilter()
 {
     VisitFilter& f = m_logic.filter;
-    auto text = [this](const QString& n) { return form().editorAs<QLineEdit>(n)->text(); };
-    f.hno = text(kHno);
-    f.prtno = text(kPrtno);
-    f.tcno = text(kTcno);
-    f.soyad = text(kSoyad);
-    f.ad = text(kAd);
+    readTexts(form(), {{kHno, &f.hno}, {kPrtno, &f.prtno}, {kTcno, &f.tcno}, {kSoyad, &f.soyad}, {kAd, &f.ad}});
     f.poliklinik = form().editorAs<ui::DbLookupCombo>(kPol)->fieldValue();
     f.tar1 = form().editorAs<ui::DbDateEdit>(kTar1)->date();
     f.tar2 = form().editorAs<ui::DbDateEdit>(kTar2)->date();
@@ -181,13 +175,8 @@ void Fhastagelisliste::readFilter()
 
 void Fhastagelisliste::showFilter()
 {
-    const VisitFilter& f = m_logic.filter;
-    auto setText = [this](const QString& n, const QString& v) { form().editorAs<QLineEdit>(n)->setText(v); };
-    setText(kHno, f.hno);
-    setText(kPrtno, f.prtno);
-    setText(kTcno, f.tcno);
-    setText(kSoyad, f.soyad);
-    setText(kAd, f.ad);
+    VisitFilter& f = m_logic.filter;
+    showTexts(form(), {{kHno, &f.hno}, {kPrtno, &f.prtno}, {kTcno, &f.tcno}, {kSoyad, &f.soyad}, {kAd, &f.ad}});
     form().editorAs<ui::DbLookupCombo>(kPol)->setFieldValue(f.poliklinik);
     form().editorAs<ui::DbDateEdit>(kTar1)->setDate(f.tar1);
     form().editorAs<ui::DbDateEdit>(kTar2)->setDate(f.tar2);
@@ -205,8 +194,7 @@ void Fhastagelisliste::hideEvent(QHideEvent* e)
 {
     if (auto* fhasta = m_screens.screenAs<admission::Fhasta>(screenname::fhasta))
         fhasta->logic().setMode(admission::FhastaLogic::Mode::NewVisit);
-    m_logic.formClose();
-    ui::Screen::hideEvent(e);
+    ListScreen::hideEvent(e);
 }
 
 void Fhastagelisliste::bul()
@@ -244,20 +232,10 @@ void Fhastagelisliste::hastaKarti()
 
 void Fhastagelisliste::yazdir()
 {
-    if (!m_logic.hasRows())
-        return;
-    std::unique_ptr<report::MemoryTable> rows;
-    {
-        ProgressWindow wait(QStringLiteral("Liste hazırlanıyor..."), this);
-        rows = m_logic.printRows(wait.progress());
-    }
-    if (!rows)
-        return;
-    report::DatasetTable firma(m_s.fveriler.tfirma);
-    report::DataSources sources;
-    sources.add(QStringLiteral("thastagelisliste"), rows.get());
-    sources.add(QStringLiteral("firma"), &firma);
-    showListReport(this, m_s.messages, FhastagelislisteLogic::printLayout(), sources);
+    if (m_logic.hasRows())
+        printList(
+            this, m_s, QStringLiteral("thastagelisliste"),
+            [this](const Progress& step) { return m_logic.printRows(step); }, FhastagelislisteLogic::printLayout());
 }
 
 void Fhastagelisliste::topluProtokol()

@@ -28,18 +28,9 @@ const QString kHno = QStringLiteral("hno"), kTcno = QStringLiteral("tcno"), kSoy
 
 } // namespace
 
-bool clearChooserKey(QWidget* target, QKeyEvent* e)
-{
-    auto* combo = dynamic_cast<ui::DbLookupCombo*>(target);
-    if (!combo || (e->key() != Qt::Key_Delete && e->key() != Qt::Key_Backspace))
-        return false;
-    combo->setFieldValue(QVariant());
-    return true;
-}
-
 Fhastakayit::Fhastakayit(core::Session& session, ui::ScreenRegistry& screens, QWidget* parent)
-    : ui::Screen({screenname::fhastakayit, QStringLiteral("Hasta Listeleri"), {1000, 620}, true}, parent), m_s(session),
-      m_screens(screens), m_logic(own<FhastakayitLogic>(session))
+    : ListScreen({screenname::fhastakayit, QStringLiteral("Hasta Listeleri"), {1000, 620}, true}, session, parent),
+      m_screens(screens)
 {
     auto* fieldsGrid = new QGridLayout;
     ui::Form& form = makeForm(nullptr, session.messages);
@@ -81,8 +72,6 @@ Fhastakayit::Fhastakayit(core::Session& session, ui::ScreenRegistry& screens, QW
     m_grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->view()->horizontalHeader()->setStretchLastSection(true);
 
-    m_bul = new QPushButton(QStringLiteral("Bul"), this);
-    m_temizle = new QPushButton(QStringLiteral("Temizle"), this);
     m_kart = new QPushButton(QStringLiteral("Hasta Kartı"), this);
     m_excel = new QPushButton(QStringLiteral("Excel"), this);
     auto* layout = new QVBoxLayout(this);
@@ -101,27 +90,19 @@ Fhastakayit::Fhastakayit(core::Session& session, ui::ScreenRegistry& screens, QW
 void Fhastakayit::readFilter()
 {
     PatientFilter& f = m_logic.filter;
-    auto text = [this](const QString& n) { return form().editorAs<QLineEdit>(n)->text(); };
-    f.hno = text(kHno);
-    f.tcno = text(kTcno);
-    f.soyad = text(kSoyad);
-    f.ad = text(kAd);
-    f.sicil = text(kSicil);
-    f.seri = text(kSeri);
+    readTexts(
+        form(),
+        {{kHno, &f.hno}, {kTcno, &f.tcno}, {kSoyad, &f.soyad}, {kAd, &f.ad}, {kSicil, &f.sicil}, {kSeri, &f.seri}});
     f.kurum = form().editorAs<ui::DbLookupCombo>(kKurumF)->fieldValue();
     f.kurumgrup = form().editorAs<ui::DbLookupCombo>(kGrup)->fieldValue();
 }
 
 void Fhastakayit::showFilter()
 {
-    const PatientFilter& f = m_logic.filter;
-    auto setText = [this](const QString& n, const QString& v) { form().editorAs<QLineEdit>(n)->setText(v); };
-    setText(kHno, f.hno);
-    setText(kTcno, f.tcno);
-    setText(kSoyad, f.soyad);
-    setText(kAd, f.ad);
-    setText(kSicil, f.sicil);
-    setText(kSeri, f.seri);
+    PatientFilter& f = m_logic.filter;
+    showTexts(
+        form(),
+        {{kHno, &f.hno}, {kTcno, &f.tcno}, {kSoyad, &f.soyad}, {kAd, &f.ad}, {kSicil, &f.sicil}, {kSeri, &f.seri}});
     form().editorAs<ui::DbLookupCombo>(kKurumF)->setFieldValue(f.kurum);
     form().editorAs<ui::DbLookupCombo>(kGrup)->setFieldValue(f.kurumgrup);
 }
@@ -132,15 +113,6 @@ void Fhastakayit::formShow()
     m_logic.formShow();
     form().editor(kHno)->setFocus();
 }
-
-void Fhastakayit::hideEvent(QHideEvent* e)
-{
-    readFilter();
-    m_logic.formClose();
-    ui::Screen::hideEvent(e);
-}
-
-bool Fhastakayit::formKeyDown(QWidget* target, QKeyEvent* e) { return clearChooserKey(target, e); }
 
 void Fhastakayit::bul()
 {
@@ -172,10 +144,7 @@ void Fhastakayit::excel()
         ok = m_logic.exportTo(target.path, target.kind, step, &error, &detail);
     }
     if (!ok) {
-        if (detail.isEmpty())
-            m_s.messages.warning(QStringLiteral("Uyarı"), error);
-        else
-            m_s.messages.failure(error, detail);
+        showExportProblem(m_s.messages, error, detail);
         return;
     }
     if (m_s.messages.confirm(QStringLiteral("Excel"),

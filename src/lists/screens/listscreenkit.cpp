@@ -1,6 +1,13 @@
 #include "src/lists/screens/listscreenkit.h"
+#include "src/core/session.h"
 #include "src/platform/report/paginator.h"
 #include "src/platform/report/preview.h"
+#include "src/platform/report/tablemodels.h"
+#include "src/platform/ui/dbeditors.h"
+#include "src/platform/ui/messageservice.h"
+#include <QKeyEvent>
+#include <QLineEdit>
+#include "src/platform/ui/form.h"
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -64,18 +71,78 @@ ExportTarget chooseExportFile(QWidget* parent, const QString& listName)
     return t;
 }
 
-void showListReport(QWidget* parent, ui::MessageService& messages, const report::Layout& layout,
-                    const report::DataSources& sources)
+namespace {
+
+// Prepares the report with the progress window showing the pages laid out.
+bool prepareWith(report::PreparedReport& prepared, ProgressWindow& wait)
 {
-    report::PreparedReport prepared(layout, sources);
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        prepared.prepare();
-        QApplication::restoreOverrideCursor();
-    }
+    wait.setLabelText(QStringLiteral("Rapor hazırlanıyor..."));
+    const Progress step = wait.progress();
+    return prepared.prepare(nullptr, [&wait, &step](int pages) {
+        wait.setLabelText(QStringLiteral("Rapor hazırlanıyor... %1 sayfa").arg(pages));
+        return step(pages, 0);
+    });
+}
+
+void preview(QWidget* parent, ui::MessageService& messages, const report::PreparedReport& prepared)
+{
     report::ReportPreview preview(prepared, messages, parent);
-    preview.setWindowTitle(layout.name.isEmpty() ? QStringLiteral("Önizleme") : layout.name);
+    const QString name = prepared.layout().name;
+    preview.setWindowTitle(name.isEmpty() ? QStringLiteral("Önizleme") : name);
     preview.exec();
+}
+
+} // namespace
+
+bool printList(QWidget* parent, core::Session& session, const QString& source, const RowReader& rows,
+               const report::Layout& layout)
+{
+    std::unique_ptr<report::MemoryTable> table;
+    report::DatasetTable firma(session.fveriler.tfirma);
+    report::DataSources sources;
+    std::unique_ptr<report::PreparedReport> prepared;
+    {
+        ProgressWindow wait(QStringLiteral("Liste okunuyor..."), parent);
+        table = rows(wait.progress());
+        if (!table)
+            return false;
+        sources.add(source, table.get());
+        sources.add(QStringLiteral("firma"), &firma);
+        prepared = std::make_unique<report::PreparedReport>(layout, sources);
+        if (!prepareWith(*prepared, wait))
+            return false;
+    }
+    preview(parent, session.messages, *prepared);
+    return true;
+}
+
+void showExportProblem(ui::MessageService& messages, const QString& error, const QString& detail)
+{
+    if (detail.isEmpty())
+        messages.warning(QStringLiteral("Uyarı"), error);
+    else
+        messages.failure(error, detail);
+}
+
+void readTexts(const ui::Form& form, TextFields fields)
+{
+    for (const auto& [name, text] : fields)
+        *text = form.editorAs<QLineEdit>(name)->text();
+}
+
+void showTexts(const ui::Form& form, TextFields fields)
+{
+    for (const auto& [name, text] : fields)
+        form.editorAs<QLineEdit>(name)->setText(*text);
+}
+
+bool clearChooserKey(QWidget* target, QKeyEvent* e)
+{
+    auto* combo = dynamic_cast<ui::DbLookupCombo*>(target);
+    if (!combo || (e->key() != Qt::Key_Delete && e->key() != Qt::Key_Backspace))
+        return false;
+    combo->setFieldValue(QVariant());
+    return true;
 }
 
 } // namespace lists

@@ -3,6 +3,7 @@
 #include "src/lists/screens/fhastagelis.h"
 #include "src/lists/screens/fhastagelisliste.h"
 #include "src/lists/screens/fhastakayit.h"
+#include "src/lists/screens/fhizmethastarapor.h"
 #include "src/lists/screens/fhizmetrapor.h"
 #include "src/platform/ui/screennames.h"
 #include "src/platform/ui/screenregistry.h"

@@ -719,7 +719,7 @@ bool PreparedReport::Impl::fillPage(PageState& st, PreparedPage* out) const
     return more || st.carried || st.remainder;
 }
 
-void PreparedReport::prepare(QPaintDevice* metrics)
+bool PreparedReport::prepare(QPaintDevice* metrics, const Proceed& proceed)
 {
     if (!metrics) {
         d->reference = QImage(1, 1, QImage::Format_RGB32);
@@ -753,8 +753,13 @@ void PreparedReport::prepare(QPaintDevice* metrics)
             break;
         if (d->starts.size() > 100000)
             break; // a layout that cannot make progress ends here rather than filling memory
+        if (proceed && !proceed(int(d->starts.size()))) {
+            d->starts.clear();
+            return false;
+        }
     }
     d->totalPages = int(d->starts.size());
+    return true;
 }
 
 int PreparedReport::pageCount() const { return d->totalPages; }

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QPaintDevice;
@@ -25,7 +26,11 @@ public:
     PreparedReport& operator=(const PreparedReport&) = delete;
 
     // Text is measured with `metrics`; without one, with a 1200 dpi reference like the PDF's.
-    void prepare(QPaintDevice* metrics = nullptr);
+    // `proceed` is asked after each page with the pages laid out so far; when it
+    // answers false the preparation stops, the report is left with no pages and
+    // prepare() returns false.
+    using Proceed = std::function<bool(int pages)>;
+    bool prepare(QPaintDevice* metrics = nullptr, const Proceed& proceed = {});
     int pageCount() const;
     PreparedPage page(int index) const;
     // Names the template uses that no source has (Turkish sentences, one per name).
