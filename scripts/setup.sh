@@ -10,7 +10,7 @@ ORVELTA_PACKAGES=(
     qt6-base-dev libgl-dev
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
     openssl ca-certificates libssl-dev
-    xvfb xauth
+    xvfb xauth desktop-file-utils
     libxlsxwriter-dev libminizip-dev qt6-translations-l10n fonts-dejavu-core fonts-liberation2 poppler-utils
     python3-openpyxl libreoffice-calc-nogui
     clang-format clang-tidy

@@ -13,6 +13,7 @@
 #include "src/core/session.h"
 #include "src/lists/screens/listscreens.h"
 #include "src/platform/db/database.h"
+#include "src/platform/os/paths.h"
 #include "src/onlineprotocol/screens/onlineprotocolscreens.h"
 #include "src/platform/ui/qtmessageservice.h"
 #include "src/platform/ui/screennames.h"
@@ -28,6 +29,8 @@ int main(int argc, char* argv[])
     db::prepareClientEnvironment();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvelta"));
+    // Installed, the settings live in the user's folders; the first run copies the defaults there.
+    os::prepareUserFolders();
     // Qt's own dialogs (the colour chooser of the service types) speak Turkish.
     QTranslator qtTurkish;
     if (qtTurkish.load(QLocale(QLocale::Turkish), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -53,7 +56,7 @@ int main(int argc, char* argv[])
     catalogues::registerCatalogueScreens(screens, session);
     appointments::registerAppointmentScreens(screens, session);
 
-    core::Fgiris fgiris(session, screens, QCoreApplication::applicationDirPath());
+    core::Fgiris fgiris(session, screens, os::settingsFolder());
     screens.setParent(&fgiris);
     messages.setFallbackParent(&fgiris);
     screens.createInOrder(core::startupScreens());

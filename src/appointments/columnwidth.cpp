@@ -2,6 +2,7 @@
 
 #include "src/core/connectionini.h"
 
+#include "src/platform/os/paths.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,7 @@ QString ColumnWidth::file()
 {
     if (!filePath().isEmpty())
         return filePath();
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("orvelta.ini"));
+    return QDir(os::settingsFolder()).filePath(QStringLiteral("orvelta.ini"));
 }
 
 void ColumnWidth::setFile(const QString& path) { filePath() = path; }

@@ -2,6 +2,7 @@
 #include "src/platform/report/datasource.h"
 #include "src/platform/report/defaults.h"
 #include "src/platform/report/templatestore.h"
+#include "src/platform/os/paths.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -33,7 +34,7 @@ EpikrizPrint::EpikrizPrint(db::Transaction& tr)
 
 QString EpikrizPrint::defaultTemplateDir()
 {
-    return report::templateDirectory(QDir::currentPath(),
+    return report::templateDirectory(os::workFolder(),
                                      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 

@@ -1,4 +1,5 @@
 #include "src/onlineprotocol/onlineprotocolsettings.h"
+#include "src/platform/os/paths.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +24,7 @@ QString OnlineProtocolSettings::file()
 {
     if (!g_file.isEmpty())
         return g_file;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("orvelta.ini"));
+    return QDir(os::settingsFolder()).filePath(QStringLiteral("orvelta.ini"));
 }
 
 void OnlineProtocolSettings::setFile(const QString& path) { g_file = path; }

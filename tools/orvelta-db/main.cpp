@@ -13,6 +13,8 @@
 #include "src/core/connectionini.h"
 #include "src/platform/db/dberror.h"
 #include "src/platform/db/programaccount.h"
+#include "src/platform/os/os.h"
+#include "src/platform/os/paths.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,8 +22,6 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <QTextStream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -49,7 +49,7 @@ int importHelp()
            "İlk satır sütun adlarıdır (büyük/küçük harf fark etmez); tanınmayan sütunlar okunmaz.\n"
            "CSV: ayraç ; , ya da sekme; Türkçe metin UTF-8 ya da Windows-1254 (kendiliğinden anlaşılır).\n"
            "XLSX: ilk çalışma sayfası okunur.\n"
-           "--db YOL   veritabanı (verilmezse programın yanındaki baglanti.ini)\n"
+           "--db YOL   veritabanı (verilmezse programın baglanti.ini dosyasındaki)\n"
            "--dry-run  dosyayı denetler, sonucu yazar, veritabanına hiçbir şey yazmaz\n";
     const std::pair<const char*, catalogues::ListKind> kinds[] = {{"icd", catalogues::ListKind::Icd},
                                                                   {"drugs", catalogues::ListKind::Drugs},
@@ -82,11 +82,12 @@ int import(QStringList args)
     catalogues::ListKind kind;
     if (args.size() != 2 || !catalogues::listKindFromName(args.first(), &kind) || args.at(1).startsWith(u'-'))
         return usage();
+    const core::ConnectionIni ini(os::settingsFolder());
     if (database.isEmpty())
-        database = core::ConnectionIni(QCoreApplication::applicationDirPath()).read();
+        database = ini.read();
     if (database.isEmpty()) {
-        QTextStream(stderr) << "Veritabanı belirtilmemiş: --db YOL verin ya da programın yanındaki baglanti.ini "
-                               "dosyasına yazın.\n";
+        QTextStream(stderr) << "Veritabanı belirtilmemiş: --db YOL verin ya da " << ini.filePath()
+                            << " dosyasına yazın.\n";
         return 2;
     }
     db::Database d;
@@ -417,24 +418,13 @@ int main(int argc, char** argv)
     const bool existed = local && QFile::exists(params.databaseName);
     QTextStream(stdout).flush();
     QTextStream(stderr).flush();
-    const pid_t child = fork();
-    if (child < 0)
-        return create(params, demo);
-    if (child == 0)
-        _exit(create(params, demo));
-
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    const bool died = !WIFEXITED(status);
-    const int code = died ? 1 : WEXITSTATUS(status);
-    if (died)
+    const os::IsolatedResult result = os::runIsolated([&] { return create(params, demo); });
+    const int code = result.code;
+    if (!result.death.isEmpty())
         QTextStream(stderr) << "Veritabanı oluşturulamadı: " << params.databaseName << "\n"
                             << "Oluşturma yarıda kaldı; diskte yer olduğunu ve dosyaya yazılabildiğini kontrol edip "
                                "tekrar deneyin.\nAyrıntı: "
-                            << (WIFSIGNALED(status) ? QStringLiteral("signal %1").arg(WTERMSIG(status))
-                                                    : QStringLiteral("status %1").arg(status))
-                            << "\n";
+                            << result.death << "\n";
     if (code != 0 && local && !existed && QFile::exists(params.databaseName)) {
         if (!QFile::remove(params.databaseName))
             QTextStream(stderr) << "Yarım kalan dosya silinemedi, elle silin: " << params.databaseName << "\n";

@@ -11,6 +11,7 @@
 #include "src/platform/report/templatestore.h"
 #include "src/platform/ui/dbfailure.h"
 #include "src/platform/ui/messageservice.h"
+#include "src/platform/os/paths.h"
 #include <QDir>
 #include <QStandardPaths>
 
@@ -603,7 +604,7 @@ std::unique_ptr<ReceteReport> ReceteLogic::prepareReport()
         r->sources.add(QStringLiteral("recetee"), r->recetee.get());
         r->sources.add(QStringLiteral("firma"), r->firma.get());
         const QString dir = report::templateDirectory(
-            QDir::currentPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+            os::workFolder(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
         const report::LoadedTemplate t = report::loadTemplate(
             dir, report::kPrescriptionTemplateFile,
             report::readStoredTemplate(m_s.ses, report::templateColumn(report::kPrescriptionTemplateFile)),

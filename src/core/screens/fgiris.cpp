@@ -1,5 +1,5 @@
 #include "src/core/screens/fgiris.h"
-#include "src/core/screens/terminationsignals.h"
+#include "src/platform/os/os.h"
 #include "src/core/mainmenu.h"
 #include "src/core/session.h"
 #include "src/platform/ui/buttonrow.h"
@@ -292,8 +292,8 @@ void Fgiris::endProgram()
 
 void Fgiris::endOnTerminationSignals()
 {
-    auto* signals_ = new TerminationSignals(this);
-    connect(signals_, &TerminationSignals::requested, this, &Fgiris::endProgram);
+    auto* signals_ = new os::TerminationSignals(this);
+    connect(signals_, &os::TerminationSignals::requested, this, &Fgiris::endProgram);
     // The database client installs its own handlers when it connects.
     connect(&m_s, &Session::loginChanged, signals_, [signals_](bool in) {
         if (in)

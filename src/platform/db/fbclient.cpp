@@ -2,6 +2,7 @@
 
 #include "src/platform/db/database.h"
 #include "src/platform/db/win1254.h"
+#include "src/platform/os/os.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,25 +10,13 @@
 #include <QVector>
 #include <algorithm>
 #include <cstdlib>
-#include <unistd.h>
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
 
 namespace db {
 
-void prepareClientEnvironment()
-{
-    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
-        return;
-    const QString shared = QStringLiteral("/tmp/firebird");
-    const QFileInfo info(shared);
-    if (!info.exists() || (info.isDir() && access(shared.toLocal8Bit().constData(), W_OK | X_OK) == 0))
-        return;
-    const QString own = QDir::tempPath() + QStringLiteral("/orvelta-fb-%1").arg(getuid());
-    QDir().mkpath(own);
-    qputenv("FIREBIRD_LOCK", QFile::encodeName(own));
-}
+void prepareClientEnvironment() { os::prepareEngineLockFolder(); }
 
 namespace fb {
 

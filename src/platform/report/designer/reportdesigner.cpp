@@ -12,6 +12,7 @@
 #include "src/platform/report/templatestore.h"
 #include "src/platform/ui/messageservice.h"
 
+#include "src/platform/os/paths.h"
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -68,7 +69,7 @@ QPushButton* button(const QString& text, const QString& name, QWidget* parent)
 
 QString programTemplateDirectory()
 {
-    return templateDirectory(QDir::currentPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    return templateDirectory(os::workFolder(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
 ReportDesigner::ReportDesigner(const DesignRequest& request, QWidget* parent)

@@ -1,11 +1,45 @@
-#include "src/core/screens/terminationsignals.h"
+#include "src/platform/os/os.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-namespace core {
+namespace os {
+
+void prepareEngineLockFolder()
+{
+    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
+        return;
+    const QString shared = QStringLiteral("/tmp/firebird");
+    const QFileInfo info(shared);
+    if (!info.exists() || (info.isDir() && access(shared.toLocal8Bit().constData(), W_OK | X_OK) == 0))
+        return;
+    const QString own = QDir::tempPath() + QStringLiteral("/orvelta-fb-%1").arg(getuid());
+    QDir().mkpath(own);
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(own));
+}
+
+IsolatedResult runIsolated(const std::function<int()>& work)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return {work(), {}};
+    if (child == 0)
+        _exit(work());
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status))
+        return {WEXITSTATUS(status), {}};
+    return {1, WIFSIGNALED(status) ? QStringLiteral("signal %1").arg(WTERMSIG(status))
+                                   : QStringLiteral("status %1").arg(status)};
+}
 
 namespace {
 
@@ -67,4 +101,4 @@ void TerminationSignals::readPipe()
         emit requested(last);
 }
 
-} // namespace core
+} // namespace os
