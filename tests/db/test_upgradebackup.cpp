@@ -219,11 +219,14 @@ private slots:
         db::Database d;
         d.connect(p);
         QMap<QString, QStringList> before;
+        QMap<QString, QStringList> columnsBefore;
         {
             db::Transaction tr(d);
             fillVersion1(tr);
             QCOMPARE(db::databaseSchemaVersion(tr), 1);
             before = snapshot(tr);
+            for (const QString& t : before.keys())
+                columnsBefore[t] = columnsOf(tr, t);
             tr.commit();
         }
 
@@ -237,13 +240,25 @@ private slots:
 
         db::Transaction tr(d);
         QCOMPARE(db::databaseSchemaVersion(tr), db::programSchemaVersion());
-        // Every table of the first schema keeps its number of rows.
-        for (auto it = before.cbegin(); it != before.cend(); ++it)
-            QCOMPARE(Query::scalar(tr, QString("select count(*) from %1").arg(it.key())).toInt(), it.value().size());
-        // Contents of the tables whose columns stayed: the rows read the same.
+        // Every table of the first schema keeps its rows; the first user gains
+        // the administration right.
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            const int added = it.key() == "KULLANICIHAK" ? 1 : 0;
+            QCOMPARE(Query::scalar(tr, QString("select count(*) from %1").arg(it.key())).toInt(),
+                     it.value().size() + added);
+        }
+        QCOMPARE(Query::scalar(tr, "select count(*) from kullanicihak h join tkullanici k on k.kulno = h.kulno "
+                                   "where k.kuladi = 'admin' and h.hakno = 900")
+                     .toInt(),
+                 1);
+        // The old columns read the same (the patient, visit and epikriz rows also
+        // gain change stamps, which read as never changed).
         for (const char* t :
              {"LHASTA", "HASTAKABUL", "HASTAKABULDETAY", "ERECETE", "TDOKTOR", "TSERVIS", "TIL", "TILCE", "TKULLANICI"})
-            QCOMPARE(rowsOf(tr, t, columnsOf(tr, t)), before.value(t));
+            QCOMPARE(rowsOf(tr, t, columnsBefore.value(t)), before.value(t));
+        QCOMPARE(
+            Query::scalar(tr, "select count(*) from hastakabul where degsayac is not null and degsayac <> 0").toInt(),
+            0);
         // The search columns are new; the old columns of their tables are untouched.
         QCOMPARE(rowsOf(tr, "ICDKOD", {"ICDKODNO", "ICDGRUPNO", "ICDKODACIKLAMA", "RAPOR", "PASIF"}),
                  before.value("ICDKOD"));
