@@ -21,17 +21,19 @@ using db::Query;
 
 namespace {
 
-// A database of the first released schema, made from the kept scripts.
-db::ConnectParams createVersion1(const QString& path)
+// A database of a released schema, made from its kept scripts: the first
+// release (schema-v1) or the second (schema-v3), neither with a version record.
+db::ConnectParams createRelease(const QString& path, const char* fixture = "schema-v1")
 {
     const db::ConnectParams p = TestDatabase::paramsFor(path);
     db::Database d;
     d.createDatabase(p);
     db::Transaction tr(d);
-    for (const char* name : {"10_tables.sql", "20_rules.sql", "30_reference.sql"}) {
-        QFile f(QStringLiteral(ORVELTA_TEST_DATA_DIR "/schema-v1/") + QLatin1String(name));
+    const QDir dir(QStringLiteral(ORVELTA_TEST_DATA_DIR "/") + QLatin1String(fixture));
+    for (const QString& name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
         if (!f.open(QIODevice::ReadOnly))
-            qFatal("missing fixture %s", name);
+            qFatal("missing fixture %s", qPrintable(name));
         db::runSqlScript(tr, QString::fromUtf8(f.readAll()));
     }
     d.disconnect();
@@ -215,7 +217,7 @@ private slots:
 
     void upgradeFromTheFirstSchemaKeepsEveryRow()
     {
-        const db::ConnectParams p = createVersion1(m_dir.filePath("v1.fdb"));
+        const db::ConnectParams p = createRelease(m_dir.filePath("v1.fdb"));
         db::Database d;
         d.connect(p);
         QMap<QString, QStringList> before;
@@ -310,9 +312,38 @@ private slots:
     }
 
     // A step that fails leaves nothing of itself: its statements share one transaction.
+    // The second release had the search columns and chooser tables but no
+    // version record: it is taken for version 3 and upgraded from there to the
+    // schema a new database gets, its rows kept.
+    void secondReleaseWithoutRecordUpgrades()
+    {
+        const db::ConnectParams p = createRelease(m_dir.filePath("v3.fdb"), "schema-v3");
+        db::Database d;
+        d.connect(p);
+        QMap<QString, QStringList> before;
+        {
+            db::Transaction tr(d);
+            fillVersion1(tr);
+            QCOMPARE(db::databaseSchemaVersion(tr), 3);
+            before = snapshot(tr);
+            tr.commit();
+        }
+        const dbcreate::UpgradeResult r = dbcreate::upgradeDatabase(d);
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error + "\n" + r.detail));
+        QCOMPARE(r.from, 3);
+        QCOMPARE(r.to, db::programSchemaVersion());
+        db::Transaction ut(d);
+        QCOMPARE(rowsOf(ut, "RAPORHIZMET", {"HHIZMETKOD", "HIZMETADI"}), before.value("RAPORHIZMET"));
+        QCOMPARE(rowsOf(ut, "ERECETE", {"ROMAGOSTRIM", "SIRA"}), QStringList({"ON BEŞ KUTU XXX|XIII"}));
+        db::Database fresh;
+        fresh.connect(m_current->params());
+        db::Transaction ft(fresh);
+        QCOMPARE(metadata(ut), metadata(ft));
+    }
+
     void failedStepIsUndoneWhole()
     {
-        const db::ConnectParams p = createVersion1(m_dir.filePath("half.fdb"));
+        const db::ConnectParams p = createRelease(m_dir.filePath("half.fdb"));
         db::Database d;
         d.connect(p);
         {
@@ -342,7 +373,7 @@ private slots:
         QTest::addColumn<int>("recorded"); // 0: no version table at all
         QTest::addColumn<int>("fit");
         const int now = db::programSchemaVersion();
-        QTest::newRow("first schema, no record") << 0 << int(db::SchemaFit::Older);
+        QTest::newRow("no record") << 0 << int(db::SchemaFit::Older);
         QTest::newRow("older") << now - 1 << int(db::SchemaFit::Older);
         QTest::newRow("same") << now << int(db::SchemaFit::Same);
         QTest::newRow("newer") << now + 1 << int(db::SchemaFit::Newer);
@@ -370,7 +401,8 @@ private slots:
         tr.commit();
         QCOMPARE(int(c.fit), fit);
         QCOMPARE(c.program, db::programSchemaVersion());
-        QCOMPARE(c.database, recorded == 0 ? 1 : recorded);
+        // A current database without its record has the second release's objects.
+        QCOMPARE(c.database, recorded == 0 ? 3 : recorded);
         if (c.fit == db::SchemaFit::Same) {
             QVERIFY(c.message.isEmpty());
         } else {
@@ -391,7 +423,7 @@ private slots:
     void upgradeCommandReportsInTurkishAndRunsOnce()
     {
         const QString path = m_dir.filePath("cmd.fdb");
-        createVersion1(path);
+        createRelease(path);
         const Run first = tool({"upgrade", path});
         QVERIFY2(first.code == 0, qPrintable(first.err));
         QVERIFY(first.out.contains("Adım 2 tamamlandı"));

@@ -13,11 +13,32 @@ bool hasVersionTable(Transaction& tr)
            > 0;
 }
 
+namespace {
+
+// Databases made before the version record: the first release, or the next one,
+// which already has the search columns and the report chooser tables (the
+// objects of steps 2 and 3).
+int unrecordedVersion(Transaction& tr)
+{
+    const int marks =
+        Query::scalar(tr, QStringLiteral("select (select count(*) from rdb$relation_fields where "
+                                         "rdb$relation_name = 'ICDKOD' and rdb$field_name = 'ICDARAMA') + "
+                                         "(select count(*) from rdb$relations where rdb$relation_name = "
+                                         "'RAPORHIZMET') from rdb$database"))
+            .toInt();
+    return marks == 2 ? 3 : 1;
+}
+
+} // namespace
+
 int databaseSchemaVersion(Transaction& tr)
 {
-    if (!hasVersionTable(tr))
-        return 1;
-    return Query::scalar(tr, QStringLiteral("select coalesce(max(surum), 1) from semasurum")).toInt();
+    if (hasVersionTable(tr)) {
+        const QVariant recorded = Query::scalar(tr, QStringLiteral("select max(surum) from semasurum"));
+        if (!recorded.isNull())
+            return recorded.toInt();
+    }
+    return unrecordedVersion(tr);
 }
 
 SchemaCheck compareSchemaVersions(int database, int program, const QString& databaseName)
