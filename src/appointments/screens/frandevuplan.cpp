@@ -47,8 +47,8 @@ Frandevuplan::Frandevuplan(core::Session& session, QWidget* parent)
     m_liste = new ui::DatasetGrid(m_logic.list.thastalar, this);
     m_liste->setObjectName(QStringLiteral("cliste"));
     auto lookup = [](const QString& field, const QString& title, db::Dataset& ds, const QString& key,
-                     const QString& display) {
-        ui::GridColumn c = ui::GridColumn::text(field, title);
+                     const QString& display, int width) {
+        ui::GridColumn c = ui::GridColumn::text(field, title, width);
         c.kind = ui::ColumnKind::Lookup;
         c.lookup = &ds;
         c.keyField = key;
@@ -56,14 +56,15 @@ Frandevuplan::Frandevuplan(core::Session& session, QWidget* parent)
         return c;
     };
     m_liste->setColumns({
-        lookup(R::DOKTORNO, QStringLiteral("Doktor"), m_logic.tdoktor, fields::TDOKTOR::DOKTORNO, sql::doktor),
+        // Wide enough for a title and a name ("Uzm. Dr. MEHMET KARAKAYA").
+        lookup(R::DOKTORNO, QStringLiteral("Doktor"), m_logic.tdoktor, fields::TDOKTOR::DOKTORNO, sql::doktor, 190),
         ui::GridColumn::text(R::RANDEVUALISTAR, QStringLiteral("Rand. Baş."), 120),
         ui::GridColumn::text(R::TARIH, QStringLiteral("Ran. Bitiş"), 120),
         ui::GridColumn::text(R::GAD, QStringLiteral("Adı"), 110),
         ui::GridColumn::text(R::SOYAD, QStringLiteral("Soyadı"), 110),
-        ui::GridColumn::text(R::RNOT, QStringLiteral("Açıklama"), 200),
+        ui::GridColumn::text(R::RNOT, QStringLiteral("Açıklama"), 160),
         lookup(R::GERCEKLESTI, QStringLiteral("Durum"), m_logic.trandevudurum, fields::RANDEVUDURUM::DURUMNO,
-               fields::RANDEVUDURUM::DURUMADI),
+               fields::RANDEVUDURUM::DURUMADI, 0),
     });
 
     m_planner->changeRequest = [](const planner::BlockChange& c) {
