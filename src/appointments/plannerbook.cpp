@@ -18,7 +18,11 @@ PlannerBook::PlannerBook(core::Session& session, QObject* parent)
     trandevudurum.setObjectName(QStringLiteral("trandevudurum"));
     trandevudurum.setSelectSql(QStringLiteral("select * from randevudurum order by durumadi"));
     connect(&m_counter, &BackgroundCount::counted, this, &PlannerBook::setToplam);
-    // The count is shown only: when the server cannot count, the field stays "…".
+    // The count is shown only: a failed one is marked in the field, not asked about.
+    connect(&m_counter, &BackgroundCount::failed, this, [this](const QString& detail) {
+        m_countFailure = detail;
+        setToplam(kCountFailed);
+    });
 }
 
 PlannerBook::~PlannerBook() = default;
@@ -31,7 +35,9 @@ void PlannerBook::setToplam(int n)
 
 QString PlannerBook::toplamText(int toplam)
 {
-    return toplam == kUnknown ? QStringLiteral("…") : QString::number(toplam);
+    if (toplam == kUnknown)
+        return QStringLiteral("…");
+    return toplam == kCountFailed ? QStringLiteral("?") : QString::number(toplam);
 }
 
 void PlannerBook::recount()

@@ -36,11 +36,15 @@ public:
     const QVector<planner::PlannerBlock>& blocks() const { return m_blocks; }
     // The block of an appointment as its row now stands; nothing when it has no block.
     std::optional<planner::PlannerBlock> blockOf(const QString& key);
-    // The list's row count; kUnknown while it is being counted.
+    // The list's row count; kUnknown while it is being counted, kCountFailed
+    // when the server could not count it.
     static constexpr int kUnknown = -1;
+    static constexpr int kCountFailed = -2;
     int toplam() const { return m_toplam; }
-    // The count as the screen shows it ("…" until known).
+    // The count as the screen shows it ("…" until known, "?" when it failed).
     static QString toplamText(int toplam);
+    // Why the last count failed (the engine's words), for the field's tool tip.
+    const QString& countFailure() const { return m_countFailure; }
     int cellMinutes() const { return binding.cellMinutes(); }
 
     // A new appointment over free cells of a column: inserted at once with empty
@@ -104,6 +108,7 @@ protected:
     core::Session& m_session;
     QVector<planner::PlannerBlock> m_blocks;
     int m_toplam = 0;
+    QString m_countFailure;
     int m_columnWidth = 110;
     QString m_warning;
     BackgroundCount m_counter;

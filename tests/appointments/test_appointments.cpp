@@ -166,6 +166,20 @@ private slots:
         QVERIFY(st.msg.isEmpty());
     }
 
+    // A count the server cannot answer (here: no such database) is reported as
+    // failed, within the connection's bound, with the engine's words.
+    void backgroundCountFailureIsReported()
+    {
+        BackgroundCount counter;
+        QSignalSpy failed(&counter, &BackgroundCount::failed);
+        QSignalSpy counted(&counter, &BackgroundCount::counted);
+        counter.request(TestDatabase::paramsFor(m_settings.filePath("yok.fdb")), "select count(*) from randevu", {});
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 20000);
+        QVERIFY(counted.isEmpty());
+        QVERIFY(!failed.first().at(0).toString().isEmpty());
+        QCOMPARE(PlannerBook::toplamText(PlannerBook::kCountFailed), QStringLiteral("?"));
+    }
+
     // A clinic without active doctors: no columns, a line saying so, nothing fails.
     void clinicWithoutDoctorsShowsAnEmptyGrid()
     {

@@ -21,7 +21,14 @@ BookView::BookView(PlannerBook& book, QWidget* screen) : QObject(screen), m_book
     m_toplam->setReadOnly(true);
     m_toplam->setMaximumWidth(90);
 
-    connect(&book, &PlannerBook::toplamChanged, this, [this](int n) { m_toplam->setText(PlannerBook::toplamText(n)); });
+    connect(&book, &PlannerBook::toplamChanged, this, [this, &book](int n) {
+        m_toplam->setText(PlannerBook::toplamText(n));
+        m_toplam->setToolTip(n == PlannerBook::kCountFailed
+                                 ? QStringLiteral("Randevu sayısı okunamadı; \u201cRandevular\u201d ile yeniden "
+                                                  "deneyin.\n%1")
+                                       .arg(book.countFailure())
+                                 : QString());
+    });
     connect(&book, &PlannerBook::blockUpdated, m_planner, &planner::PlannerWidget::setBlock);
     connect(&book, &PlannerBook::blockRemoved, m_planner, &planner::PlannerWidget::removeBlock);
     connect(&book, &PlannerBook::columnWidthChanged, m_planner, &planner::PlannerWidget::setColumnWidth);
