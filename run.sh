@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, creates the demo database if there is none,
-# points baglanti.ini beside the program at it, and starts the program.
+# Installs what is missing, builds, creates the demo database if there is none
+# (or brings one made by an older version to the current schema), points
+# baglanti.ini beside the program at it, and starts the program.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
@@ -12,6 +13,8 @@ mkdir -p data
 DB="$PWD/data/orvelta.fdb"
 if [ ! -f "$DB" ]; then
     build/bin/orvelta-db create "$DB" --demo
+else
+    build/bin/orvelta-db upgrade "$DB"
 fi
 INI=build/bin/baglanti.ini
 if [ ! -f "$INI" ]; then
