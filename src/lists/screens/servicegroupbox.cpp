@@ -24,7 +24,8 @@ GroupDropBox::GroupDropBox(QHeaderView* header, QWidget* parent)
     m_row->setContentsMargins(6, 3, 6, 3);
     m_row->addWidget(m_hint);
     m_row->addStretch();
-    header->viewport()->installEventFilter(this);
+    m_headerViewport = header->viewport();
+    m_headerViewport->installEventFilter(this);
 }
 
 QString GroupDropBox::mimeType() { return QStringLiteral("application/x-orvelta-grid-column"); }
@@ -107,7 +108,12 @@ void GroupDropBox::dropEvent(QDropEvent* e)
 
 bool GroupDropBox::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched != m_header->viewport())
+    // Compared by address only: the header may be in its destructor, when its
+    // own functions must not be called.
+    if (watched != m_headerViewport)
+        return false;
+    const QEvent::Type type = e->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
         return false;
     if (e->type() == QEvent::MouseButtonPress) {
         auto* m = static_cast<QMouseEvent*>(e);

@@ -41,6 +41,7 @@ private:
     static int droppedColumn(const QMimeData* mime);
 
     QHeaderView* m_header;
+    QObject* m_headerViewport = nullptr; // the header's viewport, whose mouse events start a drag
     QHBoxLayout* m_row;
     QLabel* m_hint;
     QVector<GroupColumn> m_columns;
