@@ -46,6 +46,8 @@ END^
 
 SET TERM ; ^
 
--- The duplicate check of a new patient looks for the same birth date and
--- surname (in either case): equal on the date, a range of the surname.
-CREATE INDEX IDX_LHASTA_HDOGTAR_HSOYAD ON LHASTA (HDOGTAR, HSOYAD);
+-- The duplicate check of a new patient looks for the same surname, name (in
+-- either case) and birth date: one key of the three, so that a new patient born
+-- on a date hundreds share still costs a single look-up.
+CREATE INDEX IDX_LHASTA_ADSOYAD_DOGTAR ON LHASTA
+    COMPUTED BY (TRIM(UPPER(HSOYAD)) || '|' || TRIM(UPPER(HAD)) || '|' || HDOGTAR);

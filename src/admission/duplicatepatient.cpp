@@ -10,22 +10,21 @@ namespace {
 constexpr int kIdentityWidth = 15;
 constexpr int kNameWidth = 30;
 
+// The last visit is read through the patient's own visits. Left to itself the
+// optimiser walks the whole visit-date index backwards until it meets one of
+// them, which is slow for a patient who has not come for years.
 const char* const kColumns = "select first 1 p.hastano, p.hsoyad, p.had, p.htckimlik, p.hdogtar, "
-                             "(select max(k.hmuatar) from hastakabul k where k.hastano = p.hastano) as songelis "
+                             "(select max(k.hmuatar) from hastakabul k where k.hastano = p.hastano "
+                             "plan (k index (idx_hastakabul_hastano))) as songelis "
                              "from lhasta p where ";
 
 const char* const kByIdentity = "p.htckimlik = :tc";
 
-// The birth date and the bounds of the surname read one short stretch of the
-// birth date and surname index: the patients born that day whose surname starts
-// with the typed letters in either case. The Turkish upper-case forms then decide.
-QString byNameCondition(const SoyadlisteLogic::SeekRange& soyad)
-{
-    QString c = QStringLiteral("p.hdogtar = :dogtar and p.hsoyad >= :salt");
-    if (!soyad.to.isNull())
-        c += QStringLiteral(" and p.hsoyad < :sust");
-    return c + QStringLiteral(" and upper(p.hsoyad) = :us and upper(p.had) = :ua");
-}
+// Surname, name and birth date in one key, as the expression index
+// IDX_LHASTA_ADSOYAD_DOGTAR holds it: a patient nobody matches costs one index
+// look-up, even on a birth date hundreds of patients share. The names compare in
+// the engine's upper case against the typed names in Turkish upper case.
+const char* const kByName = "trim(upper(p.hsoyad)) || '|' || trim(upper(p.had)) || '|' || p.hdogtar = :anahtar";
 
 std::optional<PatientMatch> first(db::Transaction& tr, const QString& sql, const QVariantHash& params)
 {
@@ -59,14 +58,9 @@ std::optional<PatientMatch> findDuplicatePatient(db::Transaction& tr, const QStr
     const QString s = soyad.trimmed(), a = ad.trimmed();
     if (s.isEmpty() || a.isEmpty() || !dogtar.isValid() || s.size() > kNameWidth || a.size() > kNameWidth)
         return std::nullopt;
-    const SoyadlisteLogic::SeekRange sr = SoyadlisteLogic::seekRange(s);
-    QVariantHash p{{QStringLiteral("dogtar"), dogtar},
-                   {QStringLiteral("salt"), sr.from},
-                   {QStringLiteral("us"), SoyadlisteLogic::trUpper(s)},
-                   {QStringLiteral("ua"), SoyadlisteLogic::trUpper(a)}};
-    if (!sr.to.isNull())
-        p.insert(QStringLiteral("sust"), sr.to);
-    return first(tr, QString::fromLatin1(kColumns) + byNameCondition(sr), p);
+    const QString key =
+        SoyadlisteLogic::trUpper(s) + u'|' + SoyadlisteLogic::trUpper(a) + u'|' + dogtar.toString(Qt::ISODate);
+    return first(tr, QString::fromLatin1(kColumns) + QString::fromLatin1(kByName), {{QStringLiteral("anahtar"), key}});
 }
 
 QString duplicateQuestion(const PatientMatch& m)

@@ -21,7 +21,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTextStream>
-#include <ctime>
 #include <functional>
 
 namespace {
@@ -90,34 +89,7 @@ QString writeDrugFile(const QString& dir)
     return path;
 }
 
-// Wall and processor time (the process's, so the embedded engine's threads
-// count too) of `action`, medians over `samples` runs: the machine these
-// figures come from is shared, and processor time shows the work itself.
-struct Times {
-    double wallMs, cpuMs;
-};
-double cpuNow()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-Times timeBoth(int samples, const std::function<void()>& prepare, const std::function<void()>& action)
-{
-    std::vector<double> wall, cpu;
-    for (int i = 0; i < samples; ++i) {
-        if (prepare)
-            prepare();
-        const double c0 = cpuNow();
-        QElapsedTimer t;
-        t.start();
-        action();
-        wall.push_back(double(t.nsecsElapsed()) / 1e6);
-        cpu.push_back(cpuNow() - c0);
-    }
-    return {bench::median(wall), bench::median(cpu)};
-}
-void reportBoth(QTextStream& out, const QString& what, const Times& t, double limitMs)
+void reportBoth(QTextStream& out, const QString& what, const bench::Times& t, double limitMs)
 {
     out << qSetFieldWidth(46) << Qt::left << what << qSetFieldWidth(0)
         << QString::asprintf("wall %8.2f ms   processor %8.2f ms   (limit %.0f ms)\n", t.wallMs, t.cpuMs, limitMs);
@@ -168,7 +140,7 @@ void runCatalogueBench(QTextStream& out, const QString& dir, int runs)
     for (const auto& [what, screen] : screens) {
         QDialog* s = screen;
         reportBoth(out, QString::fromUtf8(what),
-                   timeBoth(
+                   bench::timeBoth(
                        samples, [s] { s->hide(); }, [s] { openOnce(*s); }),
                    50);
         s->hide();
@@ -179,7 +151,7 @@ void runCatalogueBench(QTextStream& out, const QString& dir, int runs)
     const auto postOne = [&](QDialog& screen, catalogues::CatalogueGrid* grid, const QString& field, int row) {
         screen.show();
         db::Dataset& ds = grid->model()->dataset();
-        return timeBoth(
+        return bench::timeBoth(
             samples,
             [&] {
                 ds.moveTo(row);
@@ -201,7 +173,7 @@ void runCatalogueBench(QTextStream& out, const QString& dir, int runs)
     QLineEdit* nameFilter = fhizmet.grid()->filterEdit(2);
     int typed = 0;
     reportBoth(out, QStringLiteral("filter 5,000 services by name (a key)"),
-               timeBoth(
+               bench::timeBoth(
                    samples, [&] { nameFilter->setText(QStringLiteral("hizmet 1")); },
                    [&] { nameFilter->setText(QStringLiteral("hizmet 1%1").arg(++typed % 10)); }),
                50);

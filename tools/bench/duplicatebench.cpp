@@ -30,7 +30,13 @@ void giveBirthDates(db::Transaction& t, QTextStream& out)
                                             "date '1940-01-01' + mod(hastano * 7919, 29200)) where hdogtar is null"));
     t.commitRetaining();
     // The index was made while every date was empty: its statistics must see the dates.
-    db::Query::executeRaw(t, QStringLiteral("set statistics index IDX_LHASTA_HDOGTAR_HSOYAD"));
+    db::Query::executeRaw(t, QStringLiteral("set statistics index IDX_LHASTA_ADSOYAD_DOGTAR"));
+    t.commit();
+    // Every row now carries the version it had before: reading them all once lets
+    // the engine clean those up now, as it would have long ago in a clinic's
+    // database, instead of during the timed look-ups.
+    t.start();
+    db::Query::scalar(t, QStringLiteral("select count(*) from lhasta where hdogtar is not null"));
     t.commitRetaining();
 }
 
@@ -49,10 +55,11 @@ Patient patientAt(db::Transaction& t, qint64 hastano)
     return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toDate()};
 }
 
-void reportLimit(QTextStream& out, const QString& what, double ms)
+void reportLimit(QTextStream& out, const QString& what, const bench::Times& t)
 {
-    out << qSetFieldWidth(52) << Qt::left << what << qSetFieldWidth(0)
-        << QString::asprintf("%8.2f ms %s\n", ms, ms <= 5.0 ? "" : "  (over 5 ms)");
+    out << qSetFieldWidth(46) << Qt::left << what << qSetFieldWidth(0)
+        << QString::asprintf("wall %6.2f ms   processor %6.2f ms%s\n", t.wallMs, t.cpuMs,
+                             t.wallMs <= 5.0 ? "" : "   (over 5 ms)");
     out.flush();
 }
 
@@ -72,7 +79,7 @@ void runDuplicateBench(QTextStream& out, const QString& dir, int runs)
     d.connect(bench::paramsFor(path));
     db::Transaction t(d);
     giveBirthDates(t, out);
-    out << "Duplicate patient check on " << bench::kPatients << " patients (wall time, median)\n";
+    out << "Duplicate patient check on " << bench::kPatients << " patients (medians)\n";
     const int samples = std::max(runs, 51);
     QRandomGenerator rnd(1907);
     auto randomPatient = [&] { return patientAt(t, 41 + rnd.bounded(bench::kPatients - 41)); };
@@ -88,16 +95,16 @@ void runDuplicateBench(QTextStream& out, const QString& dir, int runs)
         found = found && admission::findDuplicatePatient(t, tc, soyad, ad, dogtar).has_value();
     };
     reportLimit(out, QStringLiteral("found by identity number"),
-                bench::timeIt(samples, pick, [&] { check(p.tc, {}, {}, {}); }));
+                bench::timeBoth(samples, pick, [&] { check(p.tc, {}, {}, {}); }));
     reportLimit(out, QStringLiteral("found by surname, name, birth date"),
-                bench::timeIt(samples, pick, [&] { check({}, p.soyad, p.ad, p.dogtar); }));
+                bench::timeBoth(samples, pick, [&] { check({}, p.soyad, p.ad, p.dogtar); }));
     reportLimit(out, QStringLiteral("same, born on a crowded 1 January"),
-                bench::timeIt(samples, pickFirstOfJanuary, [&] { check({}, p.soyad, p.ad, p.dogtar); }));
+                bench::timeBoth(samples, pickFirstOfJanuary, [&] { check({}, p.soyad, p.ad, p.dogtar); }));
     if (!found)
         out << "  (a patient that exists was not found)\n";
     // A new patient: neither look-up finds anyone, so both run in full.
     reportLimit(out, QStringLiteral("new patient, nothing found (both look-ups)"),
-                bench::timeIt(samples, pickFirstOfJanuary, [&] {
+                bench::timeBoth(samples, pickFirstOfJanuary, [&] {
                     admission::findDuplicatePatient(t, QStringLiteral("99999 999999"), p.soyad,
                                                     p.ad + QStringLiteral("X"), p.dogtar);
                 }));
@@ -105,9 +112,9 @@ void runDuplicateBench(QTextStream& out, const QString& dir, int runs)
                       QStringLiteral("select first 1 p.hastano from lhasta p where p.htckimlik = :tc"));
     bench::reportPlan(out, t, QStringLiteral("  plan by name and birth date"),
                       QStringLiteral("select first 1 p.hastano, (select max(k.hmuatar) from hastakabul k "
-                                     "where k.hastano = p.hastano) from lhasta p where p.hdogtar = :dogtar "
-                                     "and p.hsoyad >= :salt and p.hsoyad < :sust and upper(p.hsoyad) = :us "
-                                     "and upper(p.had) = :ua"));
+                                     "where k.hastano = p.hastano plan (k index (idx_hastakabul_hastano))) "
+                                     "from lhasta p where trim(upper(p.hsoyad)) || '|' || trim(upper(p.had)) "
+                                     "|| '|' || p.hdogtar = :anahtar"));
     t.commit();
     d.disconnect();
 }

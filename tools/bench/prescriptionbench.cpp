@@ -13,7 +13,6 @@
 #include <QRandomGenerator>
 #include <QTextStream>
 #include <algorithm>
-#include <ctime>
 #include <functional>
 
 namespace {
@@ -70,31 +69,7 @@ void topUpPrescriptions(const QString& path, QTextStream& out)
     d.disconnect();
 }
 
-// Wall and processor time (of the whole process, the embedded engine included)
-// of `action`, medians over `samples` runs: on a shared machine the commit's wait
-// for the disk varies with what the others write, the work done does not.
-struct Times {
-    double wallMs, cpuMs;
-};
-
-Times timeBoth(int samples, const std::function<void()>& prepare, const std::function<void()>& action)
-{
-    std::vector<double> wall, cpu;
-    for (int i = 0; i < samples; ++i) {
-        prepare();
-        timespec c0{}, c1{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
-        QElapsedTimer t;
-        t.start();
-        action();
-        wall.push_back(double(t.nsecsElapsed()) / 1e6);
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
-        cpu.push_back(double(c1.tv_sec - c0.tv_sec) * 1e3 + double(c1.tv_nsec - c0.tv_nsec) / 1e6);
-    }
-    return {bench::median(wall), bench::median(cpu)};
-}
-
-void reportTimes(QTextStream& out, const QString& what, const Times& t)
+void reportTimes(QTextStream& out, const QString& what, const bench::Times& t)
 {
     out << qSetFieldWidth(52) << Qt::left << what << qSetFieldWidth(0)
         << QString::asprintf("%8.2f ms wall %8.2f ms processor\n", t.wallMs, t.cpuMs);
@@ -142,12 +117,12 @@ void runPrescriptionBench(QTextStream& out, const QString& dir, int runs)
     const clinical::ChosenDrug drug{QStringLiteral("8699514090019"), QStringLiteral("AUGMENTİN BID 1000 MG 14 TABLET"),
                                     QStringLiteral("1")};
     reportTimes(out, QStringLiteral("add a drug line (post, numbering, words)"),
-                timeBoth(samples, openVisit, [&] { logic.pickDrug(drug); }));
+                bench::timeBoth(samples, openVisit, [&] { logic.pickDrug(drug); }));
     // The tab's "Reçete Yazdır" up to the preview: data sources read, template loaded, pages laid out.
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(dir);
     int pages = 0;
-    reportTimes(out, QStringLiteral("prepare the prescription print"), timeBoth(samples, openVisit, [&] {
+    reportTimes(out, QStringLiteral("prepare the prescription print"), bench::timeBoth(samples, openVisit, [&] {
                     auto r = logic.prepareReport();
                     if (!r)
                         return;
