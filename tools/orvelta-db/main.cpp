@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <cstdlib>
 #include <QTextStream>
 
 namespace {
@@ -374,7 +375,7 @@ int restore(QStringList args)
 
 } // namespace
 
-int main(int argc, char** argv)
+static int runCommand(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
@@ -430,4 +431,16 @@ int main(int argc, char** argv)
             QTextStream(stderr) << "Yarım kalan dosya silinemedi, elle silin: " << params.databaseName << "\n";
     }
     return code;
+}
+
+int main(int argc, char** argv)
+{
+    const int code = runCommand(argc, argv);
+    // Every database is closed and every service let go of by now, but the
+    // embedded engine may still wind a worker thread down. Unloading the engine
+    // under it (the normal end of a process) can crash the tool after its work
+    // succeeded, so the tool ends without unloading anything.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
 }

@@ -4,6 +4,7 @@
 #include "src/platform/db/query.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <ibase.h>
 
 using namespace Firebird;
@@ -36,6 +37,32 @@ QByteArray build(unsigned kind, const std::function<void(IXpbBuilder*, ThrowStat
         b->dispose();
         return bytes;
     });
+}
+
+// The engine's worker for a service still winds down after its last line. Asks
+// until it says it no longer runs (bounded: a few seconds) before the service is
+// let go of: a process that ends while that worker runs can crash in it.
+void waitUntilStopped(IService* service)
+{
+    const unsigned char ask[] = {isc_info_svc_running};
+    unsigned char answer[16] = {};
+    QElapsedTimer waited;
+    waited.start();
+    fb::Status st;
+    while (waited.elapsed() < 5000) {
+        try {
+            fb::call([&] { service->query(&st, 0, nullptr, sizeof ask, ask, sizeof answer, answer); });
+        } catch (const DbError&) {
+            return; // the service is gone already
+        }
+        if (answer[0] != isc_info_svc_running)
+            return;
+        const qint32 running = qint32(quint32(answer[1]) | (quint32(answer[2]) << 8) | (quint32(answer[3]) << 16)
+                                      | (quint32(answer[4]) << 24));
+        if (running == 0)
+            break;
+        QThread::msleep(20);
+    }
 }
 
 // Starts one service action and hands its output on until it ends. The engine
@@ -136,6 +163,7 @@ void runService(const ConnectParams& p, const ServiceTarget& target, const QByte
                 throw ServiceError(QStringLiteral("%1 tamamlanmadı: işlem sonuna varmadan durdu. Yedek dosyası "
                                                   "eksik ya da bozuk olabilir.")
                                        .arg(what));
+            waitUntilStopped(service.get());
             return;
         }
         if (quiet.elapsed() > qint64(run.idleSeconds) * 1000)
