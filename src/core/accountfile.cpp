@@ -51,7 +51,7 @@ AccountFile::ReadResult AccountFile::read() const
 
 QString AccountFile::write(const QString& password) const
 {
-    if (const QString problem = passwordProblem(password); !problem.isEmpty())
+    if (QString problem = passwordProblem(password); !problem.isEmpty())
         return problem;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     const QByteArray content = QByteArrayLiteral("; Programın veritabanı kullanıcısının parolası. Yalnız sahibi "
