@@ -32,6 +32,7 @@ orvelta_server_start "$SERVER_DIR"
 
 export ORVELTA_TEST_SERVER="127.0.0.1/$ORVELTA_TEST_PORT"
 export ORVELTA_TEST_SERVER_DIR="$SERVER_DIR/data"
+export ORVELTA_TEST_ADMIN_PASSWORD ORVELTA_TEST_PASSWORD
 export QT_QPA_PLATFORM=offscreen
 
 ctest --test-dir build --output-on-failure "$@"

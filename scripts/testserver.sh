@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # A private Firebird server on 127.0.0.1 for the tests that need several
-# workstations: its own root, port, lock directory and security database
-# (SYSDBA with the program's password), so it neither needs nor disturbs a
-# system installation. Sourced by test.sh.
+# workstations: its own root, port, lock directory and security database, so it
+# neither needs nor disturbs a system installation. Its administrator SYSDBA and
+# the program's user ORVELTA get new random passwords on every start; they are
+# kept in ORVELTA_TEST_ADMIN_PASSWORD and ORVELTA_TEST_PASSWORD (test.sh exports
+# them) and in the owner-only file passwords in the server's folder. Sourced by
+# test.sh.
 
 ORVELTA_TEST_PORT="${ORVELTA_TEST_PORT:-3055}"
 
-# The program's password is kept in one place, the header the program is built with.
-orvelta_program_password() {
-    sed -n 's/.*kProgramPassword = "\(.*\)";.*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../src/platform/db/programaccount.h"
+# 24 random letters and digits.
+orvelta_random_password() {
+    local p
+    p="$(head -c 600 /dev/urandom | tr -dc 'A-Za-z0-9')"
+    p="${p:0:24}"
+    [ ${#p} -eq 24 ] && echo "$p"
 }
 
 orvelta_port_open() {
@@ -36,16 +42,21 @@ RemoteBindAddress = 127.0.0.1
 SecurityDatabase = $dir/security3.fdb
 UdfAccess = None
 CONF
-    local password
-    password="$(orvelta_program_password)"
-    if [ -z "$password" ]; then
-        echo "Programın veritabanı parolası src/platform/db/programaccount.h içinde bulunamadı." >&2
+    ORVELTA_TEST_ADMIN_PASSWORD="$(orvelta_random_password)"
+    ORVELTA_TEST_PASSWORD="$(orvelta_random_password)"
+    if [ -z "$ORVELTA_TEST_ADMIN_PASSWORD" ] || [ -z "$ORVELTA_TEST_PASSWORD" ]; then
+        echo "Test sunucusu için parola üretilemedi." >&2
         return 1
     fi
     (
+        umask 077
+        printf 'SYSDBA=%s\nORVELTA=%s\n' "$ORVELTA_TEST_ADMIN_PASSWORD" "$ORVELTA_TEST_PASSWORD" > "$dir/passwords"
+    )
+    (
         export FIREBIRD="$dir" FIREBIRD_LOCK="$dir/lock"
         echo "create database '$dir/security3.fdb' user 'SYSDBA';
-              create user SYSDBA password '$password' using plugin Srp; commit;" | isql-fb -q -bail > "$dir/init.log" 2>&1
+              create user SYSDBA password '$ORVELTA_TEST_ADMIN_PASSWORD' using plugin Srp;
+              create user ORVELTA password '$ORVELTA_TEST_PASSWORD' using plugin Srp; commit;" | isql-fb -q -bail > "$dir/init.log" 2>&1
         nohup /usr/sbin/firebird > "$dir/server.log" 2>&1 &
         echo $! > "$dir/server.pid"
     )

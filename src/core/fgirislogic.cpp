@@ -2,6 +2,7 @@
 #include "fields.h"
 #include "src/platform/db/programaccount.h"
 #include "src/platform/ui/dbfailure.h"
+#include "src/core/accountfile.h"
 #include "src/core/connectionini.h"
 #include "src/core/passwordhash.h"
 #include "src/platform/db/query.h"
@@ -81,7 +82,18 @@ LoginResult FgirisLogic::login(const QString& server, const QString& userName, c
 {
     m_s.setLoggedIn(false);
     m_s.dbase.disconnect();
-    const db::ConnectParams p = db::programParams(server);
+    db::ConnectParams p = db::programParams(server);
+    // A database on a server is opened with the program's password from this
+    // workstation's password file; a local file needs none.
+    const bool onServer = !db::isLocalDatabaseName(server);
+    if (onServer) {
+        const AccountFile::ReadResult account = AccountFile(m_programDir).read();
+        if (!account.ok()) {
+            m_s.messages.warning(kUyari, account.error);
+            return LoginResult::Failed;
+        }
+        p.password = account.password;
+    }
     try {
         m_s.dbase.connect(p);
         m_s.ses.start();
@@ -118,6 +130,24 @@ LoginResult FgirisLogic::login(const QString& server, const QString& userName, c
     } catch (const db::DbError& e) {
         m_s.setLoggedIn(false);
         m_s.dbase.disconnect();
+        if (onServer && e.isLoginRefused()) {
+            m_s.messages.failure(QStringLiteral("Veritabanına bağlanılamadı. Veritabanı sunucusu programın parolasını "
+                                                "kabul etmedi; %1 dosyasındaki parola sunucudakiyle aynı değil. "
+                                                "Sistem yöneticiniz \"orvelta-db hesap\" komutuyla dosyayı "
+                                                "yenilemelidir.")
+                                     .arg(AccountFile(m_programDir).filePath()),
+                                 e.message());
+            return LoginResult::Failed;
+        }
+        if (e.isNoPermission()) {
+            // A database made before the program signed in as its own user.
+            m_s.messages.failure(QStringLiteral("Veritabanına bağlanılamadı. Programın veritabanı kullanıcısının bu "
+                                                "veritabanında yetkisi yok; sistem yöneticiniz \"orvelta-db upgrade "
+                                                "%1\" komutunu çalıştırmalıdır.")
+                                     .arg(server),
+                                 e.message());
+            return LoginResult::Failed;
+        }
         ui::showDatabaseFailure(m_s.messages, e, QStringLiteral("Veritabanına bağlanılamadı."));
         return LoginResult::Failed;
     }

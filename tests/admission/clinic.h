@@ -6,6 +6,7 @@
 #include "src/core/session.h"
 #include "src/platform/db/query.h"
 #include "src/platform/ui/messageservice.h"
+#include "tests/support/testdatabase.h"
 #include <QTemporaryDir>
 #include <memory>
 
@@ -13,7 +14,7 @@ struct Clinic {
     ui::ScriptedMessageService msg;
     core::Session session{msg};
     QTemporaryDir programDir;
-    core::FgirisLogic giris{session, programDir.path()};
+    core::FgirisLogic giris{session, TestDatabase::programFolder(programDir.path())};
     std::unique_ptr<admission::FhastaLogic> fhasta;
     QList<admission::FhastaField> focus;
 

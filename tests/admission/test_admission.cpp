@@ -475,11 +475,10 @@ private slots:
         Clinic c(fresh());
         const qint64 hastasira = visitWithClinicalRows(c).second;
         const QVariantHash key{{"h", hastasira}};
-        db::Query::executeRaw(c.session.ses, "create exception e_test 'Gelis silinemez'");
-        c.session.ses.commitRetaining();
-        db::Query::executeRaw(c.session.ses,
-                              "create trigger t_test for hastakabul before delete as begin exception e_test; end");
-        c.session.ses.commitRetaining();
+        TestDatabase::changeSchema(
+            c.session.dbase.params().databaseName,
+            {"create exception e_test 'Gelis silinemez'",
+             "create trigger t_test for hastakabul before delete as begin exception e_test; end"});
         c.fhasta->setExistingVisit(hastasira);
         c.fhasta->formShow();
         QVERIFY(!c.fhasta->tumunuSil());
@@ -834,16 +833,9 @@ private slots:
     void aLineWhoseTotalIsRefusedIsNotAdded()
     {
         const QString file = fresh();
-        {
-            db::Database d;
-            db::Transaction tr(d);
-            d.connect(TestDatabase::paramsFor(file));
-            db::Query::execute(tr, "create exception total_refused 'total refused by the test'");
-            tr.commit();
-            db::Query::execute(tr, "create trigger refuse_total for hastakabul before update as begin "
-                                   "if (new.hhastatoplam > 0) then exception total_refused; end");
-            tr.commit();
-        }
+        TestDatabase::changeSchema(file, {"create exception total_refused 'total refused by the test'",
+                                          "create trigger refuse_total for hastakabul before update as begin "
+                                          "if (new.hhastatoplam > 0) then exception total_refused; end"});
         Clinic c(file);
         c.set(Clinic::validVisit());
         QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", "520010"));
@@ -863,16 +855,9 @@ private slots:
     void anEditedLineWhoseTotalIsRefusedIsNotStored()
     {
         const QString file = fresh();
-        {
-            db::Database d;
-            db::Transaction tr(d);
-            d.connect(TestDatabase::paramsFor(file));
-            db::Query::execute(tr, "create exception total_refused 'total refused by the test'");
-            tr.commit();
-            db::Query::execute(tr, "create trigger refuse_total for hastakabul before update as begin "
-                                   "if (new.hhastatoplam > 1000) then exception total_refused; end");
-            tr.commit();
-        }
+        TestDatabase::changeSchema(file, {"create exception total_refused 'total refused by the test'",
+                                          "create trigger refuse_total for hastakabul before update as begin "
+                                          "if (new.hhastatoplam > 1000) then exception total_refused; end"});
         Clinic c(file);
         c.set(Clinic::validVisit());
         QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", "520010"));
@@ -1045,7 +1030,7 @@ private slots:
                  0);
         c.session.dbase.disconnect();
         db::Database d;
-        d.connect(TestDatabase::paramsFor(name));
+        d.connect(TestDatabase::adminParamsFor(name));
         d.dropDatabase();
     }
 

@@ -6,6 +6,7 @@
 #include "src/core/session.h"
 #include "src/platform/db/query.h"
 #include "src/platform/ui/messageservice.h"
+#include "tests/support/testdatabase.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -14,7 +15,7 @@ struct Station {
     ui::ScriptedMessageService msg;
     core::Session session{msg};
     QTemporaryDir programDir;
-    core::FgirisLogic giris{session, programDir.path()};
+    core::FgirisLogic giris{session, TestDatabase::programFolder(programDir.path())};
 
     explicit Station(const QString& databaseName)
     {

@@ -587,9 +587,10 @@ private slots:
     // (an appointment holds two characters); the planners' colours are read again.
     void statusNumbersStopAtNinetyNine()
     {
-        Station st(m_db->fresh().databaseName);
+        const QString name = m_db->fresh().databaseName;
+        TestDatabase::changeSchema(name, {"alter sequence RANDEVUDURUMNOSAY restart with 98"});
+        Station st(name);
         FrandevudurumLogic logic(st.session);
-        st.exec(QStringLiteral("alter sequence RANDEVUDURUMNOSAY restart with 98"));
         logic.ekle();
         logic.list().setValue(QStringLiteral("DURUMADI"), QStringLiteral("SON DURUM"));
         logic.setColour(QColor(0x11, 0x22, 0x33));
@@ -617,8 +618,9 @@ private slots:
     // "Renk Seçilmemiş" without a swatch; the status past 99 is refused.
     void statusesScreenAddsAColouredStatus()
     {
-        Station st(m_db->fresh().databaseName);
-        st.exec(QStringLiteral("alter sequence RANDEVUDURUMNOSAY restart with 97"));
+        const QString name = m_db->fresh().databaseName;
+        TestDatabase::changeSchema(name, {"alter sequence RANDEVUDURUMNOSAY restart with 97"});
+        Station st(name);
         Frandevudurum screen(st.session);
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));

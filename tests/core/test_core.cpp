@@ -3,6 +3,8 @@
 // the users screen; the facility screen.
 #include "tests/support/testdatabase.h"
 #include "tests/support/typing.h"
+#include "tests/support/fetched.h"
+#include "src/core/accountfile.h"
 #include "src/core/connectionini.h"
 #include "src/core/mainmenu.h"
 #include "src/core/passwordhash.h"
@@ -12,6 +14,9 @@
 #include "src/core/screens/fkullanicitanim.h"
 #include "src/core/session.h"
 #include "src/platform/db/dataset.h"
+#include "src/platform/db/programaccount.h"
+#include "tools/dbcreate/dbcreate.h"
+#include "tools/dbcreate/schemaupgrade.h"
 #include "src/platform/db/query.h"
 #include "src/platform/ui/datasetgrid.h"
 #include "src/platform/ui/dbeditors.h"
@@ -1011,6 +1016,139 @@ private slots:
         core::Fgiris w(session, screens, dir.path());
         w.show();
         QCOMPARE(w.srvedit()->text(), windowsPath);
+    }
+
+    // --------------------------------------------------- the program's account
+
+    // The password file is written owner-only, read back as written, and a
+    // broken, oversized or shared one is refused with a message naming it.
+    void accountFileIsOwnerOnlyAndChecked()
+    {
+        QTemporaryDir dir;
+        const core::AccountFile file(dir.path());
+        QVERIFY(!file.read().ok());
+        QVERIFY2(file.read().error.contains(file.filePath()), qPrintable(file.read().error));
+        const QString password = core::AccountFile::generatePassword();
+        QCOMPARE(password.size(), 24);
+        QVERIFY(password != core::AccountFile::generatePassword());
+        QCOMPARE(file.write(password), QString());
+        QCOMPARE(QFile::permissions(file.filePath())
+                     & ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),
+                 QFile::Permissions());
+        QCOMPARE(file.read().password, password);
+
+        // Refused: a file others may read or write, whatever it holds.
+        for (const QFile::Permissions extra :
+             {QFile::Permissions(QFile::ReadOther), QFile::Permissions(QFile::ReadGroup),
+              QFile::Permissions(QFile::WriteOther)}) {
+            QVERIFY(QFile::setPermissions(file.filePath(), QFile::ReadOwner | QFile::WriteOwner | extra));
+            const core::AccountFile::ReadResult r = file.read();
+            QVERIFY(!r.ok());
+            QVERIFY(r.password.isEmpty());
+            QVERIFY2(r.error.contains(file.filePath()) && r.error.contains("başka kullanıcılar"), qPrintable(r.error));
+        }
+        // Writing again makes it owner-only again.
+        QCOMPARE(file.write(password), QString());
+        QVERIFY(file.read().ok());
+
+        // Refused: contents that are not a password of ours.
+        const QList<QByteArray> broken = {"[hesap]\nparola=kisa\n", "[hesap]\nparola=tırnak'lı-parola-123\n",
+                                          "[hesap]\nparola=" + QByteArray(100, 'a') + "\n",
+                                          "[baska]\nparola=abcdefghijklmnop\n",
+                                          "[hesap]\nparola=abcdefghijklmnop\n; " + QByteArray(5000, 'x') + "\n"};
+        for (const QByteArray& content : broken) {
+            QFile f(file.filePath());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(content);
+            f.close();
+            QVERIFY(QFile::setPermissions(file.filePath(), QFile::ReadOwner | QFile::WriteOwner));
+            const core::AccountFile::ReadResult r = file.read();
+            QVERIFY2(!r.ok() && r.error.contains("bozuk"), content.left(40).constData());
+        }
+        QVERIFY(!core::AccountFile::passwordProblem("abc' or '1'='1").isEmpty());
+        QVERIFY(!file.write("abc'def-ghijkl").isEmpty());
+    }
+
+    // Through the test server the program signs in as its own user with the
+    // password of the file beside baglanti.ini; SYSDBA's password is nowhere
+    // in its reach. A missing, shared or wrong password file is refused in
+    // Turkish.
+    void programSignsInOnTheServerAsItsOwnUser_data()
+    {
+        QTest::addColumn<QString>("file"); // "good", "none", "shared", "wrong"
+        QTest::addColumn<bool>("admitted");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("password file") << "good" << true << "";
+        QTest::newRow("no password file") << "none" << false << "parola dosyası bulunamadı";
+        QTest::newRow("others may read it") << "shared" << false << "başka kullanıcılar da okuyabiliyor";
+        QTest::newRow("wrong password") << "wrong" << false << "programın parolasını kabul etmedi";
+    }
+    void programSignsInOnTheServerAsItsOwnUser()
+    {
+        const QString server = TestDatabase::serverName();
+        QVERIFY2(!server.isEmpty(), "ORVELTA_TEST_SERVER is not set: run the tests through test.sh");
+        static QString database;
+        if (database.isEmpty()) {
+            const QString file = TestDatabase::serverDirectory() + "/hesap.fdb";
+            QFile::remove(file);
+            database = server + ":" + file;
+            dbcreate::createClinicDatabase(TestDatabase::adminParamsFor(database), false);
+        }
+        const QString kind = FETCHED(QString, file);
+        const QString message = FETCHED(QString, message);
+        // Only what the program itself would find: no administrator in the environment.
+        qunsetenv("ISC_USER");
+        qunsetenv("ISC_PASSWORD");
+        Program p(database);
+        const core::AccountFile account(p.programDir.path());
+        if (kind != "none")
+            QCOMPARE(account.write(kind == "wrong" ? QString("Yanlis-Parola-1234")
+                                                   : qEnvironmentVariable("ORVELTA_TEST_PASSWORD")),
+                     QString());
+        if (kind == "shared")
+            QVERIFY(QFile::setPermissions(account.filePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        p.show();
+        QCOMPARE(p.login("admin", "admin") == LoginResult::LoggedIn, FETCHED(bool, admitted));
+        if (message.isEmpty()) {
+            QVERIFY(p.msg.isEmpty());
+            QCOMPARE(Query::scalar(p.ses(), "select current_user from rdb$database").toString().trimmed(),
+                     QString::fromLatin1(db::kProgramDatabaseUser));
+            return;
+        }
+        QCOMPARE(p.msg.shown().size(), 1);
+        QVERIFY2(p.msg.last().text.contains(message) && p.msg.last().text.contains(account.filePath()),
+                 qPrintable(p.msg.last().text));
+        QVERIFY(!p.session.dbase.isConnected());
+        QVERIFY(p.fgiris->loginPanel->isVisible());
+    }
+
+    // A database of the current version made before the program signed in as
+    // its own user grants it nothing: the login names the command, and that
+    // command (an upgrade with nothing else to do) gives the rights.
+    void databaseWithoutTheProgramsRightsNamesTheCommand()
+    {
+        const QString name = freshDatabase();
+        {
+            db::Database d;
+            d.connect(TestDatabase::adminParamsFor(name));
+            db::Transaction t(d);
+            Query::executeRaw(t, "revoke all on all from user ORVELTA");
+            t.commit();
+            d.disconnect();
+        }
+        Program p(name);
+        p.show();
+        QCOMPARE(p.login("admin", "admin"), LoginResult::Failed);
+        QVERIFY2(p.msg.last().text.contains("orvelta-db upgrade " + name), qPrintable(p.msg.last().text));
+        QVERIFY(!p.session.dbase.isConnected());
+        {
+            db::Database d;
+            d.connect(TestDatabase::adminParamsFor(name));
+            const dbcreate::UpgradeResult r = dbcreate::upgradeDatabase(d);
+            QVERIFY2(r.error.isEmpty() && r.done.isEmpty(), qPrintable(r.error));
+            d.disconnect();
+        }
+        QCOMPARE(p.login("admin", "admin"), LoginResult::LoggedIn);
     }
 
     // SIGTERM (a desktop logout) after login ends the program as closing its

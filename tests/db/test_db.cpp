@@ -10,7 +10,6 @@
 #include "src/platform/db/query.h"
 #include "src/platform/db/script.h"
 #include "tests/support/testdatabase.h"
-#include "src/platform/db/programaccount.h"
 #include "src/platform/db/win1254.h"
 
 #include <QDir>
@@ -495,10 +494,9 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("missing file") << "/nonexistent/klinik.fdb" << QString::fromLatin1(db::kProgramPassword)
-                                      << "No such file"
+        QTest::newRow("missing file") << "/nonexistent/klinik.fdb" << QString() << "No such file"
                                       << "io";
-        QTest::newRow("no server") << "127.0.0.1/1:/tmp/x.fdb" << QString::fromLatin1(db::kProgramPassword)
+        QTest::newRow("no server") << "127.0.0.1/1:/tmp/x.fdb" << QString("Bir-Parola-123")
                                    << "Unable to complete network request"
                                    << "connection";
         if (!TestDatabase::serverName().isEmpty())
@@ -570,13 +568,13 @@ private slots:
         const QString name = server ? TestDatabase::serverName() + ":" + file : file;
         {
             db::Database d;
-            d.createDatabase(TestDatabase::paramsFor(name));
+            d.createDatabase(TestDatabase::adminParamsFor(name));
             d.disconnect();
         }
         QVERIFY(QFile::exists(file));
         db::Database d;
         db::Transaction tr(d);
-        d.connect(TestDatabase::paramsFor(name));
+        d.connect(TestDatabase::adminParamsFor(name));
         QCOMPARE(Query::scalar(tr, "select rdb$character_set_name from rdb$database").toString().trimmed(), "WIN1254");
         QVERIFY(Query::scalar(tr, "select mon$database_name from mon$database")
                     .toString()
@@ -658,7 +656,7 @@ private slots:
         QVERIFY2(!server.isEmpty(), "ORVELTA_TEST_SERVER is not set: run the tests through test.sh");
         const QString name = server + ":" + TestDatabase::serverDirectory() + "/twoclients.fdb";
         QFile::remove(TestDatabase::serverDirectory() + "/twoclients.fdb");
-        dbcreate::createClinicDatabase(TestDatabase::paramsFor(name), false);
+        dbcreate::createClinicDatabase(TestDatabase::adminParamsFor(name), false);
 
         db::Database a, b;
         db::Transaction sesA(a), sesB(b);
@@ -682,7 +680,10 @@ private slots:
         QCOMPARE(listB.rowCount(), 1);
         QCOMPARE(listB.value("SERVISADI").toString(), QStringLiteral("GÖĞÜS HASTALIKLARI"));
         b.disconnect();
-        a.dropDatabase();
+        a.disconnect();
+        db::Database owner;
+        owner.connect(TestDatabase::adminParamsFor(name));
+        owner.dropDatabase();
     }
 
     // Names sort by the Turkish alphabet and change case the Turkish way, while

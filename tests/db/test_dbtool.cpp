@@ -4,10 +4,12 @@
 #include "src/platform/db/query.h"
 #include "src/platform/db/dberror.h"
 #include "src/platform/db/programaccount.h"
+#include "src/core/accountfile.h"
 #include "tests/support/testdatabase.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,9 +21,17 @@ class TestDbTool : public QObject {
 
     QTemporaryDir m_dir;
 
-    static QProcess* run(const QStringList& args)
+    // The tool as the administrator runs it: on the test server with SYSDBA's
+    // password in the environment, the engine's own convention.
+    static QProcess* run(const QStringList& args, bool admin = true)
     {
         auto* p = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("ISC_USER");
+        env.remove("ISC_PASSWORD");
+        if (admin)
+            env.insert("ISC_PASSWORD", qEnvironmentVariable("ORVELTA_TEST_ADMIN_PASSWORD"));
+        p->setProcessEnvironment(env);
         p->start(ORVELTA_DB_TOOL, args);
         p->waitForFinished(120000);
         return p;
@@ -86,9 +96,8 @@ private slots:
             std::unique_ptr<QProcess> p(run({"create", path}));
             QCOMPARE(p->exitCode(), 0);
         }
-        db::ConnectParams params = TestDatabase::paramsFor(path);
-        params.user = QString::fromLatin1(db::kProgramDatabaseUser);
-        params.password = QStringLiteral("-");
+        const db::ConnectParams params = TestDatabase::paramsFor(path);
+        QCOMPARE(params.user, QString::fromLatin1(db::kProgramDatabaseUser));
         db::Database d;
         db::Transaction tr(d);
         d.connect(params);
@@ -181,19 +190,97 @@ private slots:
         QVERIFY(QFile::remove(path));
     }
 
-    void serverDatabaseIsCreated()
+    // On the server, create makes the program's user with the given password
+    // and writes it to the owner-only password file; SYSDBA's password comes
+    // from the environment only.
+    void serverDatabaseIsCreatedWithTheProgramsAccount()
     {
         const QString server = TestDatabase::serverName();
         QVERIFY2(!server.isEmpty(), "ORVELTA_TEST_SERVER is not set: run the tests through test.sh");
         const QString file = TestDatabase::serverDirectory() + "/tool.fdb";
+        const QString name = server + ":" + file;
+        const QString password = qEnvironmentVariable("ORVELTA_TEST_PASSWORD");
         QFile::remove(file);
-        std::unique_ptr<QProcess> p(run({"create", server + ":" + file}));
-        QCOMPARE(p->exitCode(), 0);
+        QTemporaryDir settings;
+        const core::AccountFile account(settings.path());
+
+        std::unique_ptr<QProcess> noAdmin(run({"create", name, "--settings", settings.path()}, false));
+        QCOMPARE(noAdmin->exitCode(), 2);
+        QVERIFY(QString::fromUtf8(noAdmin->readAllStandardError()).contains("ISC_PASSWORD"));
+        QVERIFY(!QFile::exists(file));
+
+        std::unique_ptr<QProcess> p(run({"create", name, "--password", password, "--settings", settings.path()}));
+        QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
         QVERIFY(QFile::exists(file));
+        QCOMPARE(QFileInfo(account.filePath()).permissions()
+                     & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
+        QCOMPARE(account.read().password, password);
+        db::Database d;
+        d.connect(db::programParams(name, password));
+        d.disconnect();
+
         // A second time the file is there: refused by the server, file untouched.
-        const QByteArray before = QCryptographicHash::hash(QFile(file).readAll(), QCryptographicHash::Sha1);
-        std::unique_ptr<QProcess> again(run({"create", server + ":" + file}));
+        const auto digest = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1)
+                                               : QByteArray();
+        };
+        const QByteArray before = digest();
+        QVERIFY(!before.isEmpty());
+        std::unique_ptr<QProcess> again(run({"create", name, "--settings", settings.path()}));
         QCOMPARE(again->exitCode(), 1);
+        QCOMPARE(digest(), before);
+        QCOMPARE(account.read().password, password);
+        QFile::remove(file);
+    }
+
+    // hesap: a new password for the program's user (the old one stops
+    // working), or only the file on another workstation, after the server
+    // has accepted the password.
+    void hesapSetsThePasswordOrWritesTheFile()
+    {
+        const QString server = TestDatabase::serverName();
+        QVERIFY2(!server.isEmpty(), "ORVELTA_TEST_SERVER is not set: run the tests through test.sh");
+        const QString file = TestDatabase::serverDirectory() + "/hesap-tool.fdb";
+        const QString name = server + ":" + file;
+        const QString original = qEnvironmentVariable("ORVELTA_TEST_PASSWORD");
+        QFile::remove(file);
+        QTemporaryDir first;
+        QTemporaryDir second;
+        std::unique_ptr<QProcess> made(run({"create", name, "--password", original, "--settings", first.path()}));
+        QCOMPARE(made->exitCode(), 0);
+
+        std::unique_ptr<QProcess> renewed(run({"hesap", name, "--settings", first.path()}));
+        QVERIFY2(renewed->exitCode() == 0, renewed->readAllStandardError().constData());
+        const QString fresh = core::AccountFile(first.path()).read().password;
+        QVERIFY(!fresh.isEmpty() && fresh != original);
+        bool oldRefused = false;
+        try {
+            db::Database d;
+            d.connect(db::programParams(name, original));
+        } catch (const db::DbError& e) {
+            oldRefused = e.isLoginRefused();
+        }
+        // Put the suite's password back before anything can fail.
+        std::unique_ptr<QProcess> back(run({"hesap", name, "--password", original, "--settings", first.path()}));
+        QCOMPARE(back->exitCode(), 0);
+        QVERIFY(oldRefused);
+
+        // Another workstation: a wrong password is refused and no file is written.
+        std::unique_ptr<QProcess> wrong(
+            run({"hesap", name, "--file-only", "--password", "Yanlis-Parola-99", "--settings", second.path()}, false));
+        QCOMPARE(wrong->exitCode(), 1);
+        QVERIFY(!QFile::exists(core::AccountFile(second.path()).filePath()));
+        std::unique_ptr<QProcess> right(
+            run({"hesap", name, "--file-only", "--password", original, "--settings", second.path()}, false));
+        QVERIFY2(right->exitCode() == 0, right->readAllStandardError().constData());
+        QCOMPARE(core::AccountFile(second.path()).read().password, original);
+
+        // A password that could break out of the statement is never sent.
+        std::unique_ptr<QProcess> quote(
+            run({"hesap", name, "--password", "abc'defghijklm", "--settings", second.path()}));
+        QCOMPARE(quote->exitCode(), 2);
         QFile::remove(file);
     }
 };

@@ -25,7 +25,7 @@ namespace {
 // release (schema-v1) or the second (schema-v3), neither with a version record.
 db::ConnectParams createRelease(const QString& path, const char* fixture = "schema-v1")
 {
-    const db::ConnectParams p = TestDatabase::paramsFor(path);
+    const db::ConnectParams p = TestDatabase::adminParamsFor(path);
     db::Database d;
     d.createDatabase(p);
     db::Transaction tr(d);
@@ -193,9 +193,13 @@ struct Run {
     QString out, err;
 };
 
+// The tool as the administrator runs it, SYSDBA's password in the environment.
 Run tool(const QStringList& args)
 {
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ISC_PASSWORD", qEnvironmentVariable("ORVELTA_TEST_ADMIN_PASSWORD"));
+    p.setProcessEnvironment(env);
     p.start(ORVELTA_DB_TOOL, args);
     if (!p.waitForFinished(180000))
         p.kill();
@@ -292,7 +296,7 @@ private slots:
         // The upgraded schema is the one a new database gets.
         {
             db::Database fresh;
-            fresh.connect(m_current->params());
+            fresh.connect(m_current->adminParams());
             db::Transaction ft(fresh);
             db::Transaction ut(d);
             const QStringList upgraded = metadata(ut);
@@ -336,7 +340,7 @@ private slots:
         QCOMPARE(rowsOf(ut, "RAPORHIZMET", {"HHIZMETKOD", "HIZMETADI"}), before.value("RAPORHIZMET"));
         QCOMPARE(rowsOf(ut, "ERECETE", {"ROMAGOSTRIM", "SIRA"}), QStringList({"ON BEŞ KUTU XXX|XIII"}));
         db::Database fresh;
-        fresh.connect(m_current->params());
+        fresh.connect(m_current->adminParams());
         db::Transaction ft(fresh);
         QCOMPARE(metadata(ut), metadata(ft));
     }
@@ -383,7 +387,7 @@ private slots:
     {
         QFETCH(int, recorded);
         QFETCH(int, fit);
-        const db::ConnectParams p = m_current->fresh();
+        const db::ConnectParams p = TestDatabase::adminParamsFor(m_current->fresh().databaseName);
         db::Database d;
         d.connect(p);
         {
@@ -458,7 +462,12 @@ private slots:
         QFile::remove(source);
         QFile::remove(copy);
         QFile::remove(backup);
-        const Run made = tool({"create", prefix + source, "--demo"});
+        // On the server the suite's password of the program's user is kept.
+        QTemporaryDir settings;
+        const Run made =
+            tool(server ? QStringList{"create", prefix + source, "--demo", "--password",
+                                      qEnvironmentVariable("ORVELTA_TEST_PASSWORD"), "--settings", settings.path()}
+                        : QStringList{"create", prefix + source, "--demo"});
         QVERIFY2(made.code == 0, qPrintable(made.err));
 
         const Run b = tool({"backup", prefix + source, backup});

@@ -49,7 +49,7 @@ struct Station {
     ui::ScriptedMessageService msg;
     core::Session session{msg};
     QTemporaryDir programDir;
-    core::FgirisLogic giris{session, programDir.path()};
+    core::FgirisLogic giris{session, TestDatabase::programFolder(programDir.path())};
 
     Station(const QString& databaseName, const QString& user)
     {

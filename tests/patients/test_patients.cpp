@@ -978,7 +978,7 @@ private slots:
         const QString path = fresh();
         {
             db::Database d;
-            d.connect(TestDatabase::paramsFor(path));
+            d.connect(TestDatabase::adminParamsFor(path));
             db::Transaction t(d);
             for (const char* ddl : {"drop index IDX_LHASTA_HSOYAD_HAD", "alter table lhasta alter hsoyad to hsoyad_tr",
                                     "alter table lhasta add hsoyad varchar(30)"}) {

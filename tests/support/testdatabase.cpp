@@ -1,5 +1,7 @@
 #include "tests/support/testdatabase.h"
+#include "src/core/accountfile.h"
 #include "src/platform/db/programaccount.h"
+#include "src/platform/db/query.h"
 
 #include "tools/dbcreate/dbcreate.h"
 
@@ -8,7 +10,7 @@
 TestDatabase::TestDatabase(bool demo)
 {
     m_template = m_dir.filePath(QStringLiteral("template.fdb"));
-    dbcreate::createClinicDatabase(paramsFor(m_template), demo);
+    dbcreate::createClinicDatabase(adminParamsFor(m_template), demo);
 }
 
 db::ConnectParams TestDatabase::fresh()
@@ -19,7 +21,42 @@ db::ConnectParams TestDatabase::fresh()
     return paramsFor(path);
 }
 
-db::ConnectParams TestDatabase::paramsFor(const QString& path) { return db::programParams(path); }
+db::ConnectParams TestDatabase::paramsFor(const QString& path)
+{
+    return db::programParams(path,
+                             db::isLocalDatabaseName(path) ? QString() : qEnvironmentVariable("ORVELTA_TEST_PASSWORD"));
+}
+
+db::ConnectParams TestDatabase::adminParamsFor(const QString& path)
+{
+    return db::adminParams(path, db::isLocalDatabaseName(path) ? QString()
+                                                               : qEnvironmentVariable("ORVELTA_TEST_ADMIN_PASSWORD"));
+}
 
 QString TestDatabase::serverName() { return qEnvironmentVariable("ORVELTA_TEST_SERVER"); }
 QString TestDatabase::serverDirectory() { return qEnvironmentVariable("ORVELTA_TEST_SERVER_DIR"); }
+
+void TestDatabase::changeSchema(const QString& path, const QStringList& statements)
+{
+    db::Database d;
+    d.connect(adminParamsFor(path));
+    db::Transaction tr(d);
+    for (const QString& sql : statements) {
+        db::Query::executeRaw(tr, sql);
+        tr.commit();
+    }
+    dbcreate::grantProgramRights(tr, QString::fromLatin1(db::kProgramDatabaseUser));
+    tr.commit();
+    d.disconnect();
+}
+
+QString TestDatabase::programFolder(const QString& dir)
+{
+    const QString password = qEnvironmentVariable("ORVELTA_TEST_PASSWORD");
+    if (!password.isEmpty()) {
+        const QString error = core::AccountFile(dir).write(password);
+        if (!error.isEmpty())
+            qFatal("%s", qPrintable(error));
+    }
+    return dir;
+}

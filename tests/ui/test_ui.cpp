@@ -259,7 +259,8 @@ private slots:
     void initTestCase()
     {
         m_fixture = std::make_unique<TestDatabase>();
-        m_db.connect(m_fixture->fresh());
+        // The test makes a table of its own: signed in as the administrator.
+        m_db.connect(TestDatabase::adminParamsFor(m_fixture->fresh().databaseName));
         createTable();
     }
     void cleanupTestCase() { m_db.disconnect(); }

@@ -31,7 +31,7 @@ constexpr int kFirstDoctor = 9001;
 void build(const QString& path, QTextStream& out)
 {
     if (!QFileInfo::exists(path))
-        dbcreate::createClinicDatabase(db::programParams(path), false);
+        dbcreate::createClinicDatabase(db::adminParams(path), false);
     db::Database d;
     d.connect(bench::paramsFor(path));
     db::Transaction t(d);

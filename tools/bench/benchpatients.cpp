@@ -14,7 +14,7 @@
 
 namespace bench {
 
-db::ConnectParams paramsFor(const QString& path) { return db::programParams(path); }
+db::ConnectParams paramsFor(const QString& path) { return db::adminParams(path); }
 
 QString surnameFor(const QString& i)
 {

@@ -39,7 +39,7 @@ const char* const kFetchSql =
 const char* const kLookupSql =
     "select hastasira, hsoyad, had, hmuatar, hhastatoplam from hastakabul where hastasira = ?";
 
-db::ConnectParams paramsFor(const QString& path) { return db::programParams(path); }
+db::ConnectParams paramsFor(const QString& path) { return db::adminParams(path); }
 
 // The bare client: attach, one read-committed transaction, prepared statements.
 struct Bare {
@@ -51,8 +51,8 @@ struct Bare {
     explicit Bare(const QString& path)
     {
         IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&st, isc_dpb_user_name, db::kProgramUser);
-        dpb->insertString(&st, isc_dpb_password, db::kProgramPassword);
+        // The embedded engine takes the user name as it stands; no password.
+        dpb->insertString(&st, isc_dpb_user_name, db::kAdminUser);
         att = master->getDispatcher()->attachDatabase(&st, path.toLocal8Bit().constData(), dpb->getBufferLength(&st),
                                                       dpb->getBuffer(&st));
         dpb->dispose();

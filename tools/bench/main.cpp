@@ -133,7 +133,7 @@ int main(int argc, char** argv)
         if (!QFileInfo::exists(dataLayerDb)) {
             out << "building " << dataLayerDb << " ...\n";
             out.flush();
-            dbcreate::createClinicDatabase(db::programParams(dataLayerDb), false);
+            dbcreate::createClinicDatabase(db::adminParams(dataLayerDb), false);
         }
         fillDataLayerBenchData(dataLayerDb, lines, visits);
         out << "Data layer against the bare client API (processor time, median of " << runs << " runs)\n";

@@ -113,8 +113,10 @@ UpgradeResult upgradeDatabase(db::Database& database, const std::function<void(c
     }
     r.to = now;
     // New tables, procedures and generators need the program account's rights,
-    // as a freshly created database gives them.
-    if (!r.done.isEmpty()) {
+    // as a freshly created database gives them; a database of the current
+    // version made before the program signed in as its own user needs them
+    // too. Granting again what is granted changes nothing.
+    {
         db::Transaction tr(database);
         grantProgramRights(tr, QString::fromLatin1(db::kProgramDatabaseUser));
         tr.commit();

@@ -1,17 +1,23 @@
 // orvelta-db: creates, upgrades, backs up and restores clinic databases and
 // imports the official lists.
-//   orvelta-db create PATH [--demo]
+//   orvelta-db create PATH [--demo] [--password PW] [--settings DIR]
+//   orvelta-db hesap PATH [--password PW] [--file-only] [--settings DIR]
 //   orvelta-db upgrade PATH
 //   orvelta-db backup PATH FILE [--timeout SECONDS]
 //   orvelta-db restore FILE PATH [--replace] [--timeout SECONDS]
 //   orvelta-db import icd|drugs|services FILE [--db PATH] [--dry-run]
 // PATH is a local file (embedded engine) or host:/path on a Firebird server.
+// On a server every command but import signs in as the administrator
+// (ISC_USER, default SYSDBA; password from --sysdba-password or ISC_PASSWORD);
+// import signs in as the program does.
 #include "tools/dbcreate/dbcreate.h"
 #include "tools/dbcreate/schemaupgrade.h"
 #include "src/platform/db/backupservice.h"
 #include "src/catalogues/listimport.h"
+#include "src/core/accountfile.h"
 #include "src/core/connectionini.h"
 #include "src/platform/db/dberror.h"
+#include "src/platform/db/query.h"
 #include "src/platform/db/programaccount.h"
 #include "src/platform/os/os.h"
 #include "src/platform/os/paths.h"
@@ -28,15 +34,54 @@ namespace {
 
 QString advice(const db::DbError& e);
 
+// The administrator's sign-in, taken from the command line or the environment.
+struct AdminLogin {
+    QString user;
+    QString password;
+};
+AdminLogin g_admin;
+
+// Takes "--NAME VALUE" out of the arguments. False when the option is given
+// without a value.
+bool takeOption(QStringList& args, const QString& name, QString* value)
+{
+    const qsizetype i = args.indexOf(name);
+    if (i < 0)
+        return true;
+    if (i + 1 >= args.size() || args.at(i + 1).startsWith(u'-'))
+        return false;
+    *value = args.at(i + 1);
+    args.remove(i, 2);
+    return true;
+}
+
+// The administrator's parameters for a database; false (with a message) when a
+// server database is named and no password was given.
+bool adminFor(const QString& path, db::ConnectParams* params)
+{
+    *params = db::adminParams(path, g_admin.password, g_admin.user);
+    if (db::isLocalDatabaseName(path) || !g_admin.password.isEmpty())
+        return true;
+    QTextStream(stderr) << "Sunucudaki veritabanı için yönetici parolası gerekli: " << path
+                        << "\nParolayı ISC_PASSWORD ortam değişkenine ya da --sysdba-password seçeneğine verin.\n";
+    return false;
+}
+
 int usage()
 {
-    QTextStream(stderr) << "Kullanım: orvelta-db create YOL [--demo]\n"
+    QTextStream(stderr) << "Kullanım: orvelta-db create YOL [--demo] [--password PAROLA] [--settings KLASÖR]\n"
+                           "         orvelta-db hesap YOL [--password PAROLA] [--file-only] [--settings KLASÖR]\n"
                            "         orvelta-db upgrade YOL\n"
                            "         orvelta-db backup YOL YEDEKDOSYASI [--timeout SANİYE]\n"
                            "         orvelta-db restore YEDEKDOSYASI YOL [--replace] [--timeout SANİYE]\n"
                            "         orvelta-db import icd|drugs|services DOSYA [--db YOL] [--dry-run]\n"
                            "  YOL: yerel bir dosya yolu ya da sunucu:/yol/dosya.fdb\n"
                            "  Sunucudaki bir veritabanının yedek dosyası sunucunun kendi diskindeki bir yoldur.\n"
+                           "  Sunucuda yönetici olarak bağlanılır: kullanıcı ISC_USER (verilmezse SYSDBA), parola\n"
+                           "  ISC_PASSWORD ya da --sysdba-password PAROLA. Yerel dosya için parola gerekmez.\n"
+                           "  create ve hesap programın ORVELTA kullanıcısının parolasını (verilmezse rastgele)\n"
+                           "  sunucuda ayarlar ve bu bilgisayarın hesap.ini dosyasına (yalnız sahibi okur) yazar;\n"
+                           "  hesap --file-only --password PAROLA yalnız dosyayı yazar (yönetici gerekmez).\n"
                            "  Sütunlar için: orvelta-db import --help\n";
     return 2;
 }
@@ -91,9 +136,19 @@ int import(QStringList args)
                             << " dosyasına yazın.\n";
         return 2;
     }
+    // The lists are rows like any other: the program's own account writes them.
+    db::ConnectParams params = db::programParams(database);
+    if (!db::isLocalDatabaseName(database)) {
+        const core::AccountFile::ReadResult account = core::AccountFile(os::settingsFolder()).read();
+        if (!account.ok()) {
+            QTextStream(stderr) << account.error << "\n";
+            return 1;
+        }
+        params.password = account.password;
+    }
     db::Database d;
     try {
-        d.connect(db::programParams(database));
+        d.connect(params);
     } catch (const db::DbError& e) {
         QTextStream err(stderr);
         err << "Veritabanına bağlanılamadı: " << database << "\n";
@@ -159,11 +214,124 @@ void printFailure(const db::DbError& e)
     printFailure(what, e.message());
 }
 
-int upgrade(const QString& path)
+// Makes the program's user on the server, or gives it a new password, and
+// gives it the program's rights on the database.
+void setProgramUser(const db::ConnectParams& admin, const QString& password)
+{
+    // A user's password cannot be bound as a parameter; it is written into the
+    // statement only after the check that it holds letters, digits and a few
+    // signs, never a quote.
+    if (const QString problem = core::AccountFile::passwordProblem(password); !problem.isEmpty())
+        throw db::DbError(problem);
+    db::Database d;
+    d.connect(admin);
+    db::Transaction tr(d);
+    db::Query::executeRaw(tr, QStringLiteral("create or alter user %1 password '%2'")
+                                  .arg(QString::fromLatin1(db::kProgramDatabaseUser), password));
+    dbcreate::grantProgramRights(tr, QString::fromLatin1(db::kProgramDatabaseUser));
+    tr.commit();
+    d.disconnect();
+}
+
+// Signs in as the program would, so that a password that does not work is
+// never written to the file.
+void checkProgramLogin(const QString& path, const QString& password)
 {
     db::Database d;
+    d.connect(db::programParams(path, password));
+    d.disconnect();
+}
+
+int writeAccountFile(const QString& settings, const QString& password)
+{
+    const core::AccountFile file(settings);
+    if (const QString error = file.write(password); !error.isEmpty()) {
+        QTextStream(stderr) << error << "\nDosyayı yazmak için komutu \"orvelta-db hesap\" ile yeniden çalıştırın.\n";
+        return 1;
+    }
+    QTextStream(stdout) << "Programın parola dosyası yazıldı (yalnız sahibi okuyabilir): " << file.filePath()
+                        << "\nProgramı kullanan diğer bilgisayarlara bu dosyayı aynı klasöre kopyalayın (izinleri "
+                           "600 kalmalı) ya da orada \"orvelta-db hesap YOL --file-only --password PAROLA\" "
+                           "çalıştırın.\n";
+    return 0;
+}
+
+// Sets the program user's password on the server as the administrator and
+// writes this workstation's password file.
+int setAccount(const db::ConnectParams& admin, const QString& password, const QString& settings)
+{
     try {
-        d.connect(db::programParams(path));
+        setProgramUser(admin, password);
+        checkProgramLogin(admin.databaseName, password);
+    } catch (const db::DbError& e) {
+        QTextStream(stderr) << "Programın veritabanı kullanıcısı (" << db::kProgramDatabaseUser
+                            << ") ayarlanamadı: " << admin.databaseName << "\n";
+        const QString what = advice(e);
+        if (what.isEmpty())
+            QTextStream(stderr) << e.message() << "\n";
+        else
+            QTextStream(stderr) << what << "\nAyrıntı: " << e.message() << "\n";
+        return 1;
+    }
+    QTextStream(stdout) << "Programın veritabanı kullanıcısı " << db::kProgramDatabaseUser
+                        << " sunucuda ayarlandı; eski parolası artık geçmez.\n";
+    return writeAccountFile(settings, password);
+}
+
+// "hesap": the program user's password again, or only the file on another
+// workstation.
+int account(QStringList args)
+{
+    QString password;
+    QString settings = os::settingsFolder();
+    const bool fileOnly = args.removeAll(QStringLiteral("--file-only")) > 0;
+    if (!takeOption(args, QStringLiteral("--password"), &password)
+        || !takeOption(args, QStringLiteral("--settings"), &settings) || args.size() != 1
+        || args.first().startsWith(u'-'))
+        return usage();
+    const QString path = args.first();
+    if (db::isLocalDatabaseName(path)) {
+        QTextStream(stderr) << "Yerel bir veritabanı dosyası için parola gerekmez; program onu kendi kullanıcısıyla "
+                               "açar: "
+                            << path << "\n";
+        return 2;
+    }
+    if (fileOnly && password.isEmpty()) {
+        QTextStream(stderr) << "--file-only ile sunucudaki parola --password PAROLA olarak verilmelidir.\n";
+        return 2;
+    }
+    if (password.isEmpty())
+        password = core::AccountFile::generatePassword();
+    if (const QString problem = core::AccountFile::passwordProblem(password); !problem.isEmpty()) {
+        QTextStream(stderr) << problem << "\n";
+        return 2;
+    }
+    if (!fileOnly) {
+        db::ConnectParams admin;
+        if (!adminFor(path, &admin))
+            return 2;
+        return setAccount(admin, password, settings);
+    }
+    try {
+        checkProgramLogin(path, password);
+    } catch (const db::DbError& e) {
+        QTextStream(stderr) << "Bu parolayla veritabanına bağlanılamadı; dosya yazılmadı: " << path << "\n";
+        const QString what = e.isLoginRefused() ? QStringLiteral("Sunucu parolayı kabul etmedi.") : advice(e);
+        QTextStream(stderr) << (what.isEmpty() ? e.message() : what + QStringLiteral("\nAyrıntı: ") + e.message())
+                            << "\n";
+        return 1;
+    }
+    return writeAccountFile(settings, password);
+}
+
+int upgrade(const QString& path)
+{
+    db::ConnectParams params;
+    if (!adminFor(path, &params))
+        return 2;
+    db::Database d;
+    try {
+        d.connect(params);
     } catch (const db::DbError& e) {
         QTextStream(stderr) << "Veritabanına bağlanılamadı: " << path << "\n";
         printFailure(e);
@@ -218,7 +386,9 @@ int backup(QStringList args)
     db::ServiceRun run = printingRun(out);
     if (!takeTimeout(args, run) || args.size() != 2 || args.at(0).startsWith(u'-') || args.at(1).startsWith(u'-'))
         return usage();
-    const db::ConnectParams params = db::programParams(args.at(0));
+    db::ConnectParams params;
+    if (!adminFor(args.at(0), &params))
+        return 2;
     const QString file = args.at(1);
     // A local backup is written beside its final name and put in place only
     // when complete, so that a failed night keeps the previous good backup.
@@ -298,7 +468,9 @@ int restore(QStringList args)
     if (!takeTimeout(args, run) || args.size() != 2 || args.at(0).startsWith(u'-') || args.at(1).startsWith(u'-'))
         return usage();
     const QString file = args.at(0);
-    const db::ConnectParams target = db::programParams(args.at(1));
+    db::ConnectParams target;
+    if (!adminFor(args.at(1), &target))
+        return 2;
     const bool local = db::isLocalDatabaseName(target.databaseName);
     if (local && !QFileInfo(file).isFile()) {
         QTextStream(stderr) << "Yedek dosyası bulunamadı: " << file << "\n";
@@ -379,6 +551,15 @@ static int runCommand(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    g_admin.user = qEnvironmentVariable("ISC_USER", QString::fromLatin1(db::kAdminUser));
+    g_admin.password = qEnvironmentVariable("ISC_PASSWORD");
+    if (!takeOption(args, QStringLiteral("--sysdba-password"), &g_admin.password))
+        return usage();
+    if (!args.isEmpty() && args.first() == QLatin1String("hesap")) {
+        args.removeFirst();
+        db::prepareClientEnvironment();
+        return account(args);
+    }
     if (!args.isEmpty() && args.first() == QLatin1String("import")) {
         args.removeFirst();
         db::prepareClientEnvironment();
@@ -405,10 +586,30 @@ static int runCommand(int argc, char** argv)
     if (args.isEmpty() || args.takeFirst() != QLatin1String("create"))
         return usage();
     const bool demo = args.removeAll(QStringLiteral("--demo")) > 0;
-    if (args.size() != 1 || args.first().startsWith(QLatin1Char('-')))
+    QString password;
+    QString settings = os::settingsFolder();
+    if (!takeOption(args, QStringLiteral("--password"), &password)
+        || !takeOption(args, QStringLiteral("--settings"), &settings) || args.size() != 1
+        || args.first().startsWith(QLatin1Char('-')))
         return usage();
 
-    db::ConnectParams params = db::programParams(args.first());
+    db::ConnectParams params;
+    if (!adminFor(args.first(), &params))
+        return 2;
+    // On a server the program signs in as its own user with a password of
+    // this installation; a local file needs none.
+    const bool server = !db::isLocalDatabaseName(params.databaseName);
+    if (!server && !password.isEmpty()) {
+        QTextStream(stderr) << "Yerel bir veritabanı dosyası için parola gerekmez; --password yalnız sunucudaki "
+                               "veritabanı için verilir.\n";
+        return 2;
+    }
+    if (server && password.isEmpty())
+        password = core::AccountFile::generatePassword();
+    if (const QString problem = core::AccountFile::passwordProblem(password); server && !problem.isEmpty()) {
+        QTextStream(stderr) << problem << "\n";
+        return 2;
+    }
 
     // The embedded engine aborts the whole process when a write fails at the
     // wrong moment (a full disk while it detaches), and a database it could not
@@ -419,7 +620,16 @@ static int runCommand(int argc, char** argv)
     const bool existed = local && QFile::exists(params.databaseName);
     QTextStream(stdout).flush();
     QTextStream(stderr).flush();
-    const os::IsolatedResult result = os::runIsolated([&] { return create(params, demo); });
+    const os::IsolatedResult result = os::runIsolated([&] {
+        const int created = create(params, demo);
+        if (created != 0 || !server)
+            return created;
+        if (setAccount(params, password, settings) == 0)
+            return 0;
+        QTextStream(stderr) << "Veritabanı oluşturuldu, ama program ona henüz bağlanamaz; \"orvelta-db hesap "
+                            << params.databaseName << "\" komutunu çalıştırın.\n";
+        return 1;
+    });
     const int code = result.code;
     if (!result.death.isEmpty())
         QTextStream(stderr) << "Veritabanı oluşturulamadı: " << params.databaseName << "\n"

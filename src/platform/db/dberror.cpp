@@ -38,6 +38,7 @@ bool DbError::isConnectionLost() const
 bool DbError::isBadDatabaseFormat() const { return hasGdsCode(isc_bad_db_format); }
 
 bool DbError::isLoginRefused() const { return hasGdsCode(isc_login); }
+bool DbError::isNoPermission() const { return hasGdsCode(isc_no_priv); }
 
 bool DbError::isForeignKeyViolation() const { return hasGdsCode(isc_foreign_key); }
 

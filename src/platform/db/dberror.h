@@ -32,6 +32,7 @@ public:
     bool isConnectionLost() const;
     bool isBadDatabaseFormat() const;   // the file is no database of this engine's format
     bool isLoginRefused() const;        // user name and password were not accepted
+    bool isNoPermission() const;        // the signed-in user lacks a right on a table or routine
     bool isForeignKeyViolation() const; // a row refers to a row that is missing, or is referred to
     bool isValueTooLarge() const;       // a text too long or a number out of range for its column
 

@@ -27,6 +27,14 @@ struct IsolatedResult {
 };
 IsolatedResult runIsolated(const std::function<int()>& work);
 
+// Writes a file only its owner may read or write (a password): it is made so
+// from the start and put in place whole. False with the system's reason when
+// it cannot be written.
+bool writeOwnerOnlyFile(const QString& path, const QByteArray& bytes, QString* error);
+// True when users other than the file's owner may read or write it. On Windows
+// the user's own settings folder decides who may, so this is always false.
+bool othersMayAccess(const QString& path);
+
 // A termination request (a desktop logout or shutdown, Ctrl+C, a closed
 // terminal) ends the program the way closing the main window does. The
 // system's handler only records the request; requested() is emitted on the

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <cstring>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,6 +101,52 @@ void TerminationSignals::readPipe()
         last = byte;
     if (last)
         emit requested(last);
+}
+
+bool writeOwnerOnlyFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray work = target + ".yeni";
+    const auto fail = [&](int fd) {
+        const int code = errno;
+        if (fd >= 0)
+            close(fd);
+        unlink(work.constData());
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(code));
+        return false;
+    };
+    unlink(work.constData());
+    const int fd = open(work.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return fail(-1);
+    // The creation mode is narrowed by the umask only; fchmod makes it exact.
+    if (fchmod(fd, S_IRUSR | S_IWUSR) != 0)
+        return fail(fd);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fail(fd);
+        done += n;
+    }
+    if (fsync(fd) != 0)
+        return fail(fd);
+    if (close(fd) != 0)
+        return fail(-1);
+    if (rename(work.constData(), target.constData()) != 0)
+        return fail(-1);
+    return true;
+}
+
+bool othersMayAccess(const QString& path)
+{
+    struct stat st {};
+    if (stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return (st.st_mode & (S_IRWXG | S_IRWXO)) != 0;
 }
 
 } // namespace os

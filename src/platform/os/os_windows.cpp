@@ -1,6 +1,7 @@
 #include "src/platform/os/os.h"
 
 #include <QMetaObject>
+#include <QSaveFile>
 #include <QPointer>
 #include <atomic>
 #include <windows.h>
@@ -50,5 +51,19 @@ TerminationSignals::~TerminationSignals()
 void TerminationSignals::install() { SetConsoleCtrlHandler(onConsoleEvent, TRUE); }
 
 void TerminationSignals::readPipe() {}
+
+// The file lies in the user's own settings folder, which Windows keeps to
+// that user; the file takes the folder's rights.
+bool writeOwnerOnlyFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+bool othersMayAccess(const QString&) { return false; }
 
 } // namespace os
