@@ -38,7 +38,7 @@ private:
 // is refused as soon as the other save commits, within milliseconds.
 inline bool isStall(const db::DbError& e, qint64 attemptMs)
 {
-    return e.isLockTimeout() || attemptMs >= (db::kLockTimeoutSeconds - 1) * 1000;
+    return e.isLockTimeout() || attemptMs >= qint64(db::kLockTimeoutSeconds - 1) * 1000;
 }
 
 // A money value as read from the database; null counts as zero.

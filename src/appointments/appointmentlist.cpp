@@ -133,7 +133,7 @@ void AppointmentList::showFailure(const std::exception& e, const QString& action
 QString AppointmentList::create(const planner::PlannerBlock& block, const planner::PlannerBinding& binding,
                                 const planner::RowStamp& stamp)
 {
-    const QString key = planner::rules::newPlannerKey();
+    QString key = planner::rules::newPlannerKey();
     try {
         thastalar.append();
         thastalar.setValue(R::PLANNERKEY, key);

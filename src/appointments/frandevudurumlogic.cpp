@@ -39,7 +39,7 @@ db::Dataset& FrandevudurumLogic::list() const { return m_session.fveriler.trande
 
 QString FrandevudurumLogic::colourText(const QVariant& stored)
 {
-    const QString text = stored.isNull() ? QString() : stored.toString().trimmed();
+    QString text = stored.isNull() ? QString() : stored.toString().trimmed();
     if (text.isEmpty())
         return QStringLiteral("Renk Seçilmemiş");
     bool ok = false;

@@ -114,7 +114,7 @@ QString FrandevuplanLogic::yapistir(int column, int firstCell)
     const CopyBuffer& buf = copyBuffer();
     if (buf.cells <= 0 || column < 0)
         return {};
-    const QString key = create(column, {firstCell, firstCell + buf.cells - 1});
+    QString key = create(column, {firstCell, firstCell + buf.cells - 1});
     if (key.isEmpty() || !list.locate(key))
         return key;
     list.setValue(R::GAD, buf.gad);

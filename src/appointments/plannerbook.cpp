@@ -130,7 +130,7 @@ QString PlannerBook::create(int column, const planner::CellSpan& cells)
     planner::PlannerBlock block;
     block.column = column;
     block.cells = cells;
-    const QString key = list.create(block, binding, stamp());
+    QString key = list.create(block, binding, stamp());
     if (key.isEmpty())
         return {};
     recount();

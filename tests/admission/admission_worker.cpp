@@ -1,7 +1,8 @@
 // One workstation of the concurrency test: saves visits on the admission logic
-// as fast as it can, every other one for a new patient, the others for a known
-// patient looked up by number. Exits non-zero with the messages when a save fails.
-//   admission_worker DATABASE WORKER COUNT
+// as fast as it can, every other one for a new patient, the others for one of
+// the known patients (numbers separated by commas) looked up by number. Exits
+// non-zero with the messages when a save fails.
+//   admission_worker DATABASE WORKER COUNT KNOWN
 #include "tests/admission/clinic.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,10 +12,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 4)
+    if (args.size() != 5)
         return 2;
     const QString worker = args[2];
     const int count = args[3].toInt();
+    const QStringList known = args[4].split(QLatin1Char(','));
     Clinic c(args[1]);
     QTextStream err(stderr);
     for (int i = 0; i < count; ++i) {
@@ -24,10 +26,11 @@ int main(int argc, char** argv)
             v["HAD"] = QStringLiteral("ÖĞE%1").arg(i);
             c.set(v);
         } else {
-            c.fhasta->setHno(QString::number(i % 40 + 1));
+            const QString number = known[i % known.size()];
+            c.fhasta->setHno(number);
             c.fhasta->hnoLeft();
             if (c.fhasta->visit("HASTANO").isNull()) {
-                err << "patient " << (i % 40 + 1) << " not found\n";
+                err << "patient " << number << " not found\n";
                 return 1;
             }
             c.set({{"SERVISNO", 1}, {"DOKTORNO", 101}, {"HTIP", "MUAYENE"}});

@@ -79,6 +79,23 @@ struct Reception : Clinic {
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             fhasta->logic().thastakabul.setValue(it.key(), it.value());
     }
+    // The screen's visit as the parameter :s of a statement.
+    QVariantHash thisVisit() const
+    {
+        return {{QStringLiteral("s"), fhasta->logic().visit(QStringLiteral("HASTASIRA"))}};
+    }
+    // The numbers the next new visit of a new patient will get.
+    qint64 nextVisit() { return scalar("select max(hastasira) + 1 from hastakabul").toLongLong(); }
+    qint64 nextPatient()
+    {
+        return scalar("select maxvalue(hastanosira, (select max(hastano) from lhasta)) + 1 from evraksira")
+            .toLongLong();
+    }
+    // A surname no patient has, so that the quick surname list shows empty.
+    void expectNoPatientNamed(const QString& soyad)
+    {
+        QCOMPARE(scalar("select count(*) from lhasta where hsoyad starting with :s", {{"s", soyad}}).toInt(), 0);
+    }
     QWidget* ed(const char* field) const { return fhasta->editor(QString::fromLatin1(field)); }
     QWidget* focused() const { return QApplication::focusWidget(); }
     void choose(const char* field, const QString& text)
@@ -95,7 +112,8 @@ class TestAdmission : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDatabase> m_db;
 
-    // A fresh copy of the demo clinic (40 patients, 80 visits, counter 40).
+    // A fresh copy of the demo clinic. Tests use its clinics, doctors and
+    // services; patients and visits they need they build themselves.
     QString fresh() { return m_db->fresh().databaseName; }
 
 private slots:
@@ -287,14 +305,17 @@ private slots:
     void anUnknownPatientNumberGetsANewOne_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::newRow("no such patient") << "99999";
+        QTest::newRow("no such patient") << "past the last";
         QTest::newRow("not a number") << "12a";
     }
     void anUnknownPatientNumberGetsANewOne()
     {
         Clinic c(fresh());
         const int counter = c.scalar("select hastanosira from evraksira").toInt();
-        c.fhasta->setHno(FETCHED(QString, typed));
+        QString typed = FETCHED(QString, typed);
+        if (typed == "past the last")
+            typed = QString::number(c.scalar("select max(hastano) + 1000 from lhasta").toLongLong());
+        c.fhasta->setHno(typed);
         c.fhasta->hnoLeft();
         QVERIFY(c.fhasta->visit("HASTANO").isNull());
         QVERIFY(c.msg.isEmpty());
@@ -336,17 +357,17 @@ private slots:
     void anExistingVisitShowsItsTotals()
     {
         Clinic c(fresh());
-        c.exec("update hastakabuldetay set hhasfiyat = 10.05 where hastasira = 7 and hdetayno = "
-               "(select min(hdetayno) from hastakabuldetay where hastasira = 7)");
-        c.exec("delete from hastakabuldetay where hastasira = 7 and hdetayno > "
-               "(select min(hdetayno) from hastakabuldetay where hastasira = 7)");
-        c.fhasta->setExistingVisit(7);
+        const qint64 hastano = build::patient(c.session.ses);
+        const qint64 hastasira = build::visit(c.session.ses, hastano);
+        build::line(c.session.ses, hastasira, 10, QStringLiteral("T1"),
+                    {{"HHASFIYAT", QVariant::fromValue(dec("10.05"))}});
+        c.fhasta->setExistingVisit(hastasira);
         c.fhasta->formShow();
-        QCOMPARE(c.fhasta->visit("HASTASIRA").toInt(), 7);
-        QCOMPARE(c.fhasta->hno(), QStringLiteral("7"));
+        QCOMPARE(c.fhasta->visit("HASTASIRA").toLongLong(), hastasira);
+        QCOMPARE(c.fhasta->hno(), QString::number(hastano));
         QCOMPARE(c.fhasta->toplam(), dec("10.05"));
         QCOMPARE(c.fhasta->kdvliToplam(), dec("10.85"));
-        QCOMPARE(c.fhasta->rememberedNo(), QStringLiteral("7"));
+        QCOMPARE(c.fhasta->rememberedNo(), QString::number(hastano));
         QCOMPARE(c.fhasta->thastakabul.state(), db::Dataset::Browse);
         QCOMPARE(c.fhasta->tkabuldetay.rowCount(), 1);
         QCOMPARE(c.fhasta->tdoktor.rowCount(), 2); // the doctors of DAHİLİYE
@@ -416,24 +437,33 @@ private slots:
     void pasteIsRefusedOnInvoicedOrDischargedVisits()
     {
         Clinic c(fresh());
-        c.fhasta->setExistingVisit(2);
+        // The copied visit differs from the target in surname, address and date.
+        const qint64 source = build::visit(
+            c.session.ses, build::patient(c.session.ses, QStringLiteral("AKTAŞ")),
+            {{"HADRES", QStringLiteral("ÇINAR SOK. NO: 5")}, {"HMUATAR", QDate::currentDate().addDays(-3)}});
+        const qint64 target = build::visit(c.session.ses, build::patient(c.session.ses, QStringLiteral("ŞİMŞEK")),
+                                           {{"HADRES", QStringLiteral("LALE CAD. NO: 9")}});
+        const QVariantHash targetKey{{"s", target}};
+        c.fhasta->setExistingVisit(source);
         c.fhasta->formShow();
         c.fhasta->copyPatient();
-        c.exec(QString("update hastakabul set hkurfatsira = %1, taburcudurum = %2 where hastasira = 9")
-                   .arg(FETCHED(QString, fatsira), FETCHED(QString, taburcu)));
-        c.fhasta->loadVisit(9);
+        c.exec(QString("update hastakabul set hkurfatsira = %1, taburcudurum = %2 where hastasira = %3")
+                   .arg(FETCHED(QString, fatsira), FETCHED(QString, taburcu))
+                   .arg(target));
+        c.fhasta->loadVisit(target);
         QCOMPARE(c.fhasta->pastePatient(), FETCHED(bool, pasted));
         const QString soyad = FETCHED(bool, pasted) ? QStringLiteral("AKTAŞ") : QStringLiteral("ŞİMŞEK");
         QCOMPARE(c.fhasta->visit("HSOYAD").toString(), soyad);
         if (FETCHED(bool, pasted)) {
-            QCOMPARE(c.fhasta->visit("HADRES").toString(),
-                     c.scalar("select hadres from hastakabul where hastasira = 2").toString());
-            QCOMPARE(c.fhasta->visit("HMUATAR").toDate(),
-                     c.scalar("select hmuatar from hastakabul where hastasira = 2").toDate());
+            QCOMPARE(c.fhasta->visit("HADRES").toString(), QStringLiteral("ÇINAR SOK. NO: 5"));
+            QCOMPARE(c.fhasta->visit("HMUATAR").toDate(), QDate::currentDate().addDays(-3));
             QCOMPARE(c.fhasta->thastakabul.state(), db::Dataset::Edit);
         }
         // Nothing is stored by pasting.
-        QCOMPARE(c.scalar("select hsoyad from hastakabul where hastasira = 9").toString(), QStringLiteral("ŞİMŞEK"));
+        QCOMPARE(c.scalar("select hsoyad from hastakabul where hastasira = :s", targetKey).toString(),
+                 QStringLiteral("ŞİMŞEK"));
+        QCOMPARE(c.scalar("select hadres from hastakabul where hastasira = :s", targetKey).toString(),
+                 QStringLiteral("LALE CAD. NO: 9"));
     }
 
     void pasteBeforeAnyCopyEmptiesTheFields()
@@ -941,16 +971,23 @@ private slots:
         QTest::addColumn<QString>("hold");
         QTest::newRow("patient counter") << "update evraksira set hastanosira = hastanosira";
         QTest::newRow("next visit row") << "insert into hastakabul (hastasira, hastano, doktorno, hmuatar) "
-                                           "values (81, 1, 101, current_date)";
+                                           "values (:s, :n, 101, current_date)";
     }
     void aStalledWorkstationDoesNotFreezeTheSave()
     {
         const QString file = fresh();
         Clinic c(file);
+        const qint64 known = build::patient(c.session.ses);
+        const qint64 nextVisit = c.scalar("select max(hastasira) + 1 from hastakabul").toLongLong();
+        // The counter skips numbers already given, the built patient's too.
+        const qint64 nextPatient =
+            c.scalar("select maxvalue(hastanosira, (select max(hastano) from lhasta)) + 1 from evraksira").toLongLong();
         db::Database other;
         db::Transaction stalled(other);
         other.connect(TestDatabase::paramsFor(file));
-        db::Query::execute(stalled, FETCHED(QString, hold));
+        const QString hold = FETCHED(QString, hold);
+        db::Query::execute(stalled, hold,
+                           hold.contains(":s") ? QVariantHash{{"s", nextVisit}, {"n", known}} : QVariantHash{});
 
         c.set(Clinic::validVisit());
         QElapsedTimer clock;
@@ -968,9 +1005,9 @@ private slots:
 
         stalled.rollback();
         QVERIFY2(c.fhasta->kaydet(), qPrintable(c.msg.texts().join(" | ")));
-        QCOMPARE(c.fhasta->visit("HASTASIRA").toInt(), 81);
-        QCOMPARE(c.fhasta->visit("HASTANO").toInt(), 41);
-        QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), 41);
+        QCOMPARE(c.fhasta->visit("HASTASIRA").toLongLong(), nextVisit);
+        QCOMPARE(c.fhasta->visit("HASTANO").toLongLong(), nextPatient);
+        QCOMPARE(c.scalar("select hastanosira from evraksira").toLongLong(), nextPatient);
     }
 
     // ---------------------------------------------------------------- several workstations
@@ -984,7 +1021,23 @@ private slots:
         QVERIFY2(!server.isEmpty(), "ORVELTA_TEST_SERVER is not set: run the tests through test.sh");
         const QString file = TestDatabase::serverDirectory() + "/admission_concurrent.fdb";
         QFile::remove(file);
-        QVERIFY(QFile::copy(m_db->params().databaseName, file));
+        // The known patients the workstations look up, and what the copy holds before they start.
+        const QString local = fresh();
+        QStringList known;
+        int visitsBefore = 0, lastVisitBefore = 0, patientsBefore = 0, counterBefore = 0;
+        {
+            Clinic c(local);
+            for (int i = 0; i < 5; ++i)
+                known << QString::number(build::patient(c.session.ses, QStringLiteral("BİLİNEN%1").arg(i)));
+            // The counter past them, so that every new patient takes the next number.
+            c.exec("update evraksira set hastanosira = (select max(hastano) from lhasta)");
+            visitsBefore = c.scalar("select count(*) from hastakabul").toInt();
+            lastVisitBefore = c.scalar("select coalesce(max(hastasira), 0) from hastakabul").toInt();
+            patientsBefore = c.scalar("select count(*) from lhasta").toInt();
+            counterBefore = c.scalar("select hastanosira from evraksira").toInt();
+            QCOMPARE(c.scalar("select max(hastano) from lhasta").toInt(), counterBefore);
+        }
+        QVERIFY(QFile::copy(local, file));
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
                                         | QFile::ReadOther | QFile::WriteOther);
         const QString name = server + ":" + file;
@@ -1003,7 +1056,7 @@ private slots:
             auto* p = new QProcess(this);
             p->setProcessChannelMode(QProcess::MergedChannels);
             p->start(QCoreApplication::applicationDirPath() + "/admission_worker",
-                     {name, QString::number(w), QString::number(visitsEach)});
+                     {name, QString::number(w), QString::number(visitsEach), known.join(',')});
             procs << p;
         }
         for (QProcess* p : procs) {
@@ -1012,20 +1065,21 @@ private slots:
         }
         Clinic c(name);
         const int total = workers * visitsEach;
-        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), 80 + total);
-        QCOMPARE(c.scalar("select max(hastasira) from hastakabul").toInt(), 80 + total);
-        QCOMPARE(c.scalar("select count(distinct hastasira) from hastakabul").toInt(), 80 + total);
+        QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), visitsBefore + total);
+        QCOMPARE(c.scalar("select max(hastasira) from hastakabul").toInt(), lastVisitBefore + total);
+        QCOMPARE(c.scalar("select count(distinct hastasira) from hastakabul").toInt(), visitsBefore + total);
         // Each worker marks its visits in PROTOKOLNO as "worker-visit": all arrived once.
         QCOMPARE(c.scalar("select count(distinct protokolno) from hastakabul where protokolno is not null").toInt(),
                  total);
         // Every other visit is a new patient.
         const int newPatients = workers * ((visitsEach + 1) / 2);
-        QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), 40 + newPatients);
-        QCOMPARE(c.scalar("select count(*) from lhasta").toInt(), 40 + newPatients);
-        QCOMPARE(c.scalar("select max(hastano) from lhasta").toInt(), 40 + newPatients);
+        QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), counterBefore + newPatients);
+        QCOMPARE(c.scalar("select count(*) from lhasta").toInt(), patientsBefore + newPatients);
+        QCOMPARE(c.scalar("select max(hastano) from lhasta").toInt(), counterBefore + newPatients);
         // A new patient's visit carries its own master row (same surname).
         QCOMPARE(c.scalar("select count(*) from hastakabul k join lhasta l on l.hastano = k.hastano "
-                          "where k.hastasira > 80 and l.hsoyad <> k.hsoyad")
+                          "where k.hastasira > :s and l.hsoyad <> k.hsoyad",
+                          {{"s", lastVisitBefore}})
                      .toInt(),
                  0);
         c.session.dbase.disconnect();
@@ -1039,7 +1093,7 @@ private slots:
     void menuActionOpensANewVisit()
     {
         Reception r(fresh());
-        r.fhasta->logic().setExistingVisit(5);
+        r.fhasta->logic().setExistingVisit(build::visit(r.session.ses, build::patient(r.session.ses)));
         bool seen = false;
         QTimer::singleShot(0, [&] {
             seen = r.fhasta->isVisible() && r.fhasta->windowTitle() == QStringLiteral("Hasta Kayıt / Kabul");
@@ -1058,6 +1112,7 @@ private slots:
     {
         Reception r(fresh());
         r.show();
+        r.expectNoPatientNamed(QStringLiteral("ÖZTÜRK"));
         r.ed("HSOYAD")->setFocus();
         type(QStringLiteral("öztürk")); // no such patient: the quick list shows, empty
         key(Qt::Key_Return);
@@ -1074,6 +1129,8 @@ private slots:
     void aVisitTypedWithKeysIsSaved()
     {
         Reception r(fresh());
+        const qint64 hastasira = r.nextVisit();
+        const qint64 hastano = r.nextPatient();
         r.show();
         QCOMPARE(r.focused(), r.fhasta->hnoEdit());
         key(Qt::Key_Down);
@@ -1099,14 +1156,16 @@ private slots:
         r.choose("HTIP", "MUAYENE");
         key(Qt::Key_F1);
         QVERIFY2(r.msg.isEmpty(), qPrintable(r.msg.texts().join('|')));
-        QCOMPARE(r.fhasta->hnoEdit()->text(), QStringLiteral("41"));
-        QCOMPARE(static_cast<QLineEdit*>(r.ed("HASTASIRA"))->text(), QStringLiteral("81"));
+        QCOMPARE(r.fhasta->hnoEdit()->text(), QString::number(hastano));
+        QCOMPARE(static_cast<QLineEdit*>(r.ed("HASTASIRA"))->text(), QString::number(hastasira));
         QCOMPARE(r.focused(), r.fhasta->picker()->view());
-        QCOMPARE(r.scalar("select hsoyad || ' ' || had from hastakabul where hastasira = 81").toString(),
-                 QStringLiteral("ŞAHİN GÜLİZAR"));
-        QCOMPARE(r.scalar("select htckimlik from lhasta where hastano = 41").toString(),
+        QCOMPARE(
+            r.scalar("select hsoyad || ' ' || had from hastakabul where hastasira = :s", {{"s", hastasira}}).toString(),
+            QStringLiteral("ŞAHİN GÜLİZAR"));
+        QCOMPARE(r.scalar("select htckimlik from lhasta where hastano = :n", {{"n", hastano}}).toString(),
                  QStringLiteral("12345 678950"));
-        QCOMPARE(r.scalar("select hcinsiyet from hastakabul where hastasira = 81").toString(), QStringLiteral("B"));
+        QCOMPARE(r.scalar("select hcinsiyet from hastakabul where hastasira = :s", {{"s", hastasira}}).toString(),
+                 QStringLiteral("B"));
     }
 
     // Leaving a wrong identity number or an impossible birth date warns and keeps the value.
@@ -1181,9 +1240,10 @@ private slots:
     void lookupByNumberFillsTheVisitAndColoursTheNote()
     {
         Reception r(fresh());
-        r.exec("update lhasta set mesaj = 'Diyabet' where hastano = 3");
+        const qint64 hastano =
+            build::patient(r.session.ses, QStringLiteral("KAYA"), QStringLiteral("KEREM"), {{"MESAJ", "Diyabet"}});
         r.show();
-        type("3");
+        type(QString::number(hastano));
         key(Qt::Key_Tab);
         QCOMPARE(static_cast<QLineEdit*>(r.ed("HSOYAD"))->text(), QStringLiteral("KAYA"));
         QCOMPARE(r.focused(), r.ed("SAAT"));
@@ -1224,13 +1284,16 @@ private slots:
                  ui::colorFromStored(13172735));
         key(Qt::Key_Enter);
         QCOMPARE(r.fhasta->lines()->model()->rowCount(), 2);
-        QCOMPARE(r.scalar("select count(distinct hhizmetgrupkod) from hastakabuldetay where hastasira = 81").toInt(),
-                 2);
+        QCOMPARE(
+            r.scalar("select count(distinct hhizmetgrupkod) from hastakabuldetay where hastasira = :s", r.thisVisit())
+                .toInt(),
+            2);
     }
 
     void altCAndAltVCarryThePatientToTheNextVisit()
     {
         Reception r(fresh());
+        r.expectNoPatientNamed(QStringLiteral("ÖZTÜRK"));
         r.show();
         r.ed("HSOYAD")->setFocus();
         type(QStringLiteral("öztürk"));
@@ -1270,7 +1333,8 @@ private slots:
                  QStringLiteral("600,00")); // money as everywhere else
         dialog->kaydet->click();
         QCOMPARE(r.msg.last().text, QStringLiteral("Kayıt yapıldı!"));
-        QCOMPARE(r.scalar("select hhasfiyat from hastakabuldetay where hastasira = 81").value<Decimal>(), dec("600"));
+        QCOMPARE(r.scalar("select hhasfiyat from hastakabuldetay where hastasira = :s", r.thisVisit()).value<Decimal>(),
+                 dec("600"));
         QCOMPARE(r.fhasta->toplamEdit()->text(), QStringLiteral("600,00"));
         dialog->cikis->click();
         QVERIFY(!dialog->isVisible());
@@ -1330,7 +1394,7 @@ private slots:
         r.msg.clear();
         dialog->kaydet->click();
         QCOMPARE(r.msg.last().text, QStringLiteral("Kayıt yapıldı!"));
-        QCOMPARE(r.scalar("select hadet from hastakabuldetay where hastasira = 81"), stored);
+        QCOMPARE(r.scalar("select hadet from hastakabuldetay where hastasira = :s", r.thisVisit()), stored);
         QCOMPARE(dialog->editorAs<ui::DbEdit>(fields::HASTAKABULDETAY::HHASFIYAT)->text(), price);
         dialog->close();
     }
@@ -1356,7 +1420,7 @@ private slots:
             key(Qt::Key_Escape);
             QCOMPARE(r.msg.shown().first().text, QStringLiteral("Değişiklikler kaydedilsin mi?"));
             QVERIFY(!dialog->isVisible());
-            QCOMPARE(r.scalar("select hadet from hastakabuldetay where hastasira = 81").toInt(),
+            QCOMPARE(r.scalar("select hadet from hastakabuldetay where hastasira = :s", r.thisVisit()).toInt(),
                      answer == ui::MessageAnswer::Ok ? 3 : 1);
         }
         // Without edits Esc closes at once.
@@ -1411,7 +1475,7 @@ private slots:
         type("0930");
         r.msg.clear();
         key(Qt::Key_F1);
-        QCOMPARE(r.scalar("select randevusaat from hastakabul where hastasira = 81").toString(),
+        QCOMPARE(r.scalar("select randevusaat from hastakabul where hastasira = :s", r.thisVisit()).toString(),
                  QStringLiteral("09:30"));
     }
 
@@ -1473,6 +1537,9 @@ private slots:
     void theIdentityLookupIsNotPreparedAgain()
     {
         Clinic c(fresh());
+        const qint64 byNumber = build::patient(c.session.ses);
+        const qint64 byIdentity = build::patient(c.session.ses, QStringLiteral("ÇETİN"), QStringLiteral("İBRAHİM"),
+                                                 {{"HTCKIMLIK", "56135 003699"}});
         auto identityStatement = [&] {
             db::Transaction mon(c.session.dbase);
             const QVariant id = db::Query::scalar(
@@ -1486,12 +1553,13 @@ private slots:
         qint64 first = 0;
         for (int round = 0; round < 3; ++round) {
             c.fhasta->yeni();
-            c.fhasta->setHno("4");
+            c.fhasta->setHno(QString::number(byNumber));
             c.fhasta->hnoLeft();
+            QCOMPARE(c.fhasta->visit("HASTANO").toLongLong(), byNumber);
             c.fhasta->yeni();
-            c.set({{"HTCKIMLIK", "83776 776348"}});
+            c.set({{"HTCKIMLIK", "56135 003699"}});
             c.fhasta->tcLeft();
-            QCOMPARE(c.fhasta->visit("HASTANO").toInt(), 3);
+            QCOMPARE(c.fhasta->visit("HASTANO").toLongLong(), byIdentity);
             if (round == 0)
                 first = identityStatement();
             QVERIFY(first > 0);

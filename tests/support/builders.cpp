@@ -58,22 +58,24 @@ qint64 visit(db::Transaction& tr, qint64 hastano, const QVariantHash& extra)
     return hastasira;
 }
 
-qint64 line(db::Transaction& tr, qint64 hastasira, qint64 price, const QString& hizmetkod)
+qint64 line(db::Transaction& tr, qint64 hastasira, qint64 price, const QString& hizmetkod, const QVariantHash& extra)
 {
     const qint64 hdetayno =
         db::Query::scalar(tr, QStringLiteral("select gen_id(HDETAYNOSAY, 1) from rdb$database")).toLongLong();
     const QVariant hastano = db::Query::scalar(
         tr, QStringLiteral("select hastano from hastakabul where hastasira = :s"), {{QStringLiteral("s"), hastasira}});
-    insert(tr, "HASTAKABULDETAY",
-           {{"HDETAYNO", hdetayno},
-            {"HASTASIRA", hastasira},
-            {"HASTANO", hastano},
-            {"HHIZMETKOD", hizmetkod},
-            {"HIZMETADI", QStringLiteral("TEST HİZMETİ")},
-            {"HADET", 1},
-            {"HHASBIRFIYAT", price},
-            {"HHASFIYAT", price},
-            {"HISLEMTAR", QDate::currentDate()}});
+    QVariantHash values{{"HDETAYNO", hdetayno},
+                        {"HASTASIRA", hastasira},
+                        {"HASTANO", hastano},
+                        {"HHIZMETKOD", hizmetkod},
+                        {"HIZMETADI", QStringLiteral("TEST HİZMETİ")},
+                        {"HADET", 1},
+                        {"HHASBIRFIYAT", price},
+                        {"HHASFIYAT", price},
+                        {"HISLEMTAR", QDate::currentDate()}};
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        values.insert(it.key(), it.value());
+    insert(tr, "HASTAKABULDETAY", values);
     return hdetayno;
 }
 

@@ -16,7 +16,9 @@ qint64 patient(db::Transaction& tr, const QString& soyad = QStringLiteral("TESTO
 // them to rows); extra columns override the defaults. Returns its HASTASIRA.
 qint64 visit(db::Transaction& tr, qint64 hastano, const QVariantHash& extra = {});
 
-// A service line of the visit at a price (whole liras); returns its HDETAYNO.
-qint64 line(db::Transaction& tr, qint64 hastasira, qint64 price, const QString& hizmetkod = QStringLiteral("T1"));
+// A service line of the visit at a price (whole liras); extra columns override
+// the defaults. Returns its HDETAYNO.
+qint64 line(db::Transaction& tr, qint64 hastasira, qint64 price, const QString& hizmetkod = QStringLiteral("T1"),
+            const QVariantHash& extra = {});
 
 } // namespace build
