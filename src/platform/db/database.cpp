@@ -117,9 +117,18 @@ void Database::reconnect()
             break;
         } catch (const DbError& e) {
             // Only an unreachable server is worth another try; a refused
-            // login or a missing file stays so.
-            if (attempt >= m_policy.attempts || !e.isConnectionLost())
+            // login or a missing file stays so. A server that is stopping
+            // rejects connections for a moment before its port closes.
+            const bool unreachable = e.isConnectionLost() || e.hasGdsCode(isc_connect_reject);
+            if (!unreachable)
                 throw;
+            if (attempt >= m_policy.attempts) {
+                if (e.isConnectionLost())
+                    throw;
+                QVector<long> codes = e.gdsCodes();
+                codes << isc_network_error;
+                throw DbError(e.message(), codes, e.sqlCode(), e.sqlState());
+            }
         }
         QThread::msleep(ulong(std::max(0, m_policy.pauseMs)));
     }
@@ -230,9 +239,12 @@ void Transaction::start()
         if (!m_db->isLost())
             throw DbError(QStringLiteral("Veritabanına bağlı değil."));
         m_db->reconnect();
-        // The new connection's own set-up (Database::connected) may have started it.
+        // The new connection's own set-up (Database::connected) may have
+        // started it, or found the connection gone again.
         if (m_handle)
             return;
+        if (!m_db->isConnected())
+            throw DbError(QStringLiteral("Veritabanı bağlantısı kurulur kurulmaz yeniden koptu."), {isc_conn_lost});
     }
     fb::Status st;
     m_handle = fb::callOn(*m_db, [&] {
