@@ -42,8 +42,8 @@ private:
         p.setProcessChannelMode(QProcess::ForwardedChannels);
         const QString script = QStringLiteral(ORVELTA_SOURCE_DIR "/scripts/testserver.sh");
         p.start(QStringLiteral("bash"),
-                {QStringLiteral("-c"), QStringLiteral("source \"$1\" && %1 \"$2\"").arg(function), QStringLiteral("bash"),
-                 script, m_dir.path()});
+                {QStringLiteral("-c"), QStringLiteral("source \"$1\" && %1 \"$2\"").arg(function),
+                 QStringLiteral("bash"), script, m_dir.path()});
         // The functions wait about ten seconds at most themselves.
         return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
