@@ -192,7 +192,7 @@ void FhastaLogic::warn(const QString& caption, const QString& text, FhastaField 
     emit focusRequested(focus);
 }
 
-void FhastaLogic::dbError(const QString& text) { m_s.messages.failure(ui::databaseFailureText(), text); }
+void FhastaLogic::dbError(const db::DbError& e) { m_s.messages.failure(ui::databaseFailureText(e), e.message()); }
 
 void FhastaLogic::ensureVisitEditing()
 {
@@ -251,7 +251,7 @@ void FhastaLogic::formShow()
         else
             showExistingVisit();
     } catch (const db::DbError& e) {
-        dbError(e.message());
+        dbError(e);
     }
     emit stateChanged();
 }
@@ -318,7 +318,7 @@ void FhastaLogic::loadVisit(qint64 hastasira)
         openVisit(QString::fromLatin1(sql::visitByNumber), hastasira);
         visitLoaded();
     } catch (const db::DbError& e) {
-        dbError(e.message());
+        dbError(e);
     }
     emit stateChanged();
 }
@@ -363,7 +363,7 @@ void FhastaLogic::hnoLeft()
         // Text that is no number matches nobody.
         lookupPatient(sql::patientByNumber, ok ? QVariant(n) : QVariant());
     } catch (const db::DbError& e) {
-        dbError(e.message());
+        dbError(e);
     }
     emit stateChanged();
 }
@@ -379,7 +379,7 @@ void FhastaLogic::tcLeft()
     try {
         lookupPatient(sql::patientByIdentity, tc);
     } catch (const db::DbError& e) {
-        dbError(e.message());
+        dbError(e);
     }
     emit stateChanged();
 }
@@ -438,7 +438,7 @@ void FhastaLogic::pickPatient(const QVariantMap& values)
         if (il.toLongLong() > 0)
             openDistricts(il);
     } catch (const db::DbError& e) {
-        dbError(e.message());
+        dbError(e);
     }
     emit stateChanged();
 }
@@ -457,7 +457,7 @@ void FhastaLogic::servisLeft()
                 thastakabul.setValue(fields::HASTAKABUL::DOKTORNO, first);
         }
     } catch (const db::DbError& e) {
-        dbError(e.message());
+        dbError(e);
     }
 }
 
@@ -469,7 +469,7 @@ void FhastaLogic::ilChosen()
     try {
         openDistricts(il);
     } catch (const db::DbError& e) {
-        dbError(e.message());
+        dbError(e);
     }
 }
 
@@ -482,7 +482,7 @@ void FhastaLogic::ilceEntered()
     try {
         openDistricts(il);
     } catch (const db::DbError& e) {
-        dbError(e.message());
+        dbError(e);
     }
 }
 
@@ -544,7 +544,7 @@ bool FhastaLogic::kaydet(bool moveFocus)
     try {
         ensureVisitEditing();
     } catch (const db::DbError& e) {
-        m_s.messages.failure(kSaveFailed, e.message());
+        m_s.messages.failure(ui::failureTextFor(e, kSaveFailed), e.message());
         return false;
     }
     if (!storeVisit())
@@ -569,7 +569,7 @@ FhastaLogic::Duplicate FhastaLogic::askAboutDuplicate()
             m_s.ses, visit(fields::HASTAKABUL::HTCKIMLIK).toString(), visit(fields::HASTAKABUL::HSOYAD).toString(),
             visit(fields::HASTAKABUL::HAD).toString(), visit(fields::HASTAKABUL::HDOGTAR).toDate());
     } catch (const db::DbError& e) {
-        m_s.messages.failure(kSaveFailed, e.message());
+        m_s.messages.failure(ui::failureTextFor(e, kSaveFailed), e.message());
         return Duplicate::Stop;
     }
     if (!match)
@@ -583,7 +583,7 @@ FhastaLogic::Duplicate FhastaLogic::askAboutDuplicate()
         m_rememberedNo = QString::number(match->hastano);
         lookupPatient(sql::patientByNumber, match->hastano);
     } catch (const db::DbError& e) {
-        dbError(e.message());
+        dbError(e);
     }
     emit stateChanged();
     return Duplicate::UseExisting;
@@ -649,14 +649,14 @@ bool FhastaLogic::storeVisit()
             }
             thasta.close();
             if (isStall(e, attemptClock.elapsed())) {
-                m_s.messages.failure(kRecordHeld, e.message());
+                m_s.messages.failure(ui::failureTextFor(e, kRecordHeld), e.message());
                 return false;
             }
             if (isRace(e) && clock.elapsed() < kRetryWindowMs) {
                 backOff(attempt);
                 continue;
             }
-            m_s.messages.failure(isRace(e) ? kRecordHeld : kSaveFailed, e.message());
+            m_s.messages.failure(ui::failureTextFor(e, isRace(e) ? kRecordHeld : kSaveFailed), e.message());
             return false;
         }
     }
@@ -727,7 +727,8 @@ bool FhastaLogic::createPatientMasterIfMissing()
         return inserted;
     } catch (const db::DbError& e) {
         thasta.close();
-        m_s.messages.failure(QStringLiteral("Hasta kartı oluşturulamadı. Tekrar deneyin."), e.message());
+        m_s.messages.failure(ui::failureTextFor(e, QStringLiteral("Hasta kartı oluşturulamadı. Tekrar deneyin.")),
+                             e.message());
         return false;
     }
 }
@@ -751,7 +752,7 @@ void FhastaLogic::yeni()
         m_rememberedNo.clear();
         m_pickersEnabled = isBlank(visit(fields::HASTAKABUL::HPROVIZYONNO));
     } catch (const db::DbError& e) {
-        dbError(e.message());
+        dbError(e);
     }
     emit stateChanged();
 }
@@ -779,7 +780,7 @@ bool FhastaLogic::tumunuSil()
             thastakabul.remove();
         });
     } catch (const db::DbError& e) {
-        dbError(e.message());
+        dbError(e);
         return false;
     }
     formShow();
@@ -813,7 +814,7 @@ bool FhastaLogic::pastePatient()
         for (int i = 0; i < kClipboardFields.size(); ++i)
             thastakabul.setValue(kClipboardFields[i], m_clipboard[i]);
     } catch (const db::DbError& e) {
-        dbError(e.message());
+        dbError(e);
         return false;
     }
     emit stateChanged();

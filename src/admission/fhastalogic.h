@@ -19,6 +19,10 @@
 #include <QVector>
 #include <functional>
 
+namespace db {
+class DbError;
+}
+
 namespace core {
 class Session;
 struct ChangedElsewhere;
@@ -189,7 +193,7 @@ private:
     qint64 takePatientNumber();
     void insertPatientMasterRow();
     void warn(const QString& caption, const QString& text, FhastaField focus);
-    void dbError(const QString& text);
+    void dbError(const db::DbError& e);
 
     core::Session& m_s;
     Mode m_mode = Mode::NewVisit;

@@ -52,7 +52,7 @@ void VisitLines::reopen(const QVariant& hastasira)
         if (!current.isNull())
             tkabuldetay.locate(fields::HASTAKABULDETAY::HDETAYNO, current);
     } catch (const db::DbError& e) {
-        m_s.messages.failure(ui::databaseFailureText(), e.message());
+        m_s.messages.failure(ui::databaseFailureText(e), e.message());
     }
 }
 
@@ -98,7 +98,7 @@ bool VisitLines::add(const NewLine& line, const QString& failureText)
     } catch (const db::DbError& e) {
         if (tkabuldetay.isEditing())
             tkabuldetay.cancel();
-        m_s.messages.failure(failureText, e.message());
+        m_s.messages.failure(ui::failureTextFor(e, failureText), e.message());
         return false;
     }
     if (!writeLinesAndTotal(
@@ -109,7 +109,7 @@ bool VisitLines::add(const NewLine& line, const QString& failureText)
         if (!tkabuldetay.isEmpty())
             tkabuldetay.locate(fields::HASTAKABULDETAY::HHIZMETKOD, line.hizmetkod);
     } catch (const db::DbError& e) {
-        m_s.messages.failure(ui::databaseFailureText(), e.message());
+        m_s.messages.failure(ui::databaseFailureText(e), e.message());
     }
     emit changed();
     return true;
@@ -144,7 +144,8 @@ bool VisitLines::writeLinesAndTotal(const QVariant& hastasira, db::Dataset& line
             open(hastasira);
         } catch (const db::DbError&) {
         }
-        m_s.messages.failure(isStall(e, clock.elapsed()) ? kLinesHeld : failureText, e.message());
+        m_s.messages.failure(ui::failureTextFor(e, isStall(e, clock.elapsed()) ? kLinesHeld : failureText),
+                             e.message());
         emit changed();
         return false;
     }
@@ -180,7 +181,8 @@ void VisitLines::recomputeTotals(const QVariant& hastasira)
         db::runAtomically(m_s.ses, [&] { total = storeVisitTotal(hastasira); });
         setTotal(total);
     } catch (const db::DbError& e) {
-        m_s.messages.failure(QStringLiteral("Hasta toplamı güncellenemedi. Tekrar deneyin."), e.message());
+        m_s.messages.failure(ui::failureTextFor(e, QStringLiteral("Hasta toplamı güncellenemedi. Tekrar deneyin.")),
+                             e.message());
     }
     emit changed();
 }

@@ -37,6 +37,26 @@ class TestDb : public QObject {
             {{"s", hastasira}, {"d", doktorno}});
     }
 
+    // Ends the attachment of `victim` from another connection, as a server
+    // does that goes away: its next call fails with the connection gone.
+    static void cutConnection(db::Transaction& victim, const db::ConnectParams& params)
+    {
+        const QVariant id = Query::scalar(victim, "select current_connection from rdb$database");
+        db::Database other;
+        db::Transaction tr(other);
+        other.connect(params);
+        Query::execute(tr, "delete from mon$attachments where mon$attachment_id = :id", {{"id", id}});
+        tr.commit();
+    }
+    // Reads through a connection of its own, so that nothing of `tr` is seen.
+    static QVariant storedValue(const db::ConnectParams& params, const QString& sql)
+    {
+        db::Database other;
+        db::Transaction tr(other);
+        other.connect(params);
+        return Query::scalar(tr, sql);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -632,6 +652,122 @@ private slots:
         QVERIFY2(tooLong.isValueTooLarge(), qPrintable(tooLong.message()));
         QVERIFY(!tooLong.isConnectionLost() && !tooLong.isLoginRefused() && !tooLong.isForeignKeyViolation());
         QVERIFY(!dup.isValueTooLarge() && !held.isValueTooLarge());
+    }
+
+    // The connection goes while a row is being edited and another one is
+    // typed: both stay, the next post connects again by itself and stores them.
+    void typedRowsSurviveALostConnection()
+    {
+        const db::ConnectParams params = m_fixture->fresh();
+        db::Database a;
+        db::Transaction tr(a);
+        a.connect(params);
+        int connections = 0;
+        connect(&a, &db::Database::connected, this, [&] { ++connections; });
+        Dataset ds(tr);
+        ds.setSelectSql("select * from tservis where servisno > 7000 order by servisno");
+        ds.setInsertSql("insert into tservis (servisno, servisadi) values (:SERVISNO, :SERVISADI)");
+        ds.setUpdateSql("update tservis set servisadi = :SERVISADI where servisno = :OLD_SERVISNO");
+        Query named(tr, "select servisadi from tservis where servisno = :n");
+        ds.open();
+        ds.append();
+        ds.setValue("SERVISNO", 7001);
+        ds.setValue("SERVISADI", QStringLiteral("DAHİLİYE"));
+        QVERIFY(ds.post());
+        ds.append();
+        ds.setValue("SERVISNO", 7002);
+        ds.setValue("SERVISADI", QStringLiteral("GÖZ"));
+
+        cutConnection(tr, params);
+        try {
+            ds.post();
+            QFAIL("posted on a connection that is gone");
+        } catch (const db::DbError& e) {
+            QVERIFY2(e.isConnectionLost(), qPrintable(e.message()));
+        }
+        QVERIFY(a.isLost() && !a.isConnected());
+        // Everything read and typed is still there, in the state it was in.
+        QCOMPARE(ds.state(), Dataset::Insert);
+        QCOMPARE(ds.rowCount(), 2);
+        QCOMPARE(ds.valueAt(0, ds.fieldIndex("SERVISADI")).toString(), QStringLiteral("DAHİLİYE"));
+        QCOMPARE(ds.value("SERVISADI").toString(), QStringLiteral("GÖZ"));
+
+        QVERIFY(ds.post()); // connects again
+        QVERIFY(a.isConnected() && !a.isLost());
+        QCOMPARE(connections, 1);
+        QCOMPARE(storedValue(params, "select servisadi from tservis where servisno = 7002").toString(),
+                 QStringLiteral("GÖZ"));
+
+        // An edited row, cut off again: the update goes through after the reconnect.
+        QVERIFY(ds.first());
+        ds.setValue("SERVISADI", QStringLiteral("İÇ HASTALIKLARI"));
+        cutConnection(tr, params);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, ds.post());
+        QCOMPARE(ds.state(), Dataset::Edit);
+        QVERIFY(ds.post());
+        QCOMPARE(storedValue(params, "select servisadi from tservis where servisno = 7001").toString(),
+                 QStringLiteral("İÇ HASTALIKLARI"));
+        // A statement prepared before the loss is prepared again on its next use.
+        named.setParam("n", 7002);
+        named.exec();
+        QVERIFY(named.next());
+        QCOMPARE(named.value(0).toString(), QStringLiteral("GÖZ"));
+        ds.reopen();
+        QCOMPARE(ds.rowCount(), 2);
+    }
+
+    // A unit of work cut off half-way stores nothing, also when the code in it
+    // swallows the failure and goes on: it never goes on in a new transaction.
+    void aUnitCutOffHalfWayStoresNothing()
+    {
+        const db::ConnectParams params = m_fixture->fresh();
+        db::Database a;
+        db::Transaction tr(a);
+        a.connect(params);
+        auto insert = [&](int no) {
+            Query::execute(tr, "insert into tservis (servisno, servisadi) values (:n, 'X')", {{"n", 7000 + no}});
+        };
+        const auto count = [&] {
+            return storedValue(params, "select count(*) from tservis where servisno > 7000").toInt();
+        };
+
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::runAtomically(tr, [&] {
+                                     insert(1);
+                                     cutConnection(tr, params);
+                                     insert(2);
+                                 }));
+        QCOMPARE(count(), 0);
+
+        bool swallowed = false;
+        try {
+            db::runAtomically(tr, [&] {
+                insert(3);
+                cutConnection(tr, params);
+                try {
+                    insert(4);
+                } catch (const db::DbError&) {
+                    swallowed = true;
+                }
+                insert(5); // refused: the transaction holding 3 is gone
+            });
+            QFAIL("a half-done unit went on after the connection was lost");
+        } catch (const db::DbError& e) {
+            QVERIFY2(e.isConnectionLost(), qPrintable(e.message()));
+        }
+        QVERIFY(swallowed);
+        QCOMPARE(count(), 0);
+
+        // Writes outside a unit, not yet committed, when the connection goes:
+        // the commit that follows says so rather than reporting success.
+        insert(6);
+        cutConnection(tr, params);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, Query::scalar(tr, "select count(*) from tservis where servisno > 7000"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, tr.commitRetaining());
+        QCOMPARE(count(), 0);
+
+        // Nothing is stuck afterwards: the next unit connects again and commits.
+        db::runAtomically(tr, [&] { insert(7); });
+        QCOMPARE(count(), 1);
     }
 
     void disconnectClosesDatasets()

@@ -5,6 +5,7 @@
 #include "src/platform/db/win1254.h"
 
 #include <QFileInfo>
+#include <QThread>
 #include <algorithm>
 
 using namespace Firebird;
@@ -15,7 +16,7 @@ namespace {
 // The file name and every text of the parameter block go to the engine as
 // UTF-8, flagged so, whatever the machine's locale: a path with Turkish letters
 // then opens as any other.
-QByteArray buildDpb(const ConnectParams& p, int pageSize = 0)
+QByteArray buildDpb(const ConnectParams& p, int pageSize = 0, int connectTimeoutSeconds = 0)
 {
     fb::Status st;
     return fb::call([&] {
@@ -25,6 +26,8 @@ QByteArray buildDpb(const ConnectParams& p, int pageSize = 0)
         dpb->insertString(&st, isc_dpb_password, p.password.toUtf8().constData());
         if (!p.role.isEmpty())
             dpb->insertString(&st, isc_dpb_sql_role_name, p.role.toUtf8().constData());
+        if (connectTimeoutSeconds > 0)
+            dpb->insertInt(&st, isc_dpb_connect_timeout, connectTimeoutSeconds);
         if (pageSize > 0) {
             dpb->insertInt(&st, isc_dpb_page_size, pageSize);
             dpb->insertInt(&st, isc_dpb_sql_dialect, SQL_DIALECT_V6);
@@ -36,7 +39,20 @@ QByteArray buildDpb(const ConnectParams& p, int pageSize = 0)
     });
 }
 
+// What a transaction refuses after its uncommitted work went with the connection.
+DbError lostWorkError()
+{
+    return DbError(QStringLiteral("Bağlantı koptuğu için yarım kalan işlem geri alındı; hiçbir şey kaydedilmedi."),
+                   {isc_conn_lost});
+}
+
 } // namespace
+
+void fb::noteFailure(Database& db, const DbError& e)
+{
+    if (e.isConnectionLost())
+        db.dropConnection();
+}
 
 // A name with a server part ("host:/path", "host/port:/path") goes over the network.
 bool isLocalDatabaseName(const QString& name)
@@ -52,15 +68,70 @@ Database::~Database() { disconnect(); }
 void Database::connect()
 {
     disconnect();
+    attach(0);
+    emit connected();
+}
+
+void Database::attach(int connectTimeoutSeconds)
+{
     const QByteArray name = m_params.databaseName.toUtf8();
     if (name.trimmed().isEmpty())
         throw DbError(QStringLiteral("Veritabanı adı boş."));
-    const QByteArray dpb = buildDpb(m_params);
+    const QByteArray dpb = buildDpb(m_params, 0, connectTimeoutSeconds);
     fb::Status st;
     m_attachment = fb::call([&] {
         return fb::master()->getDispatcher()->attachDatabase(&st, name.constData(), uint(dpb.size()),
                                                              reinterpret_cast<const unsigned char*>(dpb.constData()));
     });
+    m_lost = false;
+}
+
+void Database::dropConnection()
+{
+    if (!m_attachment)
+        return;
+    const auto owners = m_owners;
+    for (HandleOwner* o : owners)
+        o->dropHandles();
+    for (Transaction* t : m_transactions)
+        t->dropOnLoss();
+    fb::Status st;
+    try {
+        m_attachment->detach(&st);
+    } catch (const FbException&) {
+        m_attachment->release();
+    }
+    m_attachment = nullptr;
+    m_lost = true;
+    emit connectionLost();
+}
+
+void Database::reconnect()
+{
+    if (m_attachment)
+        return;
+    const int timeout = isLocalDatabaseName(m_params.databaseName) ? 0 : m_policy.connectTimeoutSeconds;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            attach(timeout);
+            break;
+        } catch (const DbError& e) {
+            // Only an unreachable server is worth another try; a refused
+            // login or a missing file stays so. A server that is stopping
+            // rejects connections for a moment before its port closes.
+            const bool unreachable = e.isConnectionLost() || e.hasGdsCode(isc_connect_reject);
+            if (!unreachable)
+                throw;
+            if (attempt >= m_policy.attempts) {
+                if (e.isConnectionLost())
+                    throw;
+                QVector<long> codes = e.gdsCodes();
+                codes << isc_network_error;
+                throw DbError(e.message(), codes, e.sqlCode(), e.sqlState());
+            }
+        }
+        QThread::msleep(ulong(std::max(0, m_policy.pauseMs)));
+    }
     emit connected();
 }
 
@@ -93,8 +164,15 @@ void Database::dropDatabase()
 
 void Database::disconnect()
 {
-    if (!m_attachment)
+    if (!m_attachment) {
+        if (m_lost) {
+            // What the lost connection left behind is closed as on any disconnect.
+            m_lost = false;
+            emit aboutToDisconnect();
+            releaseAll();
+        }
         return;
+    }
     emit aboutToDisconnect();
     releaseAll();
     fb::Status st;
@@ -146,14 +224,30 @@ Transaction::~Transaction()
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
+void Transaction::checkWorkNotLost()
+{
+    if (m_lostWork)
+        throw lostWorkError();
+}
+
 void Transaction::start()
 {
     if (m_handle)
         return;
-    if (!m_db->isConnected())
-        throw DbError(QStringLiteral("Veritabanına bağlı değil."));
+    checkWorkNotLost();
+    if (!m_db->isConnected()) {
+        if (!m_db->isLost())
+            throw DbError(QStringLiteral("Veritabanına bağlı değil."));
+        m_db->reconnect();
+        // The new connection's own set-up (Database::connected) may have
+        // started it, or found the connection gone again.
+        if (m_handle)
+            return;
+        if (!m_db->isConnected())
+            throw DbError(QStringLiteral("Veritabanı bağlantısı kurulur kurulmaz yeniden koptu."), {isc_conn_lost});
+    }
     fb::Status st;
-    m_handle = fb::call([&] {
+    m_handle = fb::callOn(*m_db, [&] {
         IXpbBuilder* tpb = fb::master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
         tpb->insertTag(&st, isc_tpb_write);
         tpb->insertTag(&st, isc_tpb_read_committed);
@@ -172,44 +266,87 @@ ITransaction* Transaction::handle()
     return m_handle;
 }
 
+// A commit after the connection took the work with it is refused once: it
+// must not report success for work that is gone.
 void Transaction::commit()
 {
+    if (std::exchange(m_lostWork, false))
+        throw lostWorkError();
     if (!m_handle)
         return;
     m_db->closeCursors();
     fb::Status st;
-    fb::call([&] { m_handle->commit(&st); });
+    try {
+        fb::callOn(*m_db, [&] { m_handle->commit(&st); });
+    } catch (const DbError&) {
+        m_lostWork = false; // the caller hears of it from this very refusal
+        throw;
+    }
     m_handle = nullptr;
+    m_writes = false;
 }
 
 void Transaction::commitRetaining()
 {
+    if (std::exchange(m_lostWork, false))
+        throw lostWorkError();
     if (!m_handle)
         return;
     fb::Status st;
-    fb::call([&] { m_handle->commitRetaining(&st); });
+    try {
+        fb::callOn(*m_db, [&] { m_handle->commitRetaining(&st); });
+    } catch (const DbError&) {
+        m_lostWork = false; // the caller hears of it from this very refusal
+        throw;
+    }
+    m_writes = false;
 }
 
+// Giving the work up is what a lost connection did already.
 void Transaction::rollback()
 {
+    m_lostWork = false;
+    m_writes = false;
     if (!m_handle)
         return;
     m_db->closeCursors();
     fb::Status st;
-    fb::call([&] { m_handle->rollback(&st); });
+    fb::callOn(*m_db, [&] { m_handle->rollback(&st); });
     m_handle = nullptr;
 }
 
 void Transaction::rollbackRetaining()
 {
+    m_lostWork = false;
+    m_writes = false;
     if (!m_handle)
         return;
     fb::Status st;
-    fb::call([&] { m_handle->rollbackRetaining(&st); });
+    fb::callOn(*m_db, [&] { m_handle->rollbackRetaining(&st); });
+}
+
+// The connection is dead: the server undoes the transaction itself. It is
+// never committed from here, so half a unit of work is never made durable.
+void Transaction::dropOnLoss()
+{
+    if (m_writes || m_units > 0)
+        m_lostWork = true;
+    m_writes = false;
+    if (!m_handle)
+        return;
+    fb::Status st;
+    try {
+        m_handle->rollback(&st);
+    } catch (const FbException&) {
+        m_handle->release();
+    }
+    m_handle = nullptr;
 }
 
 void Transaction::endOnDisconnect()
 {
+    m_lostWork = false;
+    m_writes = false;
     if (!m_handle)
         return;
     fb::Status st;
@@ -228,10 +365,13 @@ void Transaction::endOnDisconnect()
 void runAtomically(Transaction& tr, const std::function<void()>& work)
 {
     tr.start();
+    ++tr.m_units;
     try {
         work();
         tr.commitRetaining();
+        --tr.m_units;
     } catch (...) {
+        --tr.m_units;
         try {
             tr.rollbackRetaining();
         } catch (const DbError&) {

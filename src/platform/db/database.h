@@ -23,10 +23,21 @@ public:
     virtual void releaseHandles() = 0;
     // The transaction ends (hard commit or rollback): open cursors are gone.
     virtual void closeCursor() {}
+    // The connection was lost: its handles are dead. Let go of them but keep
+    // what was read and typed; statements are prepared again on their next use.
+    virtual void dropHandles() { releaseHandles(); }
 };
 
 // A database name without a server part: a file the embedded engine opens.
 bool isLocalDatabaseName(const QString& name);
+
+// How a lost connection is taken up again: a few quick attempts, each bounded
+// by the client's connect time-out, never an endless wait.
+struct ReconnectPolicy {
+    int attempts = 3;
+    int pauseMs = 500;             // between attempts
+    int connectTimeoutSeconds = 3; // for a server name; the embedded engine needs none
+};
 
 struct ConnectParams {
     QString databaseName; // a local path (embedded engine) or host[/port]:/path
@@ -55,6 +66,18 @@ public:
     void disconnect();
     bool isConnected() const { return m_attachment != nullptr; }
 
+    // The client said the connection is gone (network, server stopped, the
+    // attachment shut down): every server handle is let go of, datasets keep
+    // their rows and typed values, an open transaction's work is gone. The next
+    // use of a transaction then reconnects. Never throws.
+    void dropConnection();
+    // True from dropConnection() until a connection is made again.
+    bool isLost() const { return m_lost; }
+    // Attaches again with the last parameters, as the policy says. Throws the
+    // last attempt's DbError; the object then stays lost.
+    void reconnect();
+    void setReconnectPolicy(const ReconnectPolicy& p) { m_policy = p; }
+
     // Creates a new database (dialect 3, default character set WIN1254) and leaves
     // this object connected to it. Refuses an existing file.
     void createDatabase(const ConnectParams& p, int pageSize = 16384);
@@ -69,12 +92,16 @@ public:
 signals:
     void aboutToDisconnect();
     void connected();
+    void connectionLost();
 
 private:
     friend class Transaction;
     void releaseAll();
     void closeCursors();
+    void attach(int connectTimeoutSeconds);
     ConnectParams m_params;
+    ReconnectPolicy m_policy;
+    bool m_lost = false;
     Firebird::IAttachment* m_attachment = nullptr;
     std::vector<HandleOwner*> m_owners;
     std::vector<class Transaction*> m_transactions;
@@ -104,13 +131,26 @@ public:
     void rollbackRetaining();
 
     // The handle, starting the transaction if needed. Throws if not connected.
+    // After a lost connection it reconnects first, unless the transaction had
+    // work not yet committed: then it throws until that work is given up
+    // (rollback) or its commit has been refused, so that nothing goes on
+    // silently in a new transaction with half a unit of work behind it.
     Firebird::ITransaction* handle();
+
+    // Statements that may write call this; a commit or rollback clears it.
+    void noteWrite() { m_writes = true; }
 
 private:
     friend class Database;
+    friend void runAtomically(Transaction& tr, const std::function<void()>& work);
     void endOnDisconnect();
+    void dropOnLoss();
+    void checkWorkNotLost();
     Database* m_db;
     Firebird::ITransaction* m_handle = nullptr;
+    bool m_writes = false;   // statements that may have written since the last commit or rollback
+    int m_units = 0;         // runAtomically() calls under way
+    bool m_lostWork = false; // the connection went with work of this transaction not committed
 };
 
 // Runs work with commit-retaining at the end, or undoes all of it (rollback

@@ -148,6 +148,16 @@ void Dataset::releaseHandles()
 
 void Dataset::closeCursor() { m_select->closeCursor(); }
 
+void Dataset::dropHandles()
+{
+    // The statement keeps its record layout, so rows already read still decode.
+    m_select->release();
+    if (m_spare)
+        m_spare->release();
+}
+
+bool Dataset::hasLayout() const { return isOpen() || m_select->isPrepared(); }
+
 void Dataset::setState(State s)
 {
     if (m_state == s)
@@ -257,12 +267,12 @@ bool Dataset::locate(const QString& field, const QVariant& value)
     }
 }
 
-int Dataset::fieldCount() const { return m_select->isPrepared() ? m_select->layout().count() : 0; }
+int Dataset::fieldCount() const { return hasLayout() ? m_select->layout().count() : 0; }
 const FieldInfo& Dataset::field(int col) const { return m_select->layout().info(col); }
 
 int Dataset::fieldIndex(const QString& name) const
 {
-    if (!m_select->isPrepared())
+    if (!hasLayout())
         return -1;
     return m_select->layout().indexOf(name);
 }

@@ -105,6 +105,9 @@ public:
 
     void releaseHandles() override;
     void closeCursor() override;
+    // Keeps the rows, the current row and a row being edited or inserted; a
+    // cursor not read to its end is gone (reopen() reads the rows again).
+    void dropHandles() override;
 
 signals:
     void opened();
@@ -128,6 +131,8 @@ private:
     QVariant coerce(int col, const QVariant& v) const;
     QVector<QVariant> rowValues(int row) const;
     void ensurePrepared();
+    // The columns are known: the select is prepared, or was while the dataset is open.
+    bool hasLayout() const;
 
     Transaction& m_tr;
     QString m_selectSql, m_insertSql, m_updateSql, m_deleteSql, m_refreshSql;

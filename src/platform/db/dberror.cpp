@@ -27,8 +27,11 @@ bool DbError::isNetworkError() const { return hasGdsCode(isc_network_error); }
 
 bool DbError::isConnectionLost() const
 {
-    for (long code : {isc_net_lookup_err, isc_network_error, isc_net_connect_err, isc_unavailable, isc_conn_lost,
-                      isc_att_shutdown, isc_shutdown, isc_shutinprog}) {
+    // A server that stopped under an open connection is reported by the read or
+    // write that found the socket closed, without isc_network_error.
+    for (long code : {isc_net_lookup_err, isc_network_error, isc_net_connect_err, isc_net_read_err, isc_net_write_err,
+                      isc_net_server_shutdown, isc_lost_db_connection, isc_unavailable, isc_conn_lost, isc_att_shutdown,
+                      isc_shutdown, isc_shutinprog}) {
         if (hasGdsCode(code))
             return true;
     }

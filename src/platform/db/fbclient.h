@@ -5,6 +5,10 @@
 #include <firebird/Interface.h>
 #include <utility>
 
+namespace db {
+class Database;
+}
+
 namespace db::fb {
 
 Firebird::IMaster* master();
@@ -41,6 +45,21 @@ template <class F> auto call(F&& f) -> decltype(f())
         return f();
     } catch (const Firebird::FbException& e) {
         throw toError(e.getStatus());
+    }
+}
+
+// Tells the connection that a call on it failed; a lost connection then lets
+// go of its server handles (Database::dropConnection()).
+void noteFailure(Database& db, const DbError& e);
+
+// As call(), for a call on the handles of `db`.
+template <class F> auto callOn(Database& db, F&& f) -> decltype(f())
+{
+    try {
+        return call(std::forward<F>(f));
+    } catch (const DbError& e) {
+        noteFailure(db, e);
+        throw;
     }
 }
 

@@ -47,8 +47,9 @@ FieldType fieldTypeOf(unsigned type, unsigned subType, int scale)
 QByteArray readBlob(Transaction& tr, const ISC_QUAD& id)
 {
     fb::Status st;
-    return fb::call([&] {
-        IBlob* blob = tr.database().attachment()->openBlob(&st, tr.handle(), const_cast<ISC_QUAD*>(&id), 0, nullptr);
+    ITransaction* tra = tr.handle(); // first: it may connect again
+    return fb::callOn(tr.database(), [&] {
+        IBlob* blob = tr.database().attachment()->openBlob(&st, tra, const_cast<ISC_QUAD*>(&id), 0, nullptr);
         QByteArray data;
         char chunk[32768];
         for (;;) {
@@ -66,9 +67,10 @@ QByteArray readBlob(Transaction& tr, const ISC_QUAD& id)
 ISC_QUAD writeBlob(Transaction& tr, const QByteArray& data)
 {
     fb::Status st;
-    return fb::call([&] {
+    ITransaction* tra = tr.handle(); // first: it may connect again
+    return fb::callOn(tr.database(), [&] {
         ISC_QUAD id{};
-        IBlob* blob = tr.database().attachment()->createBlob(&st, tr.handle(), &id, 0, nullptr);
+        IBlob* blob = tr.database().attachment()->createBlob(&st, tra, &id, 0, nullptr);
         for (qsizetype pos = 0; pos < data.size(); pos += 32768) {
             const qsizetype n = std::min<qsizetype>(32768, data.size() - pos);
             blob->putSegment(&st, unsigned(n), data.constData() + pos);
@@ -408,7 +410,7 @@ void Statement::prepare()
         throw DbError(QStringLiteral("Boş SQL cümlesi."));
     const QByteArray sql = toWin1254(preparedSql());
     ITransaction* tra = m_tr.handle();
-    fb::call([&] {
+    fb::callOn(m_tr.database(), [&] {
         m_stmt.reset(m_tr.database().attachment()->prepare(&m_status, tra, 0, sql.constData(), SQL_DIALECT_V6,
                                                            IStatement::PREPARE_PREFETCH_METADATA));
         const unsigned type = m_stmt->getType(&m_status);
@@ -577,7 +579,7 @@ void Statement::execute()
         prepare();
     }
     ITransaction* tra = m_tr.handle();
-    fb::call([&] {
+    fb::callOn(m_tr.database(), [&] {
         const bool hasOutput = m_out.count() > 0;
         IMessageMetadata* inMeta = m_textCapacity.isEmpty() ? nullptr : m_inMeta.get();
         void* inBuffer = inMeta ? m_inBuffer.data() : nullptr;
@@ -592,6 +594,10 @@ void Statement::execute()
             m_affected = qint64(m_stmt->getAffectedRecords(&m_status));
         }
     });
+    // Work the transaction would lose with the connection (a select may
+    // write too, through a procedure, but the program's writes are not selects).
+    if (!m_isSelect)
+        m_tr.noteWrite();
 }
 
 bool Statement::fetch()
@@ -602,7 +608,8 @@ bool Statement::fetch()
         m_hasRow = false;
         return had;
     }
-    const bool ok = fb::call([&] { return m_cursor->fetchNext(&m_status, m_outBuffer.data()) == IStatus::RESULT_OK; });
+    const bool ok = fb::callOn(
+        m_tr.database(), [&] { return m_cursor->fetchNext(&m_status, m_outBuffer.data()) == IStatus::RESULT_OK; });
     if (!ok)
         closeCursor();
     return ok;

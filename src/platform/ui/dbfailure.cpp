@@ -10,11 +10,22 @@ QString databaseFailureText()
                           "başvurunuz.");
 }
 
+QString connectionLostText()
+{
+    return QStringLiteral("Veritabanı sunucusuna ulaşılamıyor ya da bağlantı koptu. Yazdığınız bilgiler ekranda "
+                          "duruyor, hiçbir şey yarım kaydedilmedi; sunucu yeniden çalışınca tekrar kaydedebilir ya da "
+                          "işlemi yineleyebilirsiniz, bağlantı kendiliğinden yeniden kurulur.");
+}
+
+QString failureTextFor(const db::DbError& e, const QString& text)
+{
+    return e.isConnectionLost() ? connectionLostText() : text;
+}
+
 QString databaseFailureText(const db::DbError& e)
 {
     if (e.isConnectionLost())
-        return QStringLiteral("Veritabanı sunucusuna ulaşılamıyor ya da bağlantı koptu. Sunucu adını ve ağ "
-                              "bağlantısını kontrol edip yeniden giriş yapınız.");
+        return connectionLostText();
     if (e.isIoError() || e.isBadDatabaseFormat())
         return QStringLiteral("Veritabanı dosyası açılamadı. \"Hedef Makina\" alanındaki dosya yolunu kontrol "
                               "ediniz.");

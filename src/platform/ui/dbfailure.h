@@ -13,6 +13,11 @@ class MessageService;
 
 // What failed and what the user can do about it, chosen by the client's error codes.
 QString databaseFailureText(const db::DbError& e);
+// The server went away during the session: what was typed stays, and the next
+// action connects again by itself.
+QString connectionLostText();
+// `text`, or connectionLostText() when the failure was a lost connection.
+QString failureTextFor(const db::DbError& e, const QString& text);
 // The general sentence, for callers that only have the client's text.
 QString databaseFailureText();
 // Shows databaseFailureText(e) with the client's text as detail. `action`, when
