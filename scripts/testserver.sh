@@ -2,7 +2,7 @@
 # A private Firebird server on 127.0.0.1 for the tests that need several
 # workstations: its own root, port, lock directory and security database, so it
 # neither needs nor disturbs a system installation. Its administrator SYSDBA and
-# the program's user ORVELTA get new random passwords on every start; they are
+# the program's user ORVELTA get new random passwords unless given; they are
 # kept in ORVELTA_TEST_ADMIN_PASSWORD and ORVELTA_TEST_PASSWORD (test.sh exports
 # them) and in the owner-only file passwords in the server's folder. Sourced by
 # test.sh.
@@ -42,8 +42,10 @@ RemoteBindAddress = 127.0.0.1
 SecurityDatabase = $dir/security3.fdb
 UdfAccess = None
 CONF
-    ORVELTA_TEST_ADMIN_PASSWORD="$(orvelta_random_password)"
-    ORVELTA_TEST_PASSWORD="$(orvelta_random_password)"
+    # Passwords already given are kept: a test that runs a second server of its
+    # own (and restarts it) makes it with the suite's passwords.
+    ORVELTA_TEST_ADMIN_PASSWORD="${ORVELTA_TEST_ADMIN_PASSWORD:-$(orvelta_random_password)}"
+    ORVELTA_TEST_PASSWORD="${ORVELTA_TEST_PASSWORD:-$(orvelta_random_password)}"
     if [ -z "$ORVELTA_TEST_ADMIN_PASSWORD" ] || [ -z "$ORVELTA_TEST_PASSWORD" ]; then
         echo "Test sunucusu için parola üretilemedi." >&2
         return 1
