@@ -108,7 +108,7 @@ private slots:
         OwnServer server(ownPort());
         QVERIFY2(server.start(), "the private Firebird server did not start");
         const QString name = server.databaseName(QStringLiteral("clinic.fdb"));
-        dbcreate::createClinicDatabase(TestDatabase::paramsFor(name), true);
+        dbcreate::createClinicDatabase(TestDatabase::adminParamsFor(name), true);
 
         Reception r(name);
         r.session.dbase.setReconnectPolicy({.attempts = 2, .pauseMs = 100, .connectTimeoutSeconds = 2});

@@ -38,13 +38,14 @@ class TestDb : public QObject {
     }
 
     // Ends the attachment of `victim` from another connection, as a server
-    // does that goes away: its next call fails with the connection gone.
+    // does that goes away: its next call fails with the connection gone. Only
+    // the administrator may end another connection.
     static void cutConnection(db::Transaction& victim, const db::ConnectParams& params)
     {
         const QVariant id = Query::scalar(victim, "select current_connection from rdb$database");
         db::Database other;
         db::Transaction tr(other);
-        other.connect(params);
+        other.connect(TestDatabase::adminParamsFor(params.databaseName));
         Query::execute(tr, "delete from mon$attachments where mon$attachment_id = :id", {{"id", id}});
         tr.commit();
     }

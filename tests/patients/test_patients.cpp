@@ -980,8 +980,11 @@ private slots:
             db::Database d;
             d.connect(TestDatabase::adminParamsFor(path));
             db::Transaction t(d);
-            for (const char* ddl : {"drop index IDX_LHASTA_HSOYAD_HAD", "alter table lhasta alter hsoyad to hsoyad_tr",
-                                    "alter table lhasta add hsoyad varchar(30)"}) {
+            // Such a database has neither the surname index of today's collation
+            // nor the duplicate check's index, which names the column too.
+            for (const char* ddl :
+                 {"drop index IDX_LHASTA_HSOYAD_HAD", "drop index IDX_LHASTA_ADSOYAD_DOGTAR",
+                  "alter table lhasta alter hsoyad to hsoyad_tr", "alter table lhasta add hsoyad varchar(30)"}) {
                 db::Query::execute(t, ddl);
                 t.commitRetaining();
             }
