@@ -177,6 +177,9 @@ void FgirisLogic::reloadFirma()
 
 bool FgirisLogic::storePicture(const QByteArray& bytes)
 {
+    // The logo belongs to the facility's record: the same right as the facility screen.
+    if (!m_s.checkAdministrator())
+        return false;
     db::Dataset& firma = m_s.fveriler.tfirma;
     try {
         if (!firma.isOpen())

@@ -1,17 +1,15 @@
 #pragma once
 // The main menu of fgiris and the start-up order of the screens.
+#include "src/platform/ui/menubar.h"
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 namespace core {
 
-struct MenuItem {
-    QString menu; // "&Sistem", "Hasta Kabul", "Randevu", "Tanımlamalar"
-    QString text;
-    QString screen; // the screen it opens, or an action of the main window
-    bool lineBefore = false;
-};
+// An item of the menus "&Sistem", "Hasta Kabul", "Randevu" and "Tanımlamalar":
+// the screen it opens, or an action of the main window.
+using MenuItem = ui::MenuItem;
 
 // Actions of the main window itself (not screens).
 inline const QString kYenidenBaglanti = QStringLiteral("yenidenbaglanti");

@@ -836,6 +836,42 @@ private slots:
         QVERIFY(p.msg.isEmpty());
     }
 
+    void facilityLogoNeedsTheRight()
+    {
+        Program p(freshDatabase());
+        p.show();
+        QTemporaryDir dir;
+        const QString file = dir.filePath("logo.png");
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QVERIFY(img.save(file, "PNG"));
+        int asked = 0;
+        p.fgiris->setPictureChooser([&] {
+            ++asked;
+            return file;
+        });
+        const auto stored = [&] { return Query::scalar(p.ses(), "select resim from firma where firmano = 1"); };
+
+        // ayse holds no rights: refused before a file is asked for, nothing stored,
+        // and the logic refuses too when reached some other way.
+        QCOMPARE(p.login("ayse", "Şifre1"), LoginResult::LoggedIn);
+        p.fgiris->menuAction("Firma Logosu")->trigger();
+        QCOMPARE(asked, 0);
+        QCOMPARE(p.msg.texts(), QStringList{core::kAdministrationRefused});
+        QCOMPARE(p.msg.last().caption, QString("Uyarı"));
+        QVERIFY(!p.fgiris->logic().storePicture(QByteArray("not stored")));
+        QVERIFY(stored().isNull());
+
+        // admin holds it: the file is asked for and stored.
+        p.fgiris->yenidenBaglanti();
+        p.msg.clear();
+        QCOMPARE(p.login("admin", "admin"), LoginResult::LoggedIn);
+        p.fgiris->menuAction("Firma Logosu")->trigger();
+        QCOMPARE(asked, 1);
+        QVERIFY(p.msg.isEmpty());
+        QVERIFY(!stored().isNull());
+    }
+
     void deletedUsersRightsAreNotInherited()
     {
         Program p(freshDatabase());

@@ -117,6 +117,16 @@ class TestUi : public QObject {
                             {"r", QString::number(0x0000FF)}});
         m_ses.commitRetaining();
     }
+    // The clinics list with one clinic, number 2 "KBB", open.
+    std::unique_ptr<Dataset> oneClinic()
+    {
+        Query::execute(m_ses, "delete from TSERVIS");
+        Query::execute(m_ses, "insert into TSERVIS (SERVISNO, SERVISADI) values (2, 'KBB')");
+        auto servis = std::make_unique<Dataset>(m_ses);
+        servis->setSelectSql("select * from TSERVIS");
+        servis->open();
+        return servis;
+    }
     std::unique_ptr<Dataset> uitest()
     {
         auto ds = std::make_unique<Dataset>(m_ses);
@@ -503,6 +513,46 @@ private slots:
         QCOMPARE(combo.count(), 0);
     }
 
+    // A form or column table kept as a constant names no dataset and no widget:
+    // the lookups take the lists given for their key field, a widget row the
+    // owner's child of its name. A list not given leaves the combo empty.
+    void constantTablesTakeTheirListsAndWidgets()
+    {
+        fill(1);
+        auto clinics = oneClinic();
+        Dataset& servis = *clinics;
+        auto ds = uitest();
+        ds->open();
+        static const ui::FormRow rows[] = {
+            {.caption = QStringLiteral("Servis"),
+             .kind = ui::Editor::Lookup,
+             .field = QStringLiteral("SERVISNO"),
+             .lookup = {.key = QStringLiteral("SERVISNO"), .display = QStringLiteral("SERVISADI")}},
+            {.caption = QStringLiteral("Kendi"), .kind = ui::Editor::Widget, .name = QStringLiteral("kendi")},
+        };
+        QWidget owner;
+        auto* own = new QLineEdit(&owner);
+        own->setObjectName(QStringLiteral("kendi"));
+        ui::Form form(&owner, ds.get(), m_msg);
+        form.withLists({{QStringLiteral("SERVISNO"), &servis}}).addRows(rows);
+        QCOMPARE(form.editorAs<ui::DbLookupCombo>(QStringLiteral("SERVISNO"))->currentText(), QString("KBB"));
+        QCOMPARE(form.editor(QStringLiteral("kendi")), own);
+
+        QTest::ignoreMessage(QtWarningMsg, "ui::Form: the row \"Servis\" has no list to choose from");
+        ui::Form unlisted(&owner, nullptr, m_msg);
+        unlisted.addRows(std::span(rows, 1));
+        QCOMPARE(unlisted.editorAs<ui::DbLookupCombo>(QStringLiteral("SERVISNO"))->count(), 0);
+
+        ui::GridColumn kurum{.field = QStringLiteral("SERVISNO"),
+                             .title = QStringLiteral("Servis"),
+                             .kind = ui::ColumnKind::Lookup,
+                             .keyField = QStringLiteral("SERVISNO"),
+                             .displayField = QStringLiteral("SERVISADI")};
+        ui::DatasetGrid grid(*ds);
+        grid.setListColumns({kurum}, {{QStringLiteral("SERVISNO"), &servis}});
+        QCOMPARE(grid.model()->data(grid.model()->index(0, 0), Qt::DisplayRole).toString(), QString("KBB"));
+    }
+
     void binderFollowsRowsAndStartsNewRowInEmptyDataset()
     {
         fill(0);
@@ -673,11 +723,8 @@ private slots:
     void gridModelShowsColumnKinds()
     {
         fill(3);
-        Query::execute(m_ses, "delete from TSERVIS");
-        Query::execute(m_ses, "insert into TSERVIS (SERVISNO, SERVISADI) values (2, 'KBB')");
-        Dataset servis(m_ses);
-        servis.setSelectSql("select * from TSERVIS");
-        servis.open();
+        auto clinics = oneClinic();
+        Dataset& servis = *clinics;
         auto ds = uitest();
         ds->open();
         ui::DatasetModel model(*ds);

@@ -10,6 +10,52 @@
 
 namespace admission {
 
+namespace {
+namespace P = fields::LHASTA;
+
+const ui::Lookup kProvinces{.key = fields::TIL::ILKOD, .display = fields::TIL::ILAD};
+
+// The card's fields, one a line; the lookups take their lists from the screen.
+const ui::FormRow kFields[] = {
+    {.caption = QStringLiteral("Hasta No"), .field = P::HASTANO, .shownOnly = true},
+    {.caption = QStringLiteral("Soyad"), .field = P::HSOYAD, .upper = true},
+    {.caption = QStringLiteral("Ad"), .field = P::HAD, .upper = true},
+    {.caption = QStringLiteral("Geliş Tarihi"), .kind = ui::Editor::Date, .field = P::HGELISTAR},
+    {.caption = QStringLiteral("T.C. Kimlik No"),
+     .field = P::HTCKIMLIK,
+     .pattern = QStringLiteral("[0-9]{5} [0-9]{6}")},
+    {.caption = QStringLiteral("Baba Adı"), .field = P::HBABAADI, .upper = true},
+    {.caption = QStringLiteral("Doğum Tarihi"), .kind = ui::Editor::Date, .field = P::HDOGTAR},
+    {.caption = QStringLiteral("Doğum Yeri"), .kind = ui::Editor::Lookup, .field = P::HDOGYER, .lookup = kProvinces},
+    {.caption = QStringLiteral("Sicil No"), .field = P::HSICILNO, .upper = true},
+    {.caption = QStringLiteral("Seri No"), .field = P::HSERINO, .upper = true},
+    {.caption = QStringLiteral("Yakınlık"),
+     .field = P::HYAKINLIK,
+     .upper = true,
+     .suggestions = {"EŞİ", "KENDİ", "KIZI", "OĞLU"}},
+    {.caption = QStringLiteral("Sigortalı Durumu"),
+     .kind = ui::Editor::Combo,
+     .field = P::HSIGORTADURUM,
+     .items = {"", "ÇALIŞAN", "EMEKLİ", "SSK KURUM PERSONELİ", "DİĞER"}},
+    {.caption = QStringLiteral("Bağ. Yakınlık"), .field = P::BAGKURYAKINLIK, .upper = true},
+    {.caption = QStringLiteral("Cinsiyet"), .kind = ui::Editor::Combo, .field = P::HCINSIYET, .items = {"E", "B"}},
+    {.caption = QStringLiteral("Kurum"),
+     .kind = ui::Editor::Lookup,
+     .field = P::KURUMNO,
+     .lookup = {.key = fields::TKURUM::KURUMNO, .display = fields::TKURUM::KURUMADI}},
+    {.caption = QStringLiteral("Ev Tel"), .kind = ui::Editor::Phone, .field = P::HEVTEL},
+    {.caption = QStringLiteral("İş Tel"), .kind = ui::Editor::Phone, .field = P::HISTEL},
+    {.caption = QStringLiteral("Cep Tel"), .kind = ui::Editor::Phone, .field = P::HCEPTEL},
+    {.caption = QStringLiteral("Email"), .field = P::HEMAIL},
+    {.caption = QStringLiteral("Adres"), .kind = ui::Editor::Memo, .field = P::HADRES, .maxHeight = 70},
+    {.caption = QStringLiteral("İl"), .kind = ui::Editor::Lookup, .field = P::HIL, .lookup = kProvinces},
+    {.caption = QStringLiteral("İlçe"),
+     .kind = ui::Editor::Lookup,
+     .field = P::HILCE,
+     .lookup = {.key = fields::TILCE::ILCEKOD, .display = fields::TILCE::ILCEAD}},
+};
+} // namespace
+
 Fhastadetay::Fhastadetay(core::Session& session, QWidget* parent)
     : ScreenWith({screenname::fhastadetay, QStringLiteral("Hasta Bilgileri"), {520, 640}, true}, parent, session),
       kaydet(button(QStringLiteral("Kaydet"), whenComplete([this] {
@@ -18,52 +64,11 @@ Fhastadetay::Fhastadetay(core::Session& session, QWidget* parent)
                     }))),
       kapat(button(QStringLiteral("Kapat"), [this] { close(); }))
 {
-    namespace P = fields::LHASTA;
-    using ui::Editor;
-    const ui::Lookup provinces{&session.fveriler.til, fields::TIL::ILKOD, fields::TIL::ILAD};
-    auto* adres = new ui::DbMemo(this);
-    adres->setTabChangesFocus(true);
-    adres->setMaximumHeight(70);
-    adres->setObjectName(P::HADRES);
     makeForm(&m_logic.thasta, session.messages)
-        .addLines({
-            {.caption = QStringLiteral("Hasta No"), .field = P::HASTANO, .shownOnly = true},
-            {.caption = QStringLiteral("Soyad"), .field = P::HSOYAD, .upper = true},
-            {.caption = QStringLiteral("Ad"), .field = P::HAD, .upper = true},
-            {.caption = QStringLiteral("Geliş Tarihi"), .kind = Editor::Date, .field = P::HGELISTAR},
-            {.caption = QStringLiteral("T.C. Kimlik No"),
-             .field = P::HTCKIMLIK,
-             .pattern = QStringLiteral("[0-9]{5} [0-9]{6}")},
-            {.caption = QStringLiteral("Baba Adı"), .field = P::HBABAADI, .upper = true},
-            {.caption = QStringLiteral("Doğum Tarihi"), .kind = Editor::Date, .field = P::HDOGTAR},
-            {.caption = QStringLiteral("Doğum Yeri"), .kind = Editor::Lookup, .field = P::HDOGYER, .lookup = provinces},
-            {.caption = QStringLiteral("Sicil No"), .field = P::HSICILNO, .upper = true},
-            {.caption = QStringLiteral("Seri No"), .field = P::HSERINO, .upper = true},
-            {.caption = QStringLiteral("Yakınlık"),
-             .field = P::HYAKINLIK,
-             .upper = true,
-             .suggestions = {"EŞİ", "KENDİ", "KIZI", "OĞLU"}},
-            {.caption = QStringLiteral("Sigortalı Durumu"),
-             .kind = Editor::Combo,
-             .field = P::HSIGORTADURUM,
-             .items = {"", "ÇALIŞAN", "EMEKLİ", "SSK KURUM PERSONELİ", "DİĞER"}},
-            {.caption = QStringLiteral("Bağ. Yakınlık"), .field = P::BAGKURYAKINLIK, .upper = true},
-            {.caption = QStringLiteral("Cinsiyet"), .kind = Editor::Combo, .field = P::HCINSIYET, .items = {"E", "B"}},
-            {.caption = QStringLiteral("Kurum"),
-             .kind = Editor::Lookup,
-             .field = P::KURUMNO,
-             .lookup = {&m_logic.tkurum, fields::TKURUM::KURUMNO, fields::TKURUM::KURUMADI}},
-            {.caption = QStringLiteral("Ev Tel"), .kind = Editor::Phone, .field = P::HEVTEL},
-            {.caption = QStringLiteral("İş Tel"), .kind = Editor::Phone, .field = P::HISTEL},
-            {.caption = QStringLiteral("Cep Tel"), .kind = Editor::Phone, .field = P::HCEPTEL},
-            {.caption = QStringLiteral("Email"), .field = P::HEMAIL},
-            {.caption = QStringLiteral("Adres"), .kind = Editor::Widget, .field = P::HADRES, .widget = adres},
-            {.caption = QStringLiteral("İl"), .kind = Editor::Lookup, .field = P::HIL, .lookup = provinces},
-            {.caption = QStringLiteral("İlçe"),
-             .kind = Editor::Lookup,
-             .field = P::HILCE,
-             .lookup = {&session.fveriler.tilce, fields::TILCE::ILCEKOD, fields::TILCE::ILCEAD}},
-        });
+        .withLists({{fields::TIL::ILKOD, &session.fveriler.til},
+                    {fields::TILCE::ILCEKOD, &session.fveriler.tilce},
+                    {fields::TKURUM::KURUMNO, &m_logic.tkurum}})
+        .addLines(kFields);
     layOut({formLayout()}, {kaydet, kapat});
     connect(editorAs<QComboBox>(P::HIL), &QComboBox::activated, &m_logic, &FhastadetayLogic::ilChosen);
     ui::onFocusOut(editor(P::HTCKIMLIK), [this] { m_logic.tcLeft(); });
@@ -73,7 +78,7 @@ Fhastadetay::Fhastadetay(core::Session& session, QWidget* parent)
 void Fhastadetay::formShow()
 {
     m_logic.activated();
-    editor(fields::LHASTA::HSOYAD)->setFocus();
+    editor(P::HSOYAD)->setFocus();
 }
 
 void showPatientCard(ui::ScreenRegistry& screens, qint64 hastano)

@@ -28,6 +28,7 @@ protected:
     bool formKeyDown(QWidget* target, QKeyEvent* e) override;
 
 private:
+    void showFields();
     void search();
     void pick();
 };

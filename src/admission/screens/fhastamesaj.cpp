@@ -6,15 +6,10 @@ namespace admission {
 
 Fhastamesaj::Fhastamesaj(FhastaLogic& fhasta, QWidget* parent)
     : ScreenWith({screenname::fhastamesaj, QStringLiteral("Mesaj"), {420, 220}}, parent, fhasta),
-      text(new QPlainTextEdit(this)), kaydet(button(QStringLiteral("Kaydet"),
-                                                    [this] {
-                                                        m_logic.kaydet(text->toPlainText());
-                                                        close();
-                                                    })),
+      text(ui::memo(this, QStringLiteral("mesaj"))),
+      kaydet(button(QStringLiteral("Kaydet"), andClose([this] { m_logic.kaydet(text->toPlainText()); }))),
       cikis(button(QStringLiteral("Çıkış"), [this] { close(); }))
 {
-    text->setObjectName(QStringLiteral("mesaj"));
-    text->setTabChangesFocus(true);
     layOut({{text, 1}}, {kaydet, cikis});
 }
 

@@ -9,18 +9,23 @@
 
 namespace admission {
 
+namespace {
+namespace P = fields::LHASTA;
+
+const QVector<ui::GridColumn> kColumns = {
+    {.field = P::HSOYAD, .title = QStringLiteral("Soyad"), .width = 120},
+    {.field = P::HAD, .title = QStringLiteral("Ad"), .width = 110},
+    {.field = P::HBABAADI, .title = QStringLiteral("Baba Adı"), .width = 100},
+};
+} // namespace
+
 Soyadliste::Soyadliste(FhastaLogic& fhasta, QWidget* surname, QWidget* screen)
-    : QWidget(screen), m_logic(fhasta), m_surname(surname), m_grid(new ui::DatasetGrid(m_logic.thliste, this))
+    : FieldPopup(surname, screen, QStringLiteral("soyadliste"), {360, 220}), m_logic(fhasta),
+      m_grid(new ui::DatasetGrid(m_logic.thliste, this))
 {
-    namespace P = fields::LHASTA;
-    setObjectName(QStringLiteral("soyadliste"));
-    m_grid->setListColumns({{.field = P::HSOYAD, .title = QStringLiteral("Soyad"), .width = 120},
-                            {.field = P::HAD, .title = QStringLiteral("Ad"), .width = 110},
-                            {.field = P::HBABAADI, .title = QStringLiteral("Baba Adı"), .width = 100}});
+    m_grid->setListColumns(kColumns);
     ui::fillWith(this, m_grid);
-    resize(360, 220);
-    hide();
-    m_surname->installEventFilter(this);
+    surname->installEventFilter(this);
     m_grid->view()->installEventFilter(this);
     connect(&m_logic, &SoyadlisteLogic::shownChanged, this, &Soyadliste::setShown);
     connect(m_grid, &ui::DatasetGrid::rowDoubleClicked, &m_logic, &SoyadlisteLogic::pick);
@@ -36,32 +41,20 @@ void Soyadliste::hideOnFocus(const QList<QWidget*>& fields)
     }
 }
 
-void Soyadliste::setShown(bool on)
-{
-    if (on) {
-        // Just under the surname field, over whatever lies there.
-        QWidget* screen = parentWidget();
-        const QPoint at = m_surname->mapTo(screen, QPoint(0, m_surname->height()));
-        move(at);
-        raise();
-    }
-    setVisible(on);
-}
-
 bool Soyadliste::fieldIsFull() const
 {
     // A full field takes no further letter, so neither does the buffer: the
     // search never looks for more than a surname can hold.
-    const auto* edit = qobject_cast<const QLineEdit*>(m_surname);
+    const auto* edit = qobject_cast<const QLineEdit*>(field());
     return edit && !edit->hasSelectedText() && edit->text().size() >= edit->maxLength();
 }
 
 bool Soyadliste::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (watched == m_surname) {
+    if (watched == field()) {
         if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
-            if (auto* edit = qobject_cast<QLineEdit*>(m_surname))
+            if (auto* edit = qobject_cast<QLineEdit*>(field()))
                 m_logic.setBuffer(edit->text());
         } else if (type == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
@@ -79,7 +72,7 @@ bool Soyadliste::eventFilter(QObject* watched, QEvent* event)
     } else if (type == QEvent::FocusIn && m_hiders.contains(static_cast<QWidget*>(watched))) {
         m_logic.hide();
     }
-    return QWidget::eventFilter(watched, event);
+    return FieldPopup::eventFilter(watched, event);
 }
 
 } // namespace admission

@@ -3,8 +3,8 @@
 // admission screen's surname field while the user types a surname. It watches
 // the surname field's keys and focus; F5 or a double click picks a patient.
 #include "src/admission/soyadlistelogic.h"
+#include "src/platform/ui/fieldpopup.h"
 #include <QList>
-#include <QWidget>
 
 namespace ui {
 class DatasetGrid;
@@ -12,7 +12,7 @@ class DatasetGrid;
 
 namespace admission {
 
-class Soyadliste : public QWidget {
+class Soyadliste : public ui::FieldPopup {
     Q_OBJECT
 public:
     // `surname` is the admission screen's surname field; the list is a child of
@@ -29,9 +29,7 @@ protected:
 
 private:
     bool fieldIsFull() const;
-    void setShown(bool on);
     SoyadlisteLogic m_logic;
-    QWidget* m_surname;
     ui::DatasetGrid* m_grid;
     QList<QWidget*> m_hiders;
 };

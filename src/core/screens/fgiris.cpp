@@ -7,6 +7,7 @@
 #include "src/platform/ui/parts.h"
 #include "src/platform/ui/form.h"
 #include "src/platform/ui/keypreview.h"
+#include "src/platform/ui/menubar.h"
 #include "src/platform/ui/messageservice.h"
 #include "src/platform/ui/screenregistry.h"
 #include "src/platform/db/dataset.h"
@@ -32,6 +33,13 @@ namespace core {
 namespace {
 // The object names of the login fields: server, user name, password.
 const QString kLoginFields[] = {QStringLiteral("srvedit"), QStringLiteral("kullaniciadi"), QStringLiteral("sifre")};
+
+// The login panel's fields; the server field has its "..." button after it.
+const ui::FormRow kLoginRows[] = {
+    {.caption = QStringLiteral("Hedef Makina"), .kind = ui::Editor::Plain, .name = kLoginFields[0]},
+    {.caption = QStringLiteral("Kullanıcı Adı"), .kind = ui::Editor::Plain, .name = kLoginFields[1]},
+    {.caption = QStringLiteral("Şifre"), .kind = ui::Editor::Plain, .password = true, .name = kLoginFields[2]},
+};
 } // namespace
 
 // The facility picture, stretched over the client area.
@@ -71,46 +79,21 @@ Fgiris::Fgiris(Session& session, ui::ScreenRegistry& screens, const QString& pro
     setWindowTitle(QStringLiteral("Orvelta"));
     m_picture = new PictureView(this);
     setCentralWidget(m_picture);
-
-    // Login panel, centred over the picture area.
     loginPanel->setObjectName(QStringLiteral("loginPanel"));
-    loginPanel->setFrameShape(QFrame::StyledPanel);
-    loginPanel->setAutoFillBackground(true);
     loginPanel->setMinimumWidth(360);
     ui::centre(m_picture, loginPanel);
-    auto* form = new QGridLayout(loginPanel);
-    form->setContentsMargins(18, 18, 18, 18);
-    form->setVerticalSpacing(8);
-    using ui::Editor;
-    auto* login = new ui::Form(loginPanel, nullptr, m_s.messages);
-    login->addRows(
-        form,
-        {
-            {.caption = QStringLiteral("Hedef Makina"),
-             .kind = Editor::Plain,
-             .trailing = srvButton,
-             .name = kLoginFields[0]},
-            {.caption = QStringLiteral("Kullanıcı Adı"), .kind = Editor::Plain, .name = kLoginFields[1]},
-            {.caption = QStringLiteral("Şifre"), .kind = Editor::Plain, .password = true, .name = kLoginFields[2]},
-        });
-    form->addLayout(ui::buttonRow({iptal, tamam}, 0), 3, 0, 1, 2);
-    m_srvedit = login->editorAs<QLineEdit>(kLoginFields[0]);
-    m_kullanici = login->editorAs<QLineEdit>(kLoginFields[1]);
-    m_sifre = login->editorAs<QLineEdit>(kLoginFields[2]);
-    setTabOrder(m_sifre, iptal);
-    setTabOrder(iptal, tamam);
-
-    // Status bar: the user's full name in a 300-pixel bold panel, then an empty one.
+    ui::FormRow server = kLoginRows[0];
+    server.trailing = srvButton;
+    ui::Form& login = ui::fillPanel(loginPanel, m_s.messages, {server, kLoginRows[1], kLoginRows[2]}, {iptal, tamam});
+    m_srvedit = login.editorAs<QLineEdit>(kLoginFields[0]);
+    m_kullanici = login.editorAs<QLineEdit>(kLoginFields[1]);
+    m_sifre = login.editorAs<QLineEdit>(kLoginFields[2]);
     userPanel->setObjectName(QStringLiteral("userPanel"));
-    userPanel->setFixedWidth(300);
-    QFont bold = userPanel->font();
-    bold.setBold(true);
-    userPanel->setFont(bold);
-    statusBar()->addWidget(userPanel);
-    statusBar()->addWidget(new QLabel(this), 1);
-    statusBar()->setSizeGripEnabled(false);
-
-    buildMenu();
+    ui::boldStatusPanel(statusBar(), userPanel, 300);
+    ui::fillMenuBar(
+        menuBar(), mainMenuItems(), this, [this](const QString& item) { menuChosen(item); },
+        [this] { updateMenuStates(); });
+    updateMenuStates();
     connect(tamam, &QPushButton::clicked, this, &Fgiris::tamamClick);
     connect(iptal, &QPushButton::clicked, this, &Fgiris::iptalClick);
     connect(srvButton, &QToolButton::clicked, this, &Fgiris::saveServer);
@@ -119,34 +102,14 @@ Fgiris::Fgiris(Session& session, ui::ScreenRegistry& screens, const QString& pro
     menuBar()->setVisible(false);
 }
 
-void Fgiris::buildMenu()
+void Fgiris::menuChosen(const QString& item)
 {
-    QMenuBar* bar = menuBar();
-    bar->setNativeMenuBar(false);
-    bar->setContextMenuPolicy(Qt::PreventContextMenu);
-    QMenu* menu = nullptr;
-    QString menuName;
-    for (const MenuItem& item : mainMenuItems()) {
-        if (!menu || item.menu != menuName) {
-            menu = bar->addMenu(item.menu);
-            menuName = item.menu;
-            // Screens registered after the menu was built are enabled when it opens.
-            connect(menu, &QMenu::aboutToShow, this, &Fgiris::updateMenuStates);
-        }
-        if (item.lineBefore)
-            menu->addSeparator();
-        QAction* a = menu->addAction(item.text);
-        a->setObjectName(item.screen);
-        const QString screen = item.screen;
-        if (screen == kYenidenBaglanti) {
-            connect(a, &QAction::triggered, this, &Fgiris::yenidenBaglanti);
-        } else if (screen == kFirmaLogosu) {
-            connect(a, &QAction::triggered, this, &Fgiris::firmaLogosu);
-        } else {
-            connect(a, &QAction::triggered, this, [this, screen] { m_screens.activate(screen); });
-        }
-    }
-    updateMenuStates();
+    if (item == kYenidenBaglanti)
+        yenidenBaglanti();
+    else if (item == kFirmaLogosu)
+        firmaLogosu();
+    else
+        m_screens.activate(item);
 }
 
 void Fgiris::updateMenuStates()
@@ -257,6 +220,9 @@ void Fgiris::saveServer() { m_logic.saveServer(m_srvedit->text()); }
 
 void Fgiris::firmaLogosu()
 {
+    // Refused before a file is asked for.
+    if (!m_s.checkAdministrator())
+        return;
     m_logic.reloadFirma();
     const QString path = m_chooser
                              ? m_chooser()

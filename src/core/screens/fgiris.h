@@ -61,7 +61,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void buildMenu();
+    void menuChosen(const QString& item);
     void updateMenuStates();
     void firstActivation();
     bool keyDown(QWidget* target, QKeyEvent* e);

@@ -88,6 +88,15 @@ void DatasetGrid::setListColumns(const QVector<GridColumn>& columns)
     m_view->horizontalHeader()->setStretchLastSection(true);
 }
 
+void DatasetGrid::setListColumns(QVector<GridColumn> columns, const LookupLists& lists)
+{
+    for (GridColumn& c : columns) {
+        if (c.kind == ColumnKind::Lookup && !c.lookup)
+            c.lookup = lists.value(c.keyField);
+    }
+    setListColumns(columns);
+}
+
 void DatasetGrid::setColumns(const QVector<GridColumn>& columns)
 {
     m_model->setColumns(columns);

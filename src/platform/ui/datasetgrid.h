@@ -3,6 +3,7 @@
 // in step with the dataset's current row, and a footer line under the columns
 // that have a footer.
 #include "src/platform/ui/datasetmodel.h"
+#include "src/platform/ui/lookuplists.h"
 #include <QTableView>
 #include <QWidget>
 
@@ -21,6 +22,9 @@ public:
     // A list to pick from: `columns`, nothing edited in place, the last column
     // taking the spare width.
     void setListColumns(const QVector<GridColumn>& columns);
+    // The same from a table kept as a constant: a Lookup column without a list
+    // takes the one `lists` gives for its key field.
+    void setListColumns(QVector<GridColumn> columns, const LookupLists& lists);
     void setFooter(int column, const GridFooter& footer);
     QString footerText(int column) const;
 

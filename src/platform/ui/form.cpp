@@ -1,10 +1,12 @@
 #include "src/platform/ui/form.h"
+#include "src/platform/ui/buttonrow.h"
 #include "src/platform/ui/databinder.h"
 #include "src/platform/ui/dbeditors.h"
 #include "src/platform/ui/messageservice.h"
 #include "src/platform/ui/parts.h"
 #include <QCompleter>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,6 +59,8 @@ QWidget* Form::create(const FormRow& row)
         auto* e = new DbMemo(m_owner);
         if (row.lines > 0)
             e->setFixedHeight(e->fontMetrics().lineSpacing() * row.lines + 12);
+        if (row.maxHeight > 0)
+            e->setMaximumHeight(row.maxHeight);
         w = e;
         break;
     }
@@ -76,12 +80,19 @@ QWidget* Form::create(const FormRow& row)
     }
     case Editor::Lookup: {
         auto* e = new DbLookupCombo(m_owner);
-        e->setLookup(row.lookup.list, row.lookup.key, row.lookup.display);
+        db::Dataset* list = row.lookup.list ? row.lookup.list : m_lists.value(row.lookup.key);
+        if (!list)
+            qWarning("ui::Form: the row \"%s\" has no list to choose from", qPrintable(row.caption));
+        e->setLookup(list, row.lookup.key, row.lookup.display);
         w = e;
         break;
     }
     case Editor::Check: w = new DbCheckBox(row.boxText, m_owner); break;
-    case Editor::Widget: w = row.widget; break;
+    case Editor::Widget:
+        // A table kept as a constant names the screen's widget instead of pointing at it.
+        w = row.widget || row.name.isEmpty() ? row.widget
+                                             : m_owner->findChild<QWidget*>(row.name, Qt::FindDirectChildrenOnly);
+        break;
     case Editor::Plain: {
         auto* e = new QLineEdit(m_owner);
         if (row.password)
@@ -151,7 +162,13 @@ void Form::chain(QWidget* editor)
     m_lastInOrder = editor;
 }
 
-void Form::addRows(QGridLayout* grid, std::initializer_list<FormRow> rows, int perLine)
+Form& Form::withLists(const LookupLists& lists)
+{
+    m_lists.insert(lists);
+    return *this;
+}
+
+void Form::addRows(QGridLayout* grid, std::span<const FormRow> rows, int perLine)
 {
     const int first = grid->count() == 0 ? 0 : grid->rowCount();
     int i = 0;
@@ -166,7 +183,7 @@ void Form::addRows(QGridLayout* grid, std::initializer_list<FormRow> rows, int p
     }
 }
 
-void Form::addRows(std::initializer_list<FormRow> rows, int perLine)
+void Form::addRows(std::span<const FormRow> rows, int perLine)
 {
     auto* grid = qobject_cast<QGridLayout*>(m_layout);
     if (!grid) {
@@ -177,7 +194,7 @@ void Form::addRows(std::initializer_list<FormRow> rows, int perLine)
     addRows(grid, rows, perLine);
 }
 
-void Form::addLines(std::initializer_list<FormRow> rows)
+void Form::addLines(std::span<const FormRow> rows)
 {
     auto* lines = qobject_cast<QFormLayout*>(m_layout);
     if (!lines) {
@@ -187,12 +204,28 @@ void Form::addLines(std::initializer_list<FormRow> rows)
     addRows(lines, rows);
 }
 
-void Form::addRows(QFormLayout* layout, std::initializer_list<FormRow> rows)
+void Form::addRows(QFormLayout* layout, std::span<const FormRow> rows)
 {
     for (const FormRow& row : rows) {
         QWidget* editor = create(row);
         layout->addRow(row.caption, placed(row, editor));
     }
+}
+
+Form& fillPanel(QFrame* panel, MessageService& messages, std::initializer_list<FormRow> rows,
+                std::initializer_list<QPushButton*> buttons)
+{
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setAutoFillBackground(true);
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(18, 18, 18, 18);
+    grid->setVerticalSpacing(8);
+    auto* form = new Form(panel, nullptr, messages);
+    form->addRows(grid, std::span(rows.begin(), rows.size()));
+    grid->addLayout(buttonRow(buttons, 0), grid->rowCount(), 0, 1, 2);
+    for (QPushButton* b : buttons)
+        form->appendToOrder(b);
+    return *form;
 }
 
 } // namespace ui

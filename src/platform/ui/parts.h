@@ -6,6 +6,12 @@
 #include <initializer_list>
 
 class QBoxLayout;
+class QGridLayout;
+class QLabel;
+class QStatusBar;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 class QHBoxLayout;
 class QLayout;
 class QTableView;
@@ -34,6 +40,16 @@ void fillWith(QWidget* widget, QWidget* child);
 void centre(QWidget* area, QWidget* panel);
 // Sets the widths of a table's first columns, in pixels, in column order.
 void setColumnWidths(QTableView* view, std::initializer_list<int> widths);
+// Plain text of several lines, unbound, named `name`; Tab leaves it.
+QPlainTextEdit* memo(QWidget* parent, const QString& name);
+// A line of text shown as ##### (a password typed again), named `name`.
+QLineEdit* passwordLine(QWidget* parent, const QString& name, int maxLength);
+// Buttons in one line of a search grid beside its fields, from `column` on: as
+// wide as their captions, used by the mouse or their keys but never reached by Tab.
+void besideFields(QGridLayout* grid, int line, int column, std::initializer_list<QPushButton*> buttons);
+// A status bar of two panels: `panel` in bold, `width` pixels wide, then an
+// empty one taking the rest; no size grip.
+void boldStatusPanel(QStatusBar* bar, QLabel* panel, int width);
 // A small button beside a field that the focus passes by (the mouse or a key uses it).
 QToolButton* toolButton(QWidget* parent, const QString& text, const QString& tip = {});
 

@@ -98,6 +98,14 @@ std::function<void()> Screen::whenComplete(std::function<void()> save)
     };
 }
 
+std::function<void()> Screen::andClose(std::function<void()> action)
+{
+    return [this, action = std::move(action)] {
+        action();
+        close();
+    };
+}
+
 QLayout* Screen::formLayout() const { return m_form ? m_form->layout() : nullptr; }
 
 void Screen::layOut(std::initializer_list<Part> parts, std::initializer_list<QPushButton*> buttons)

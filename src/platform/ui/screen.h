@@ -90,6 +90,8 @@ protected:
     QPushButton* button(const QString& caption);
     // What a "Kaydet" button runs: `save`, once every field the form requires is filled.
     std::function<void()> whenComplete(std::function<void()> save);
+    // What a button runs that does `action` and then closes the screen.
+    std::function<void()> andClose(std::function<void()> action);
     // The usual frame: `parts` from top to bottom, the form's own layout where
     // formLayout() is named, and `buttons` right-aligned at the foot, last in the Tab order.
     void layOut(std::initializer_list<Part> parts, std::initializer_list<QPushButton*> buttons = {});
