@@ -15,7 +15,7 @@ ServicePicker::ServicePicker(core::Session& session, QObject* parent)
     thizmet.setSelectSql(QString::fromLatin1(sql::pickerActive));
 }
 
-void ServicePicker::dbError(const QString& detail) { m_s.messages.failure(ui::databaseFailureText(), detail); }
+void ServicePicker::dbError(const db::DbError& e) { m_s.messages.failure(ui::databaseFailureText(e), e.message()); }
 
 void ServicePicker::reload()
 {
@@ -83,7 +83,7 @@ bool ServicePicker::applyGroupFilter(int index)
         }
         thizmet.open();
     } catch (const db::DbError& e) {
-        dbError(e.message());
+        dbError(e);
     }
     return true;
 }
@@ -106,7 +106,7 @@ void ServicePicker::applySearch()
         thizmet.setParam(QLatin1String(ui::kTypeAheadParam), ui::typeAheadPattern(m_typed.text()));
         thizmet.open();
     } catch (const db::DbError& e) {
-        dbError(e.message());
+        dbError(e);
     }
     emit typedChanged();
 }

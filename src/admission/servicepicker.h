@@ -4,6 +4,7 @@
 // It owns no widgets; the admission screen binds its grid to `thizmet`.
 #include "src/admission/pricing.h"
 #include "src/platform/db/dataset.h"
+#include "src/platform/db/dberror.h"
 #include "src/platform/ui/typeahead.h"
 #include <QObject>
 #include <QVector>
@@ -57,7 +58,7 @@ signals:
     void typedChanged();
 
 private:
-    void dbError(const QString& detail);
+    void dbError(const db::DbError& e);
 
     core::Session& m_s;
     ui::TypeAheadLine m_typed;
