@@ -2,7 +2,7 @@
 // numbering, patient lookups, the patient clipboard, deleting a visit, the
 // service picker's search, prices and totals, the service line dialog, saves of
 // several workstations at once, and the screens driven with keys.
-#include "tests/admission/clinic.h"
+#include "tests/admission/reception.h"
 #include "tests/support/fetched.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/typing.h"
@@ -52,32 +52,13 @@ void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
 }
 
 // The program as reception uses it: a workstation with the admission screens registered.
-struct Reception : Clinic {
-    ui::ScreenRegistry screens;
-    admission::Fhasta* fhasta = nullptr;
-
-    explicit Reception(const QString& databaseName) : Clinic(databaseName)
-    {
-        admission::registerAdmissionScreens(screens, session);
-        screens.createInOrder({"fhasta", "fhizmetdetay"});
-        fhasta = screens.screenAs<admission::Fhasta>("fhasta");
-    }
-    ~Reception()
-    {
-        delete screens.screen("fhizmetdetay");
-        delete fhasta;
-    }
+struct Reception : AdmissionScreens {
+    using AdmissionScreens::AdmissionScreens;
     void show()
     {
         fhasta->show();
         QApplication::setActiveWindow(fhasta);
         QVERIFY(QTest::qWaitForWindowActive(fhasta));
-    }
-    // Typed into the screen's visit (the Clinic's own logic is not on the screen).
-    void set(const QVariantMap& values)
-    {
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            fhasta->logic().thastakabul.setValue(it.key(), it.value());
     }
     // The screen's visit as the parameter :s of a statement.
     QVariantHash thisVisit() const

@@ -3,7 +3,7 @@
 // after the server is back goes through once. The test runs a Firebird server
 // of its own (the steps of scripts/testserver.sh, on another port) so that it
 // can stop and start it without disturbing the shared test server.
-#include "tests/admission/clinic.h"
+#include "tests/admission/reception.h"
 #include "tests/support/testdatabase.h"
 #include "src/admission/screens/admissionscreens.h"
 #include "src/admission/screens/fhasta.h"
@@ -59,28 +59,9 @@ int ownPort()
     return (port > 0 ? port : 3055) + 1000;
 }
 
-struct Reception : Clinic {
-    ui::ScreenRegistry screens;
-    admission::Fhasta* fhasta = nullptr;
-
-    explicit Reception(const QString& databaseName) : Clinic(databaseName)
-    {
-        admission::registerAdmissionScreens(screens, session);
-        screens.createInOrder({"fhasta", "fhizmetdetay"});
-        fhasta = screens.screenAs<admission::Fhasta>("fhasta");
-    }
-    ~Reception()
-    {
-        delete screens.screen("fhizmetdetay");
-        delete fhasta;
-    }
+struct Reception : AdmissionScreens {
+    using AdmissionScreens::AdmissionScreens;
     admission::FhastaLogic& logic() { return fhasta->logic(); }
-    // Typed into the screen's visit (the Clinic's own logic is not on the screen).
-    void set(const QVariantMap& values)
-    {
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            logic().thastakabul.setValue(it.key(), it.value());
-    }
     QString shown(const char* field) const
     {
         auto* edit = qobject_cast<QLineEdit*>(fhasta->editor(QString::fromLatin1(field)));
