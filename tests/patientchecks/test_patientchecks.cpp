@@ -199,8 +199,9 @@ private slots:
         QVERIFY(r.msg.last().text.contains("bugünden sonra"));
 
         Station s(file, "admin");
+        const qint64 patient = build::patient(s.session.ses);
         admission::FhastadetayLogic card(s.session);
-        card.requestPatient(1);
+        card.requestPatient(patient);
         card.activated();
         card.thasta.setValue("HTCKIMLIK", wrong);
         card.tcLeft();
@@ -209,7 +210,7 @@ private slots:
         QCOMPARE(s.msg.shown().size(), 2);
         QVERIFY(s.msg.shown().at(1).text.contains("130 yıldan"));
         QCOMPARE(card.kaydet(), admission::FhastadetayLogic::SaveResult::Saved);
-        QCOMPARE(s.scalar("select htckimlik from lhasta where hastano = 1").toString(), wrong);
+        QCOMPARE(s.scalar("select htckimlik from lhasta where hastano = :n", {{"n", patient}}).toString(), wrong);
     }
 
     // ---------------------------------------------------------------- duplicate patients
@@ -352,9 +353,10 @@ private slots:
     {
         const QString name = onServer("patientchecks_card");
         Station a(name, "admin"), b(name, "ayse");
+        const qint64 patient = build::patient(a.session.ses);
         admission::FhastadetayLogic cardA(a.session), cardB(b.session);
         for (auto* card : {&cardA, &cardB}) {
-            card->requestPatient(1);
+            card->requestPatient(patient);
             card->activated();
         }
         cardB.thasta.setValue("HADRES", "B'NİN ADRESİ");
@@ -374,14 +376,15 @@ private slots:
         a.msg.answerNext(ui::MessageAnswer::Ok); // reload
         QCOMPARE(cardA.kaydet(), admission::FhastadetayLogic::SaveResult::Failed);
         QCOMPARE(cardA.thasta.value("HEVTEL").toString(), QStringLiteral("(212)0000000"));
-        QCOMPARE(a.scalar("select hadres from lhasta where hastano = 1").toString(), QStringLiteral("B'NİN ADRESİ"));
+        QCOMPARE(a.scalar("select hadres from lhasta where hastano = :n", {{"n", patient}}).toString(),
+                 QStringLiteral("B'NİN ADRESİ"));
     }
 
     void anEpikrizChangedElsewhereIsNotWrittenOver()
     {
         const QString name = onServer("patientchecks_epikriz");
         Station a(name, "admin"), b(name, "ayse");
-        const qint64 visit = build::visit(a.session.ses, 1);
+        const qint64 visit = build::visit(a.session.ses, build::patient(a.session.ses));
         a.session.ses.commitRetaining();
         clinical::FicdkodgirisLogic recA(a.session), recB(b.session);
         QVERIFY2(recA.formShow(visit), qPrintable(a.msg.texts().join(" | ")));

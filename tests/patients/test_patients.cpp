@@ -129,12 +129,20 @@ struct Reception : Clinic {
 class TestPatients : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TestDatabase> m_blank;
 
-    // A fresh copy of the demo clinic (40 patients, 80 visits).
+    // A fresh copy of the demo clinic, for what needs its clinics and doctors.
     QString fresh() { return m_db->fresh().databaseName; }
+    // A fresh clinic with the reference data (provinces, institutions) and no
+    // patient: a list shows exactly the patients a test made.
+    QString blank() { return m_blank->fresh().databaseName; }
 
 private slots:
-    void initTestCase() { m_db = std::make_unique<TestDatabase>(true); }
+    void initTestCase()
+    {
+        m_db = std::make_unique<TestDatabase>(true);
+        m_blank = std::make_unique<TestDatabase>(false);
+    }
 
     // ---------------------------------------------------------------- synchronisation
 
@@ -635,9 +643,13 @@ private slots:
 
     void theNoteDialogShowsAndStoresTheNote()
     {
-        Reception r(fresh());
+        Reception r(blank());
+        const qint64 kaya =
+            build::patient(r.session.ses, QStringLiteral("KAYA"), QStringLiteral("KEREM"),
+                           {{"MESAJ", QStringLiteral("Penisilin alerjisi var! Reçetede dikkat ediniz.")}});
+        const QVariantHash patientKey{{"n", kaya}};
         r.fhasta->hnoEdit()->setFocus();
-        type("3");
+        type(QString::number(kaya));
         key(Qt::Key_Tab);
         QVERIFY(r.fhasta->noteButton()->isEnabled());
         r.whileShown<admission::Fhastamesaj>(
@@ -651,7 +663,7 @@ private slots:
                 QVERIFY(!d->isVisible());
             },
             [&] { r.fhasta->noteButton()->click(); });
-        QCOMPARE(r.scalar("select mesaj from lhasta where hastano = 3").toString(),
+        QCOMPARE(r.scalar("select mesaj from lhasta where hastano = :n", patientKey).toString(),
                  QStringLiteral("Aspirin kullanmıyor"));
         // Esc closes without writing.
         r.whileShown<admission::Fhastamesaj>(
@@ -663,13 +675,17 @@ private slots:
                 QVERIFY(!d->isVisible());
             },
             [&] { r.fhasta->noteButton()->click(); });
-        QCOMPARE(r.scalar("select mesaj from lhasta where hastano = 3").toString(),
+        QCOMPARE(r.scalar("select mesaj from lhasta where hastano = :n", patientKey).toString(),
                  QStringLiteral("Aspirin kullanmıyor"));
     }
 
     void theSearchDialogIsDrivenWithKeys()
     {
-        Reception r(fresh());
+        Reception r(blank());
+        build::patient(r.session.ses, QStringLiteral("YILMAZ"), QStringLiteral("ELİF"), {{"KURUMNO", 3}});
+        build::patient(r.session.ses, QStringLiteral("KAYA"), QStringLiteral("KEREM"));
+        const qint64 ayse = build::patient(r.session.ses, QStringLiteral("KAYA"), QStringLiteral("AYŞE"));
+        build::patient(r.session.ses, QStringLiteral("KARA"), QStringLiteral("MEHMET"));
         auto* searchButton = r.fhasta->findChildren<QToolButton*>().first();
         r.whileShown<admission::Fhastaliste>(
             "fhastaliste",
@@ -704,20 +720,27 @@ private slots:
                 key(Qt::Key_F12);
                 QCOMPARE(d->grid->model()->rowCount(), 2);
                 d->grid->view()->setFocus();
-                QVERIFY(d->logic().tliste.locate("HASTANO", 6));
+                QVERIFY(d->logic().tliste.locate("HASTANO", ayse));
                 key(Qt::Key_Return);
                 QVERIFY(!d->isVisible());
             },
             [&] { searchButton->click(); });
-        QCOMPARE(r.fhasta->hnoEdit()->text(), QStringLiteral("6"));
+        QCOMPARE(r.fhasta->hnoEdit()->text(), QString::number(ayse));
         QCOMPARE(r.ed("HSOYAD")->text(), QStringLiteral("KAYA"));
-        QCOMPARE(r.fhasta->logic().visit("HASTANO").toInt(), 6);
+        QCOMPARE(r.ed("HAD")->text(), QStringLiteral("AYŞE"));
+        QCOMPARE(r.fhasta->logic().visit("HASTANO").toLongLong(), ayse);
         QVERIFY(r.msg.isEmpty());
     }
 
     void theQuickListDropsUnderTheSurname()
     {
-        Reception r(fresh());
+        Reception r(blank());
+        for (const char* ad : {"MEHMET", "OĞUZHAN"})
+            build::patient(r.session.ses, QStringLiteral("KARA"), QString::fromUtf8(ad));
+        build::patient(r.session.ses, QStringLiteral("KAYA"), QStringLiteral("AYŞE"));
+        const qint64 kerem = build::patient(r.session.ses, QStringLiteral("KAYA"), QStringLiteral("KEREM"),
+                                            {{"MESAJ", QStringLiteral("Penisilin alerjisi")}});
+        build::patient(r.session.ses, QStringLiteral("YILMAZ"), QStringLiteral("ELİF"));
         admission::Soyadliste* list = r.fhasta->soyadliste();
         r.ed("HSOYAD")->setFocus();
         type(QStringLiteral("k"));
@@ -736,25 +759,34 @@ private slots:
         QCOMPARE(list->grid()->model()->rowCount(), 2);
         key(Qt::Key_Down);
         QCOMPARE(focused(), list->grid()->view());
-        QVERIFY(list->logic().thliste.locate("HASTANO", 3));
+        QVERIFY(list->logic().thliste.locate("HASTANO", kerem));
         key(Qt::Key_F5);
         QVERIFY(!list->isVisible());
         QCOMPARE(focused(), r.fhasta->editor("SAAT"));
-        QCOMPARE(r.fhasta->hnoEdit()->text(), QStringLiteral("3"));
+        QCOMPARE(r.fhasta->hnoEdit()->text(), QString::number(kerem));
         QCOMPARE(r.ed("HAD")->text(), QStringLiteral("KEREM"));
         QCOMPARE(r.fhasta->noteButton()->property("noteColour").toUInt(), admission::kNoteColour);
     }
 
     void thePatientCardShowsAndSavesAPatient()
     {
-        Reception r(fresh());
+        Reception r(blank());
+        const qint64 kaya = build::patient(r.session.ses, QStringLiteral("KAYA"), QStringLiteral("KEREM"),
+                                           {{"HCINSIYET", "E"},
+                                            {"HTCKIMLIK", "83776 776348"},
+                                            {"HDOGTAR", QDate(1951, 2, 17)},
+                                            {"HIL", 34},
+                                            {"HILCE", 30},
+                                            {"HDOGYER", 55},
+                                            {"KURUMNO", 1},
+                                            {"HSIGORTADURUM", QStringLiteral("EMEKLİ")}});
         r.whileShown<admission::Fhastadetay>(
             "fhastadetay",
             [&](admission::Fhastadetay* d) {
                 QCOMPARE(d->windowTitle(), QStringLiteral("Hasta Bilgileri"));
                 auto text = [&](const char* f) { return qobject_cast<QLineEdit*>(d->editor(f))->text(); };
                 auto combo = [&](const char* f) { return qobject_cast<QComboBox*>(d->editor(f))->currentText(); };
-                QCOMPARE(text("HASTANO"), QStringLiteral("3"));
+                QCOMPARE(text("HASTANO"), QString::number(kaya));
                 QCOMPARE(text("HSOYAD"), QStringLiteral("KAYA"));
                 QCOMPARE(text("HTCKIMLIK"), QStringLiteral("83776 776348"));
                 QCOMPARE(text("HDOGTAR"), QStringLiteral("17.02.1951"));
@@ -775,8 +807,9 @@ private slots:
                 QCOMPARE(r.msg.texts(), QStringList{"Kaydetmek istiyormusunuz"});
                 QVERIFY(!d->isVisible());
             },
-            [&] { admission::showPatientCard(r.screens, 3); });
-        QCOMPARE(r.scalar("select had from lhasta where hastano = 3").toString(), QStringLiteral("KEREM CAN"));
+            [&] { admission::showPatientCard(r.screens, kaya); });
+        QCOMPARE(r.scalar("select had from lhasta where hastano = :n", {{"n", kaya}}).toString(),
+                 QStringLiteral("KEREM CAN"));
     }
     // Search fields take no more than the searched column holds (surname 30,
     // Sicil No 20), and neither does the quick list's buffer.
@@ -820,9 +853,10 @@ private slots:
     // search dialog and the quick list, typed as a user types it.
     void aLongSurnameIsFoundAgain()
     {
-        Reception r(fresh());
+        Reception r(blank());
         const QString surname = QStringLiteral("ŞAHİNOĞLUÇÖKÜR").repeated(3).left(30);
-        r.exec(QStringLiteral("update lhasta set hsoyad = '%1' where hastano = 3").arg(surname));
+        const qint64 longest = build::patient(r.session.ses, surname);
+        build::patient(r.session.ses, surname.left(29) + "Z");
         auto* searchButton = r.fhasta->findChildren<QToolButton*>().first();
         r.whileShown<admission::Fhastaliste>(
             "fhastaliste",
@@ -830,14 +864,14 @@ private slots:
                 d->field(FhastalisteField::Soyad)->setFocus();
                 type(surname);
                 key(Qt::Key_F12);
-                QCOMPARE(numbers(d->logic().tliste), QList<int>{3});
+                QCOMPARE(numbers(d->logic().tliste), QList<int>{int(longest)});
             },
             [&] { searchButton->click(); });
         QApplication::setActiveWindow(r.fhasta);
         QVERIFY(QTest::qWaitForWindowActive(r.fhasta));
         r.ed("HSOYAD")->setFocus();
         type(surname);
-        QCOMPARE(numbers(r.fhasta->soyadliste()->logic().thliste), QList<int>{3});
+        QCOMPARE(numbers(r.fhasta->soyadliste()->logic().thliste), QList<int>{int(longest)});
         QVERIFY2(r.msg.isEmpty(), qPrintable(r.msg.texts().join('|')));
     }
 
@@ -848,16 +882,15 @@ private slots:
     // that way, small ones with their capitals.
     void theQuickListsAlphabetIsTheEngines()
     {
-        Clinic c(fresh());
+        Clinic c(blank());
         const QString alphabet = admission::SoyadlisteLogic::alphabet();
-        int no = 100;
         for (QChar capital : alphabet) {
             const QString small = admission::SoyadlisteLogic::trLower(QString(capital));
             for (const QString& s : {QString(capital) + "Z", small, small + "a", QString(capital)})
-                c.exec(QString("insert into lhasta (hastano, hsoyad) values (%1, '%2')").arg(no++).arg(s));
+                build::patient(c.session.ses, s);
         }
         db::Dataset ds(c.session.ses);
-        ds.setSelectSql("select hsoyad from lhasta where hastano >= 100 order by hsoyad");
+        ds.setSelectSql("select hsoyad from lhasta order by hsoyad");
         ds.open();
         ds.fetchAll();
         QString letters;
@@ -887,7 +920,7 @@ private slots:
     }
     void quickListFindsTurkishSurnamesInTheirOrder()
     {
-        Clinic c(fresh());
+        Clinic c(blank());
         QCOMPARE(kThirty.size(), 30);
         const QStringList surnames = {"şahinoğlu",
                                       "Şahinkaya",
@@ -912,10 +945,11 @@ private slots:
                                       "zi",
                                       kThirty,
                                       kThirty.left(29) + "Z"};
-        for (int i = 0; i < surnames.size(); ++i)
-            db::Query::execute(c.session.ses, "insert into lhasta (hastano, hsoyad, had) values (:n, :s, 'X')",
-                               {{"n", 41 + i}, {"s", surnames[i]}});
-        c.session.ses.commitRetaining();
+        for (const QString& surname : surnames)
+            build::patient(c.session.ses, surname, QStringLiteral("X"));
+        // A surname list of the demo clinic's kind around them.
+        for (const char* s : {"ŞAHİN", "KAYA", "YILMAZ", "ÇETİN", "ÖZDEMİR", "IŞIKLAR", "İNAN", "ZENGİN"})
+            build::patient(c.session.ses, QString::fromUtf8(s));
 
         const QString buffer = FETCHED(QString, buffer);
         using L = admission::SoyadlisteLogic;
@@ -949,11 +983,15 @@ private slots:
     // The cases the bounds are about, spelled out.
     void quickListFindsWhatTheAlphabetPutsApart()
     {
-        Clinic c(fresh());
-        c.exec("insert into lhasta (hastano, hsoyad, had) values (41, 'şahinoğlu', 'ALİ')");
-        c.exec("insert into lhasta (hastano, hsoyad, had) values (42, 'KILIÇ', 'ALİ')");
-        c.exec("insert into lhasta (hastano, hsoyad, had) values (43, 'KİRAZ', 'ALİ')");
-        c.exec("insert into lhasta (hastano, hsoyad, had) values (44, 'KIZ', 'ALİ')");
+        Clinic c(blank());
+        auto patient = [&](const char* soyad, const char* ad) {
+            return int(build::patient(c.session.ses, QString::fromUtf8(soyad), QString::fromUtf8(ad)));
+        };
+        const int sahinAli = patient("ŞAHİN", "ALİ"), sahinZeynep = patient("ŞAHİN", "ZEYNEP");
+        const int sahinoglu = patient("şahinoğlu", "ALİ");
+        patient("SAKA", "ALİ");
+        const int kilic = patient("KILIÇ", "ALİ"), kiraz = patient("KİRAZ", "ALİ"), kiz = patient("KIZ", "ALİ");
+        patient("KAYA", "ALİ");
         admission::SoyadlisteLogic liste(*c.fhasta);
         auto typed = [&](const QString& text) {
             liste.setBuffer(QString());
@@ -961,12 +999,12 @@ private slots:
                 liste.keyTyped(QString(ch));
             return numbers(liste.thliste);
         };
-        // ŞAHİN (5, 31) and the small-letter şahinoğlu, in the alphabet's order.
-        QCOMPARE(typed("şa"), (QList<int>{5, 31, 41}));
-        QCOMPARE(typed("ŞA"), (QList<int>{5, 31, 41}));
+        // Both ŞAHİN and the small-letter şahinoğlu, in the alphabet's order, without SAKA.
+        QCOMPARE(typed("şa"), (QList<int>{sahinAli, sahinZeynep, sahinoglu}));
+        QCOMPARE(typed("ŞA"), (QList<int>{sahinAli, sahinZeynep, sahinoglu}));
         // A typed i reads as I in the capitals and as i in the small letters:
-        // KILIÇ and KIZ (I) come before KİRAZ (İ), with the demo's KAYA left out.
-        QCOMPARE(typed("ki"), (QList<int>{42, 44, 43}));
+        // KILIÇ and KIZ (I) come before KİRAZ (İ), with KAYA left out.
+        QCOMPARE(typed("ki"), (QList<int>{kilic, kiz, kiraz}));
         QVERIFY2(c.msg.isEmpty(), qPrintable(c.msg.texts().join('|')));
     }
 
@@ -975,7 +1013,7 @@ private slots:
     // before, rather than miss patients outside the Turkish bounds.
     void quickListOnADatabaseWithTheOldSurnameOrder()
     {
-        const QString path = fresh();
+        const QString path = blank();
         {
             db::Database d;
             d.connect(TestDatabase::adminParamsFor(path));
@@ -994,11 +1032,14 @@ private slots:
             d.disconnect();
         }
         Clinic c(path);
-        c.exec("insert into lhasta (hastano, hsoyad, had) values (41, 'şahinoğlu', 'ALİ')");
+        const int sahinAli = int(build::patient(c.session.ses, QStringLiteral("ŞAHİN"), QStringLiteral("ALİ")));
+        const int sahinZeynep = int(build::patient(c.session.ses, QStringLiteral("ŞAHİN"), QStringLiteral("ZEYNEP")));
+        const int sahinoglu = int(build::patient(c.session.ses, QStringLiteral("şahinoğlu"), QStringLiteral("ALİ")));
+        build::patient(c.session.ses, QStringLiteral("SAKA"));
         admission::SoyadlisteLogic liste(*c.fhasta);
         liste.keyTyped(QStringLiteral("ş"));
         liste.keyTyped(QStringLiteral("a"));
-        QCOMPARE(numbers(liste.thliste), (QList<int>{5, 31, 41}));
+        QCOMPARE(numbers(liste.thliste), (QList<int>{sahinAli, sahinZeynep, sahinoglu}));
         QVERIFY2(c.msg.isEmpty(), qPrintable(c.msg.texts().join('|')));
     }
 
@@ -1007,11 +1048,15 @@ private slots:
     // nothing instead of failing.
     void theSearchDialogTakesTheLongestValues()
     {
-        Clinic c(fresh());
-        c.exec(QString("insert into lhasta (hastano, hsoyad, had, hsicilno) values (41, '%1', 'ALİ', '%2')")
-                   .arg(kThirty, QString(20, '7')));
-        c.exec("insert into lhasta (hastano, hsoyad, had) values (42, 'ŞENOL', 'ALİ')");
-        c.exec("insert into lhasta (hastano, hsoyad, had) values (43, 'SÖNMEZ', 'ALİ')");
+        Clinic c(blank());
+        auto patient = [&](const QString& soyad, const char* ad, const QVariantHash& extra = {}) {
+            return int(build::patient(c.session.ses, soyad, QString::fromUtf8(ad), extra));
+        };
+        const int longest = patient(kThirty, "ALİ", {{"HSICILNO", QString(20, '7')}});
+        const int sahinAli = patient(QStringLiteral("ŞAHİN"), "ALİ");
+        const int sahinZeynep = patient(QStringLiteral("ŞAHİN"), "ZEYNEP");
+        const int senol = patient(QStringLiteral("ŞENOL"), "ALİ");
+        const int sonmez = patient(QStringLiteral("SÖNMEZ"), "ALİ");
         admission::FhastalisteLogic liste(*c.fhasta);
         liste.formShow();
         auto search = [&](FhastalisteField f, const QString& text) {
@@ -1020,18 +1065,14 @@ private slots:
             liste.ara();
             return numbers(liste.tliste);
         };
-        QCOMPARE(search(FhastalisteField::Soyad, kThirty), QList<int>{41});
+        QCOMPARE(search(FhastalisteField::Soyad, kThirty), QList<int>{longest});
         QCOMPARE(search(FhastalisteField::Soyad, kThirty + "A"), QList<int>{});
-        QCOMPARE(search(FhastalisteField::Sicil, QString(20, '7')), QList<int>{41});
+        QCOMPARE(search(FhastalisteField::Sicil, QString(20, '7')), QList<int>{longest});
         QCOMPARE(search(FhastalisteField::Sicil, QString(21, '7')), QList<int>{});
         QCOMPARE(search(FhastalisteField::Seri, QString(300, '7')), QList<int>{});
         QCOMPARE(search(FhastalisteField::TcNo, QString(16, '7')), QList<int>{});
-        // Every surname ("_" is LIKE's one character): S, then Ş.
-        QList<int> order;
-        for (int no : search(FhastalisteField::Soyad, "_"))
-            if (QList<int>{5, 31, 42, 43}.contains(no))
-                order << no;
-        QCOMPARE(order, (QList<int>{43, 5, 31, 42}));
+        // Every surname ("_" is LIKE's one character): K, S, then Ş.
+        QCOMPARE(search(FhastalisteField::Soyad, "_"), (QList<int>{longest, sonmez, sahinAli, sahinZeynep, senol}));
         QVERIFY2(c.msg.isEmpty(), qPrintable(c.msg.texts().join('|')));
     }
 };
