@@ -64,7 +64,7 @@ struct Station {
                         const QString& soyad, const QVariant& durum = {})
     {
         static int n = 0;
-        const QString key = QStringLiteral("{TEST-%1-%2}").arg(QDateTime::currentMSecsSinceEpoch()).arg(++n);
+        QString key = QStringLiteral("{TEST-%1-%2}").arg(QDateTime::currentMSecsSinceEpoch()).arg(++n);
         exec(QStringLiteral("insert into randevu (plannerkey, doktorno, servisno, gad, ad, soyad, randevualistar, "
                             "tarih, gerceklesti) values (:k, :d, :s, :g, '<B>' || :g || '</B>', :y, :b, :t, :r)"),
              {{QStringLiteral("k"), key},

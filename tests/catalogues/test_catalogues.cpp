@@ -113,7 +113,7 @@ void press(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 QString addService(Workstation& w, const QString& name, const QVariant& type = {})
 {
     static int n = 0;
-    const QString code = QStringLiteral("TK%1").arg(++n);
+    QString code = QStringLiteral("TK%1").arg(++n);
     w.exec(QStringLiteral("insert into lhizmet (hizmetkod, hizmetadi, hizmetgrupkod) values (:k, :a, :t)"),
            {{QStringLiteral("k"), code}, {QStringLiteral("a"), name}, {QStringLiteral("t"), type}});
     return code;

@@ -196,7 +196,7 @@ private slots:
         const QString big = m_dir.filePath(QStringLiteral("big.xlsx"));
         writeXlsx(big, rows);
         catalogues::SheetLimits small;
-        small.maxUnpackedBytes = 256 * 1024;
+        small.maxUnpackedBytes = qint64(256) * 1024;
         QVERIFY(QFileInfo(big).size() < small.maxUnpackedBytes);
         QVERIFY(catalogues::readXlsx(big, small).error.contains(QStringLiteral("çok büyük")));
         QVERIFY(catalogues::readXlsx(big).error.isEmpty());

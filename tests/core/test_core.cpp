@@ -124,7 +124,7 @@ class TestCore : public QObject {
 
     QString freshDatabase()
     {
-        const QString name = m_fixture->fresh().databaseName;
+        QString name = m_fixture->fresh().databaseName;
         addUsers(name);
         return name;
     }
@@ -470,7 +470,7 @@ private slots:
         QVERIFY(Query::scalar(p.ses(), "select resim from firma").isNull());
 
         QTemporaryDir dir;
-        const QString file = dir.filePath("logo.jpg");
+        QString file = dir.filePath("logo.jpg");
         QImage img(40, 20, QImage::Format_RGB32);
         img.fill(Qt::darkGreen);
         QVERIFY(img.save(file, "JPG"));
@@ -841,7 +841,7 @@ private slots:
         Program p(freshDatabase());
         p.show();
         QTemporaryDir dir;
-        const QString file = dir.filePath("logo.png");
+        QString file = dir.filePath("logo.png");
         QImage img(8, 8, QImage::Format_RGB32);
         img.fill(Qt::red);
         QVERIFY(img.save(file, "PNG"));

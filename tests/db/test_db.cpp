@@ -638,7 +638,7 @@ private slots:
             refusal([&] { Query::execute(ta, "update tdoktor set doktoradi = 'C' where doktorno = 501"); });
         QVERIFY2(held.isUpdateConflict() && held.isDeadlock(), qPrintable(held.message()));
         QVERIFY(!held.isUniqueViolation() && !held.isTransliteration());
-        QVERIFY(waited.elapsed() >= (db::kLockTimeoutSeconds - 1) * 1000);
+        QVERIFY(waited.elapsed() >= qint64(db::kLockTimeoutSeconds - 1) * 1000);
         tb.commitRetaining();
 
         const db::DbError text = refusal([&] {
@@ -728,15 +728,14 @@ private slots:
         auto insert = [&](int no) {
             Query::execute(tr, "insert into tservis (servisno, servisadi) values (:n, 'X')", {{"n", 7000 + no}});
         };
-        const auto count = [&] {
-            return storedValue(params, "select count(*) from tservis where servisno > 7000").toInt();
-        };
-
         QVERIFY_THROWS_EXCEPTION(db::DbError, db::runAtomically(tr, [&] {
                                      insert(1);
                                      cutConnection(tr, params);
                                      insert(2);
                                  }));
+        const auto count = [&] {
+            return storedValue(params, "select count(*) from tservis where servisno > 7000").toInt();
+        };
         QCOMPARE(count(), 0);
 
         bool swallowed = false;

@@ -25,7 +25,7 @@ namespace {
 // release (schema-v1) or the second (schema-v3), neither with a version record.
 db::ConnectParams createRelease(const QString& path, const char* fixture = "schema-v1")
 {
-    const db::ConnectParams p = TestDatabase::adminParamsFor(path);
+    db::ConnectParams p = TestDatabase::adminParamsFor(path);
     db::Database d;
     d.createDatabase(p);
     db::Transaction tr(d);
@@ -50,14 +50,14 @@ void fillVersion1(db::Transaction& tr)
         "insert into lhasta (hastano, hsoyad, had, hil) values (2, 'ığdır', 'şule', 34)",
         "insert into hastakabul (hastasira, hastano, doktorno, servisno, hmuatar) values (10, 1, 7, 1, '2024-01-02')",
         "insert into hastakabul (hastasira, hastano, doktorno, servisno, hmuatar) values (11, 2, 7, 1, '2024-01-03')",
-        "insert into hastakabuldetay (hdetayno, hastasira, hhizmetkod, hizmetadi, hhizmetgrupkod, doktorno, "
-        "servisno) values (1, 10, '520010', 'MUAYENE', 1, 7, 1)",
-        "insert into hastakabuldetay (hdetayno, hastasira, hhizmetkod, hizmetadi, hhizmetgrupkod, doktorno, "
-        "servisno) values (2, 11, '520010', 'MUAYENE', 1, 7, 1)",
-        "insert into hastakabuldetay (hdetayno, hastasira, hhizmetkod, hizmetadi, hhizmetgrupkod, doktorno, "
-        "servisno) values (3, 11, '901', 'HEMOGRAM', null, 7, null)",
-        "insert into erecete (hastasira, doktorno, erecetesira, ilacsira, ilacad, romagostrim, sira) "
-        "values (10, 7, 1, 1, 'PAROL', 'ON BEŞ KUTU XXX', 'XIII')",
+        ("insert into hastakabuldetay (hdetayno, hastasira, hhizmetkod, hizmetadi, hhizmetgrupkod, doktorno, "
+         "servisno) values (1, 10, '520010', 'MUAYENE', 1, 7, 1)"),
+        ("insert into hastakabuldetay (hdetayno, hastasira, hhizmetkod, hizmetadi, hhizmetgrupkod, doktorno, "
+         "servisno) values (2, 11, '520010', 'MUAYENE', 1, 7, 1)"),
+        ("insert into hastakabuldetay (hdetayno, hastasira, hhizmetkod, hizmetadi, hhizmetgrupkod, doktorno, "
+         "servisno) values (3, 11, '901', 'HEMOGRAM', null, 7, null)"),
+        ("insert into erecete (hastasira, doktorno, erecetesira, ilacsira, ilacad, romagostrim, sira) "
+         "values (10, 7, 1, 1, 'PAROL', 'ON BEŞ KUTU XXX', 'XIII')"),
         "insert into icdkod (icdkodno, icdkodaciklama) values ('J06', 'üst solunum yolu enfeksiyonu')",
         "insert into icdkod (icdkodno, icdkodaciklama) values ('R51', 'Baş ağrısı, ışık İĞNE')",
         "insert into icdkod (icdkodno, icdkodaciklama) values ('Z00', null)",
@@ -127,22 +127,22 @@ QMap<QString, QStringList> snapshot(db::Transaction& tr)
 QStringList metadata(db::Transaction& tr)
 {
     const QStringList queries = {
-        "select 'column', trim(rf.rdb$relation_name) || '.' || trim(rf.rdb$field_name), f.rdb$field_type, "
-        "coalesce(f.rdb$character_length, f.rdb$field_length), coalesce(f.rdb$field_scale, 0), "
-        "coalesce(rf.rdb$collation_id, -1), coalesce(rf.rdb$null_flag, 0) from rdb$relation_fields rf "
-        "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
-        "join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name where coalesce(r.rdb$system_flag, 0) = 0",
-        "select 'index', trim(i.rdb$index_name), trim(i.rdb$relation_name), coalesce(i.rdb$unique_flag, 0), "
-        "coalesce(i.rdb$index_type, 0), s.rdb$field_position, trim(s.rdb$field_name) from rdb$indices i "
-        "join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
-        "where coalesce(i.rdb$system_flag, 0) = 0 and i.rdb$index_name not starting 'RDB$'",
-        "select 'trigger', trim(rdb$trigger_name), trim(coalesce(rdb$relation_name, '')), rdb$trigger_type, "
-        "rdb$trigger_sequence, coalesce(rdb$trigger_inactive, 0), cast(rdb$trigger_source as blob sub_type 0) "
-        "from rdb$triggers where coalesce(rdb$system_flag, 0) = 0",
-        "select 'exception', trim(rdb$exception_name), cast(rdb$message as varchar(1021) character set octets) "
-        "from rdb$exceptions where coalesce(rdb$system_flag, 0) = 0",
-        "select 'procedure', trim(rdb$procedure_name), cast(rdb$procedure_source as blob sub_type 0) "
-        "from rdb$procedures where coalesce(rdb$system_flag, 0) = 0",
+        ("select 'column', trim(rf.rdb$relation_name) || '.' || trim(rf.rdb$field_name), f.rdb$field_type, "
+         "coalesce(f.rdb$character_length, f.rdb$field_length), coalesce(f.rdb$field_scale, 0), "
+         "coalesce(rf.rdb$collation_id, -1), coalesce(rf.rdb$null_flag, 0) from rdb$relation_fields rf "
+         "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+         "join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name where coalesce(r.rdb$system_flag, 0) = 0"),
+        ("select 'index', trim(i.rdb$index_name), trim(i.rdb$relation_name), coalesce(i.rdb$unique_flag, 0), "
+         "coalesce(i.rdb$index_type, 0), s.rdb$field_position, trim(s.rdb$field_name) from rdb$indices i "
+         "join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
+         "where coalesce(i.rdb$system_flag, 0) = 0 and i.rdb$index_name not starting 'RDB$'"),
+        ("select 'trigger', trim(rdb$trigger_name), trim(coalesce(rdb$relation_name, '')), rdb$trigger_type, "
+         "rdb$trigger_sequence, coalesce(rdb$trigger_inactive, 0), cast(rdb$trigger_source as blob sub_type 0) "
+         "from rdb$triggers where coalesce(rdb$system_flag, 0) = 0"),
+        ("select 'exception', trim(rdb$exception_name), cast(rdb$message as varchar(1021) character set octets) "
+         "from rdb$exceptions where coalesce(rdb$system_flag, 0) = 0"),
+        ("select 'procedure', trim(rdb$procedure_name), cast(rdb$procedure_source as blob sub_type 0) "
+         "from rdb$procedures where coalesce(rdb$system_flag, 0) = 0"),
         "select 'generator', trim(rdb$generator_name) from rdb$generators where coalesce(rdb$system_flag, 0) = 0",
     };
     QStringList out;

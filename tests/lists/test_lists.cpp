@@ -207,7 +207,7 @@ private slots:
         VisitFilter& f = logic.filter;
         // "@name" is that visit's number, "#name" its patient's.
         auto value = [&](const QString& key) {
-            const QString text = filter.value(key).toString();
+            QString text = filter.value(key).toString();
             if (text.startsWith('@'))
                 return QString::number(v.value(text.mid(1)));
             if (text.startsWith('#'))

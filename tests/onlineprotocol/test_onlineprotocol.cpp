@@ -391,7 +391,8 @@ private slots:
             break;
         }
         case 1:
-            m_service->enqueue(QByteArray(ok).replace("Protokol bulunamadı", QByteArray(10 * 1024 * 1024, 'x')));
+            m_service->enqueue(
+                QByteArray(ok).replace("Protokol bulunamadı", QByteArray(qsizetype(10) * 1024 * 1024, 'x')));
             break;
         case 2: m_service->enqueue({200, ok, false, 0, 40}); break;
         case 3: m_service->enqueue({200, ok, false, 1000, -1}); break;

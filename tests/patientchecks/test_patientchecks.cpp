@@ -109,7 +109,7 @@ class TestPatientChecks : public QObject {
             qFatal("cannot copy the test database to %s", qPrintable(file));
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
                                         | QFile::ReadOther | QFile::WriteOther);
-        const QString dbName = server + ":" + file;
+        QString dbName = server + ":" + file;
         db::Database d;
         d.connect(TestDatabase::paramsFor(dbName));
         db::Transaction t(d);

@@ -66,7 +66,7 @@ std::unique_ptr<MemoryTable> makeLongList(int rows)
     for (int i = 1; i <= rows; ++i) {
         t->addRow({i, QString::fromUtf8(names[i % 6]), QStringLiteral("AD%1").arg(i),
                    i % 2 ? QStringLiteral("DAHİLİYE") : QStringLiteral("GÖZ"),
-                   QVariant::fromValue(db::Decimal(i * 125, 2)),
+                   QVariant::fromValue(db::Decimal(qint64(i) * 125, 2)),
                    QStringLiteral("%1").arg(i % 100, 4, 10, QLatin1Char('0'))});
     }
     return t;

@@ -668,8 +668,8 @@ private slots:
     {
         QFETCH(int, kind);
         auto rows = makeServiceRows();
-        rows->addRow({"KONTROL\x01"
-                      "KARAKTER\x0b",
+        rows->addRow({("KONTROL\x01"
+                       "KARAKTER\x0b"),
                       6, "TAB\tSATIR\nSONU", QVariant::fromValue(db::Decimal(-5, 1)), "007"});
         DataSource source("hizmet", rows.get());
         const QVector<ExportColumn> cols{

@@ -72,7 +72,7 @@ end)")
 // A drug list of kDrugs lines with Turkish letters, as the importer reads it.
 QString writeDrugFile(const QString& dir)
 {
-    const QString path = dir + QStringLiteral("/ilaclar.csv");
+    QString path = dir + QStringLiteral("/ilaclar.csv");
     if (QFileInfo::exists(path))
         return path;
     QFile f(path);

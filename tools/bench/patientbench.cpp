@@ -113,7 +113,7 @@ void runPatientBench(QTextStream& out, const QString& dir, int runs)
            timeIt(
                samples,
                [&] {
-                   const QString pair = pairs[rnd.bounded(int(pairs.size()))];
+                   const QString& pair = pairs[rnd.bounded(int(pairs.size()))];
                    quick.setBuffer(QString());
                    quick.keyTyped(pair.left(1));
                    second = pair.mid(1);

@@ -384,7 +384,7 @@ QWidget* ReceteTab::navigator(ui::DatasetGrid* grid, const std::function<void()>
         b->setObjectName(grid->objectName() + QLatin1Char('_') + tip);
         // Clicking a button leaves the focus where the typing was.
         b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, [action] { action(); });
+        connect(b, &QToolButton::clicked, this, [run = action] { run(); });
         row->addWidget(b);
         m_editing << b;
     }

@@ -100,7 +100,7 @@ void runService(const ConnectParams& p, const ServiceTarget& target, const QByte
     // the end of its file early asks for the next volume and would wait forever.
     const unsigned char ask[] = {isc_info_svc_line, isc_info_svc_stdin};
     // The protocol counts the buffer in 16 bits.
-    QByteArray buffer(32 * 1024, '\0');
+    QByteArray buffer(qsizetype(32) * 1024, '\0');
     QElapsedTimer quiet;
     quiet.start();
     for (;;) {

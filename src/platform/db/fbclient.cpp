@@ -76,7 +76,7 @@ QString decodeClientText(const QByteArray& bytes)
     // File names travel as UTF-8; everything else the client sends is ASCII or
     // the connection's WIN1254.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
+    QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
     return fromWin1254(bytes.constData(), bytes.size());

@@ -62,7 +62,7 @@ QString convert(const QString& input, const Words& w)
     if (digits.isEmpty())
         return out;
     const int groups = int((digits.size() + 2) / 3);
-    digits = digits.rightJustified(groups * 3, QLatin1Char('0'));
+    digits = digits.rightJustified(qsizetype(groups) * 3, QLatin1Char('0'));
     for (int g = groups; g >= 1; --g) {
         const int at = (groups - g) * 3;
         const int h = digits[at].digitValue(), t = digits[at + 1].digitValue(), u = digits[at + 2].digitValue();

@@ -104,7 +104,7 @@ QVariant termValue(const Term& t, const EvalContext& c, bool* unknown)
     case Term::Date: return c.now.date();
     case Term::Time: return c.now.time();
     case Term::Field: {
-        const QVariant v = fieldValue(t, c);
+        QVariant v = fieldValue(t, c);
         *unknown = !v.isValid();
         return v;
     }
@@ -122,7 +122,7 @@ QVariant termValue(const Term& t, const EvalContext& c, bool* unknown)
         return c.totals->counts.value(t.aggregateKey());
     }
     case Term::Roman: {
-        const QVariant v = termValue(*t.inner, c, unknown);
+        QVariant v = termValue(*t.inner, c, unknown);
         if (*unknown || v.isNull())
             return v;
         return romanNumeral(ui::toDecimal(v).toInt64HalfUp());

@@ -94,8 +94,8 @@ void renderPage(QPainter& painter, const PreparedPage& page, double pxPerMm, boo
 QImage pageImage(const PreparedPage& page, double dpi, bool marks)
 {
     const double pxPerMm = dpi / 25.4;
-    QImage img(QSize(int(page.widthMm * pxPerMm + 0.5), int(page.heightMm * pxPerMm + 0.5)), QImage::Format_RGB32);
-    const int dpm = int(dpi / 0.0254 + 0.5);
+    QImage img(QSize(qRound(page.widthMm * pxPerMm), qRound(page.heightMm * pxPerMm)), QImage::Format_RGB32);
+    const int dpm = qRound(dpi / 0.0254);
     img.setDotsPerMeterX(dpm);
     img.setDotsPerMeterY(dpm);
     img.fill(Qt::white);

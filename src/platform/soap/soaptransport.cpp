@@ -156,7 +156,7 @@ QByteArray SoapTransport::post(const QByteArray& request) const
         throw SoapError(SoapError::BadReply,
                         QStringLiteral("Online protokol servisinin yanıtı çok büyük (%1 MB'tan fazla) ve okunmadı. "
                                        "Bir süre sonra yeniden deneyin; sürerse servis yetkilisine bildirin.")
-                            .arg(kMaxReplyBytes / (1024 * 1024)),
+                            .arg(kMaxReplyBytes / (qint64(1024) * 1024)),
                         QStringLiteral("reply larger than %1 bytes").arg(kMaxReplyBytes));
     if (!sslProblems.isEmpty() || error == QNetworkReply::SslHandshakeFailedError) {
         sslProblems.removeDuplicates();

@@ -50,7 +50,9 @@ struct Lookup {
     QString display = {};
 };
 
-struct FormRow {
+// The fields keep the order a form table names them in (designated
+// initialisers must follow it), not the order that packs them tightest.
+struct FormRow { // NOLINT(clang-analyzer-optin.performance.Padding)
     QString caption = {};
     Editor kind = Editor::Text;
     QString field = {};          // the bound column; empty leaves the editor unbound

@@ -3,11 +3,11 @@
 
 namespace ui {
 
-void ScreenRegistry::add(const QString& name, Factory factory) { m_factories.insert(name, std::move(factory)); }
+void ScreenRegistry::add(const QString& name, const Factory& factory) { m_factories.insert(name, factory); }
 
-void ScreenRegistry::setAction(const QString& name, std::function<void()> action)
+void ScreenRegistry::setAction(const QString& name, const std::function<void()>& action)
 {
-    m_actions.insert(name, std::move(action));
+    m_actions.insert(name, action);
 }
 
 bool ScreenRegistry::has(const QString& name) const { return m_factories.contains(name) || m_actions.contains(name); }

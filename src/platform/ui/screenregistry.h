@@ -20,9 +20,9 @@ public:
     explicit ScreenRegistry(QWidget* parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget* p) { m_parent = p; }
 
-    void add(const QString& name, Factory factory);
+    void add(const QString& name, const Factory& factory);
     // What a menu item does instead of simply showing the screen.
-    void setAction(const QString& name, std::function<void()> action);
+    void setAction(const QString& name, const std::function<void()>& action);
     bool has(const QString& name) const;
 
     // The screen, created on first use; null when the name is not registered.
