@@ -3,8 +3,8 @@
 # workstations use a private Firebird server started here on 127.0.0.1.
 # The suite runs twice: in build/ (warnings are errors) and in build-asan/ with
 # AddressSanitizer and UndefinedBehaviorSanitizer. ORVELTA_SKIP_ASAN=1 leaves the
-# second run out. The format and static-analysis checks run once the tree has been
-# brought in line with them (the files .format-enforced and .tidy-enforced).
+# second run out. The format and static-analysis checks run while the files .format-enforced
+# and .tidy-enforced exist; each fails the run on any finding.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
