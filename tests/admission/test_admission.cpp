@@ -93,10 +93,13 @@ class TestAdmission : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDatabase> m_db;
     // Built into the template, so every copy has them under the same keys:
-    // the clinic visits are made at, with two doctors and two services, and a
-    // dental and an emergency clinic with a doctor each.
+    // the clinic visits are made at, with two doctors and two services, a
+    // dental and an emergency clinic with a doctor each, and a service type
+    // with its colour (numbered after every other type).
     build::Catalogue m_cat;
     qint64 m_dental = 0, m_dentist = 0, m_emergency = 0, m_emergencyDoctor = 0;
+    qint64 m_type = 0;
+    static constexpr quint32 kTypeColour = 11529966;
 
     // A fresh copy of the demo clinic with the built catalogue. Tests name only
     // the clinics, doctors and services built here and the patients and visits
@@ -105,6 +108,8 @@ class TestAdmission : public QObject {
     // A visit that passes every check, at the built clinic.
     QVariantMap validVisit() const { return Clinic::validVisit(m_cat.clinic, m_cat.doctor); }
     QVariantHash atTheClinic() const { return {{"SERVISNO", m_cat.clinic}, {"DOKTORNO", m_cat.doctor}}; }
+    // The group filter's entries: the two fixed ones around every service type.
+    static int groupFilterSize(Clinic& c) { return c.scalar("select count(*) from hizmettur").toInt() + 2; }
 
 private slots:
     void initTestCase()
@@ -118,6 +123,7 @@ private slots:
         m_dentist = build::doctor(tr, m_dental);
         m_emergency = build::clinic(tr, QStringLiteral("ACİL"));
         m_emergencyDoctor = build::doctor(tr, m_emergency);
+        m_type = build::serviceType(tr, QStringLiteral("DENEME TÜRÜ"), QString::number(kTypeColour));
         tr.commit();
         d.disconnect();
     }
@@ -641,19 +647,23 @@ private slots:
         QCOMPARE(f.first().marker, -1);
         QCOMPARE(f.last().text, QStringLiteral("Tüm Hizmetler"));
         QCOMPARE(f.last().marker, -2);
-        QCOMPARE(f.size(), 12 + 2);
-        QCOMPARE(f[3].text, QStringLiteral("GİRİŞİMSEL İŞLEM"));
-        QCOMPARE(f[3].colour, quint32(14479615));
-        QCOMPARE(c.fhasta->serviceTypeColour(9), std::optional<quint32>(13172735));
+        QCOMPARE(f.size(), groupFilterSize(c));
+        // The built type is numbered last, so it stands just before "Tüm Hizmetler".
+        const int index = int(f.size()) - 2;
+        QCOMPARE(f[index].text, QStringLiteral("DENEME TÜRÜ"));
+        QCOMPARE(f[index].marker, m_type);
+        QCOMPARE(f[index].colour, std::optional<quint32>(kTypeColour));
+        QCOMPARE(c.fhasta->serviceTypeColour(m_type), std::optional<quint32>(kTypeColour));
         QVERIFY(!c.fhasta->serviceTypeColour(0));
-        const QString laboratory =
-            build::service(c.session.ses, 40, QStringLiteral("DENEME TAHLİLİ"), {{"HIZMETGRUPKOD", 9}});
-        c.fhasta->applyGroupFilter(9); // LABORATUVAR
+        const QString ofType =
+            build::service(c.session.ses, 40, QStringLiteral("DENEME TAHLİLİ"), {{"HIZMETGRUPKOD", m_type}});
+        c.fhasta->applyGroupFilter(index);
         c.fhasta->thizmet.fetchAll();
-        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", laboratory));
+        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", ofType));
         QVERIFY(!c.fhasta->thizmet.locate("HIZMETKOD", m_cat.service)); // a visit service, group 1
         for (int row = 0; row < c.fhasta->thizmet.rowCount(); ++row)
-            QCOMPARE(c.fhasta->thizmet.valueAt(row, c.fhasta->thizmet.fieldIndex("HIZMETGRUPKOD")).toInt(), 9);
+            QCOMPARE(c.fhasta->thizmet.valueAt(row, c.fhasta->thizmet.fieldIndex("HIZMETGRUPKOD")).toLongLong(),
+                     m_type);
         QCOMPARE(c.focus.last(), FhastaField::ServicePicker);
     }
 
@@ -1150,7 +1160,7 @@ private slots:
             QVERIFY(r.fhasta->logic().isFresh());
             QVERIFY(r.fhasta->hnoEdit()->text().isEmpty());
             QCOMPARE(r.fhasta->secim()->currentText(), QStringLiteral("Aktif Hizmetler"));
-            QCOMPARE(r.fhasta->secim()->count(), 14);
+            QCOMPARE(r.fhasta->secim()->count(), groupFilterSize(r));
             QTest::keyClick(r.fhasta, Qt::Key_Escape);
         });
         r.screens.activate("fhasta");
@@ -1305,8 +1315,8 @@ private slots:
     void pickerSearchAndEnterAddLines()
     {
         Reception r(fresh());
-        const QString laboratory =
-            build::service(r.session.ses, 40, QStringLiteral("DENEME TAHLİLİ"), {{"HIZMETGRUPKOD", 9}});
+        const QString ofType =
+            build::service(r.session.ses, 40, QStringLiteral("DENEME TAHLİLİ"), {{"HIZMETGRUPKOD", m_type}});
         r.show();
         r.set(validVisit());
         r.fhasta->picker()->view()->setFocus();
@@ -1322,24 +1332,27 @@ private slots:
         QCOMPARE(r.fhasta->lines()->model()->rowCount(), 1);
         QCOMPARE(r.fhasta->toplamEdit()->text(), QStringLiteral("450,00"));
         QCOMPARE(r.fhasta->kdvToplamEdit()->text(), QStringLiteral("486,00"));
-        // A laboratory service from the group filter, painted in its type's colour.
-        // Chosen from the filter's list: applied at once, the picker takes the focus.
+        // The built type's service from the group filter (the type stands just
+        // before "Tüm Hizmetler"), painted in its type's colour. Chosen from the
+        // filter's list: applied at once, the picker takes the focus.
+        const int index = r.fhasta->secim()->count() - 2;
+        QCOMPARE(r.fhasta->secim()->itemText(index), QStringLiteral("DENEME TÜRÜ"));
         r.fhasta->secim()->setFocus();
-        r.fhasta->secim()->setCurrentIndex(9);
-        emit r.fhasta->secim()->activated(9);
+        r.fhasta->secim()->setCurrentIndex(index);
+        emit r.fhasta->secim()->activated(index);
         QCOMPARE(r.focused(), r.fhasta->picker()->view());
-        QCOMPARE(r.fhasta->logic().thizmet.value("HIZMETGRUPKOD").toInt(), 9);
-        QVERIFY(r.fhasta->logic().thizmet.locate("HIZMETKOD", laboratory));
+        QCOMPARE(r.fhasta->logic().thizmet.value("HIZMETGRUPKOD").toLongLong(), m_type);
+        QVERIFY(r.fhasta->logic().thizmet.locate("HIZMETKOD", ofType));
         QCOMPARE(r.fhasta->picker()
                      ->model()
                      ->data(r.fhasta->picker()->model()->index(0, 0), Qt::BackgroundRole)
                      .value<QBrush>()
                      .color(),
-                 ui::colorFromStored(13172735));
+                 ui::colorFromStored(QString::number(kTypeColour)));
         key(Qt::Key_Enter);
         QCOMPARE(r.fhasta->lines()->model()->rowCount(), 2);
         QCOMPARE(r.scalar("select count(*) from hastakabuldetay where hastasira = :s and hhizmetkod = :k",
-                          {{"s", r.fhasta->logic().visit("HASTASIRA")}, {"k", laboratory}})
+                          {{"s", r.fhasta->logic().visit("HASTASIRA")}, {"k", ofType}})
                      .toInt(),
                  1);
         QCOMPARE(
@@ -1496,8 +1509,9 @@ private slots:
     void colourlessServiceTypeKeepsTheNormalLook()
     {
         Reception r(fresh());
-        r.exec("update hizmettur set turrenk = null where turno = 9");
-        r.exec("update hizmettur set turrenk = '' where turno <> 9");
+        db::Query::execute(r.session.ses, "update hizmettur set turrenk = null where turno = :t", {{"t", m_type}});
+        db::Query::execute(r.session.ses, "update hizmettur set turrenk = '' where turno <> :t", {{"t", m_type}});
+        r.session.ses.commitRetaining();
         r.session.fveriler.thizmettur.close();
         r.session.fveriler.thizmettur.open();
         r.show();

@@ -126,6 +126,17 @@ QString service(db::Transaction& tr, qint64 price, const QString& hizmetadi, con
     return hizmetkod;
 }
 
+qint64 serviceType(db::Transaction& tr, const QString& turadi, const QString& turrenk)
+{
+    // Moves the generator past every stored type in one step and takes its value.
+    const qint64 turno =
+        db::Query::scalar(tr, QStringLiteral("select gen_id(HIZMETTURNOSAY, maxvalue(0, (select coalesce(max(turno), "
+                                             "0) from hizmettur) - gen_id(HIZMETTURNOSAY, 0)) + 1) from rdb$database"))
+            .toLongLong();
+    insert(tr, "HIZMETTUR", {{"TURNO", turno}, {"TURADI", turadi}, {"TURRENK", turrenk}});
+    return turno;
+}
+
 Catalogue catalogue(db::Transaction& tr, const QString& clinicName)
 {
     Catalogue c;

@@ -39,6 +39,11 @@ qint64 doctor(db::Transaction& tr, qint64 servisno, const QString& doktoradi = Q
 QString service(db::Transaction& tr, qint64 price, const QString& hizmetadi = QStringLiteral("DENEME MUAYENESİ"),
                 const QVariantHash& extra = {});
 
+// A service type (HIZMETTUR) painted in the stored colour `turrenk` (a number
+// as text, empty for none); numbered past every type and the generator the
+// program numbers types with. Returns its TURNO, the HIZMETGRUPKOD of its services.
+qint64 serviceType(db::Transaction& tr, const QString& turadi, const QString& turrenk);
+
 // A clinic with two doctors and two services, as the admission tests use it.
 struct Catalogue {
     qint64 clinic = 0;
