@@ -14,7 +14,7 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() != 7)
         return 2;
-    const QString worker = args[2];
+    const QString& worker = args[2];
     const int count = args[3].toInt();
     const QStringList known = args[4].split(QLatin1Char(','));
     const qint64 servisno = args[5].toLongLong();
@@ -28,7 +28,7 @@ int main(int argc, char** argv)
             v["HAD"] = QStringLiteral("ÖĞE%1").arg(i);
             c.set(v);
         } else {
-            const QString number = known[i % known.size()];
+            const QString& number = known[i % known.size()];
             c.fhasta->setHno(number);
             c.fhasta->hnoLeft();
             if (c.fhasta->visit("HASTANO").isNull()) {

@@ -116,7 +116,7 @@ QString service(db::Transaction& tr, qint64 price, const QString& hizmetadi, con
     qint64 n = db::Query::scalar(tr, QStringLiteral("select count(*) + 1 from lhizmet")).toLongLong();
     while (taken(QStringLiteral("DNM%1").arg(n)))
         ++n;
-    const QString hizmetkod = QStringLiteral("DNM%1").arg(n);
+    QString hizmetkod = QStringLiteral("DNM%1").arg(n);
     QVariantHash values{{"HIZMETKOD", hizmetkod}, {"HIZMETGRUPKOD", 1}, {"HIZMETADI", hizmetadi},
                         {"OZELFIYAT", price},     {"KURFIYAT", price},  {"AKTIF", "1"},
                         {"PASIF", "0"},           {"GUNUSTLIM", 0},     {"HASTABASIFIYATLANDIR", "0"}};
