@@ -39,15 +39,15 @@ struct Clinic {
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             fhasta->thastakabul.setValue(it.key(), it.value());
     }
-    // A visit that passes every check.
-    static QVariantMap validVisit()
+    // A visit that passes every check, at the clinic and doctor given.
+    static QVariantMap validVisit(qint64 servisno, qint64 doktorno)
     {
         return {{"HSOYAD", QStringLiteral("YILDIZ")},
                 {"HAD", QStringLiteral("ŞÜKRÜ")},
                 {"HCINSIYET", "E"},
                 {"HEVTEL", "(212)5551234"},
-                {"SERVISNO", 1},
-                {"DOKTORNO", 101},
+                {"SERVISNO", servisno},
+                {"DOKTORNO", doktorno},
                 {"HTIP", "MUAYENE"}};
     }
     // The visit on the screen as the parameter :s of a statement.

@@ -92,13 +92,75 @@ struct Reception : AdmissionScreens {
 class TestAdmission : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDatabase> m_db;
+    // Built into the template, so every copy has them under the same keys:
+    // the clinic visits are made at, with two doctors and two services, a
+    // dental and an emergency clinic with a doctor each, and a service type
+    // with its colour (numbered after every other type).
+    build::Catalogue m_cat;
+    qint64 m_dental = 0, m_dentist = 0, m_emergency = 0, m_emergencyDoctor = 0;
+    qint64 m_type = 0;
+    static constexpr quint32 kTypeColour = 11529966;
 
-    // A fresh copy of the demo clinic. Tests use its clinics, doctors and
-    // services; patients and visits they need they build themselves.
+    // A fresh copy of the demo clinic with the built catalogue. Tests name only
+    // the clinics, doctors and services built here and the patients and visits
+    // they build themselves.
     QString fresh() { return m_db->fresh().databaseName; }
+    // A visit that passes every check, at the built clinic.
+    QVariantMap validVisit() const { return Clinic::validVisit(m_cat.clinic, m_cat.doctor); }
+    QVariantHash atTheClinic() const { return {{"SERVISNO", m_cat.clinic}, {"DOKTORNO", m_cat.doctor}}; }
+    // The group filter's entries: the two fixed ones around every service type.
+    static int groupFilterSize(Clinic& c) { return c.scalar("select count(*) from hizmettur").toInt() + 2; }
 
 private slots:
-    void initTestCase() { m_db = std::make_unique<TestDatabase>(true); }
+    void initTestCase()
+    {
+        m_db = std::make_unique<TestDatabase>(true);
+        db::Database d;
+        db::Transaction tr(d);
+        d.connect(m_db->params());
+        m_cat = build::catalogue(tr, QStringLiteral("DENEME POLİKLİNİĞİ"));
+        m_dental = build::clinic(tr, QStringLiteral("DİŞ"));
+        m_dentist = build::doctor(tr, m_dental);
+        m_emergency = build::clinic(tr, QStringLiteral("ACİL"));
+        m_emergencyDoctor = build::doctor(tr, m_emergency);
+        m_type = build::serviceType(tr, QStringLiteral("DENEME TÜRÜ"), QString::number(kTypeColour));
+        tr.commit();
+        d.disconnect();
+    }
+
+    // ---------------------------------------------------------------- test data
+
+    // The catalogue builders take keys past every row, whatever rows a clinic
+    // already holds: a clinic and a doctor numbered far out, and a service
+    // under the very code the builder would try first.
+    void catalogueBuildersTakeKeysNobodyHas()
+    {
+        Clinic c(fresh());
+        c.exec("insert into tservis (servisno, servisadi) values (9000, 'UZAK')");
+        c.exec("insert into tdoktor (doktorno, doktoradi, servisno) values (90000, 'UZAK', 9000)");
+        const QString first = QStringLiteral("DNM%1").arg(c.scalar("select count(*) + 1 from lhizmet").toLongLong());
+        db::Query::execute(c.session.ses, "insert into lhizmet (hizmetkod, hizmetadi) values (:k, 'ESKİ')",
+                           {{"k", first}});
+        c.session.ses.commitRetaining();
+        const qint64 servisno = build::clinic(c.session.ses);
+        QCOMPARE(servisno, qint64(9001));
+        QCOMPARE(build::doctor(c.session.ses, servisno), qint64(90001));
+        const QString code = build::service(c.session.ses, 75);
+        QVERIFY(code != first);
+        QCOMPARE(c.scalar("select hizmetadi from lhizmet where hizmetkod = :k", {{"k", first}}).toString(),
+                 QStringLiteral("ESKİ"));
+        QCOMPARE(c.scalar("select ozelfiyat from lhizmet where hizmetkod = :k", {{"k", code}}).value<Decimal>(),
+                 dec("75"));
+        // A visit that names no clinic gets one of its own with a doctor of it.
+        const qint64 visit = build::visit(c.session.ses, build::patient(c.session.ses));
+        QCOMPARE(c.scalar("select d.servisno from hastakabul k join tdoktor d on d.doktorno = k.doktorno "
+                          "where k.hastasira = :s",
+                          {{"s", visit}})
+                     .toLongLong(),
+                 c.scalar("select servisno from hastakabul where hastasira = :s", {{"s", visit}}).toLongLong());
+        QVERIFY(c.scalar("select servisno from hastakabul where hastasira = :s", {{"s", visit}}).toLongLong()
+                > servisno);
+    }
 
     // ---------------------------------------------------------------- save checks
 
@@ -114,9 +176,10 @@ private slots:
         QTest::newRow("dental visit, other clinic")
             << QVariantMap{{"HTIP", QStringLiteral("DİŞ MUAYENE")}} << "Poliklinik tipi DİŞ olarak seçilmemiş !"
             << "Uyarı!" << F(FhastaField::Servis);
-        QTest::newRow("emergency, other clinic") << QVariantMap{{"HTIP", QStringLiteral("ACİL")}, {"SERVISNO", 5}}
-                                                 << "Poliklinik tipi ACİL olarak seçilmemiş !"
-                                                 << "Uyarı!" << F(FhastaField::Servis);
+        QTest::newRow("emergency, other clinic")
+            << QVariantMap{{"HTIP", QStringLiteral("ACİL")}, {"SERVISNO", m_dental}}
+            << "Poliklinik tipi ACİL olarak seçilmemiş !"
+            << "Uyarı!" << F(FhastaField::Servis);
         QTest::newRow("no surname") << QVariantMap{{"HSOYAD", QVariant()}} << "Soyad/Ad yazınız!"
                                     << "Uyarı!" << F(FhastaField::Soyad);
         QTest::newRow("blank name") << QVariantMap{{"HAD", "  "}} << "Soyad/Ad yazınız!"
@@ -138,7 +201,7 @@ private slots:
     void saveChecks()
     {
         Clinic c(fresh());
-        c.set(Clinic::validVisit());
+        c.set(validVisit());
         c.set(FETCHED(QVariantMap, change));
         c.focus.clear();
         const int visits = c.scalar("select count(*) from hastakabul").toInt();
@@ -158,18 +221,19 @@ private slots:
     void dentalAndEmergencyVisitsNeedTheirClinic_data()
     {
         QTest::addColumn<QString>("htip");
-        QTest::addColumn<int>("servisno");
-        QTest::newRow("dental in DİŞ") << QStringLiteral("DİŞ MUAYENE") << 5;
-        QTest::newRow("emergency in ACİL") << QStringLiteral("ACİL") << 6;
-        QTest::newRow("control in any clinic") << QStringLiteral("KONTROL") << 5;
+        QTest::addColumn<qint64>("servisno");
+        QTest::addColumn<qint64>("doktorno");
+        QTest::newRow("dental in DİŞ") << QStringLiteral("DİŞ MUAYENE") << m_dental << m_dentist;
+        QTest::newRow("emergency in ACİL") << QStringLiteral("ACİL") << m_emergency << m_emergencyDoctor;
+        QTest::newRow("control in any clinic") << QStringLiteral("KONTROL") << m_dental << m_dentist;
     }
     void dentalAndEmergencyVisitsNeedTheirClinic()
     {
         Clinic c(fresh());
-        QVariantMap v = Clinic::validVisit();
+        QVariantMap v = validVisit();
         v["HTIP"] = FETCHED(QString, htip);
-        v["SERVISNO"] = FETCHED(int, servisno);
-        v["DOKTORNO"] = FETCHED(int, servisno) * 100 + 1;
+        v["SERVISNO"] = FETCHED(qint64, servisno);
+        v["DOKTORNO"] = FETCHED(qint64, doktorno);
         c.set(v);
         QVERIFY2(c.fhasta->kaydet(), qPrintable(c.msg.texts().join('|')));
         QVERIFY(c.msg.isEmpty());
@@ -192,7 +256,7 @@ private slots:
         c.exec("delete from lhasta");
         c.exec("update evraksira set hastanosira = " + FETCHED(QString, counter));
         c.fhasta->formShow();
-        QVariantMap v = Clinic::validVisit();
+        QVariantMap v = validVisit();
         v["HTCKIMLIK"] = "12345 678901";
         v["HBABAADI"] = QStringLiteral(" İSMAİL ");
         v["HDOGTAR"] = QDate(1980, 2, 29);
@@ -220,7 +284,7 @@ private slots:
         const int visits = c.scalar("select count(*) from hastakabul").toInt();
         const int highestVisit = c.scalar("select max(hastasira) from hastakabul").toInt();
         const int counter = c.scalar("select hastanosira from evraksira").toInt();
-        c.set(Clinic::validVisit());
+        c.set(validVisit());
         QVERIFY(c.fhasta->kaydet());
         QCOMPARE(c.fhasta->visit("HASTASIRA").toInt(), highestVisit + 1);
         QCOMPARE(c.fhasta->visit("HASTANO").toInt(), counter + 1);
@@ -270,7 +334,7 @@ private slots:
         QCOMPARE(c.fhasta->visit("HAD").toString(), QStringLiteral("İBRAHİM"));
         QCOMPARE(c.fhasta->visit("HANAADI").toString(), QStringLiteral("GÜLŞEN"));
         QCOMPARE(c.focus.last(), FhastaField::Saat);
-        c.set({{"SERVISNO", 1}, {"DOKTORNO", 101}, {"HTIP", "MUAYENE"}});
+        c.set({{"SERVISNO", m_cat.clinic}, {"DOKTORNO", m_cat.doctor}, {"HTIP", "MUAYENE"}});
         if (c.fhasta->visit("HEVTEL").isNull())
             c.set({{"HEVTEL", "(212)5551234"}});
         QVERIFY(c.fhasta->kaydet());
@@ -300,7 +364,7 @@ private slots:
         c.fhasta->hnoLeft();
         QVERIFY(c.fhasta->visit("HASTANO").isNull());
         QVERIFY(c.msg.isEmpty());
-        c.set(Clinic::validVisit());
+        c.set(validVisit());
         QVERIFY(c.fhasta->kaydet());
         QCOMPARE(c.fhasta->hno(), QString::number(counter + 1));
         QCOMPARE(c.scalar("select hastanosira from evraksira").toInt(), counter + 1);
@@ -314,7 +378,7 @@ private slots:
         const qint64 first = build::patient(c.session.ses, QStringLiteral("BİRİNCİ"));
         const qint64 second = build::patient(c.session.ses, QStringLiteral("İKİNCİ"));
         c.exec(QStringLiteral("update evraksira set hastanosira = %1").arg(first - 1));
-        c.set(Clinic::validVisit());
+        c.set(validVisit());
         QVERIFY(c.fhasta->kaydet());
         QCOMPARE(c.fhasta->visit("HASTANO").toLongLong(), second + 1);
         QCOMPARE(c.scalar("select hsoyad from lhasta where hastano = :n", {{"n", first}}).toString(),
@@ -326,7 +390,7 @@ private slots:
         Clinic c(fresh());
         const int visits = c.scalar("select count(*) from hastakabul").toInt();
         c.exec("delete from evraksira");
-        c.set(Clinic::validVisit());
+        c.set(validVisit());
         QVERIFY(!c.fhasta->kaydet());
         QVERIFY(c.msg.last().text.contains("EVRAKSIRA"));
         QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), visits);
@@ -339,9 +403,8 @@ private slots:
     {
         Clinic c(fresh());
         const qint64 hastano = build::patient(c.session.ses);
-        const qint64 hastasira = build::visit(c.session.ses, hastano);
-        build::line(c.session.ses, hastasira, 10, QStringLiteral("T1"),
-                    {{"HHASFIYAT", QVariant::fromValue(dec("10.05"))}});
+        const qint64 hastasira = build::visit(c.session.ses, hastano, atTheClinic());
+        build::line(c.session.ses, hastasira, 10, m_cat.service, {{"HHASFIYAT", QVariant::fromValue(dec("10.05"))}});
         c.fhasta->setExistingVisit(hastasira);
         c.fhasta->formShow();
         QCOMPARE(c.fhasta->visit("HASTASIRA").toLongLong(), hastasira);
@@ -351,7 +414,7 @@ private slots:
         QCOMPARE(c.fhasta->rememberedNo(), QString::number(hastano));
         QCOMPARE(c.fhasta->thastakabul.state(), db::Dataset::Browse);
         QCOMPARE(c.fhasta->tkabuldetay.rowCount(), 1);
-        QCOMPARE(c.fhasta->tdoktor.rowCount(), 2); // the doctors of DAHİLİYE
+        QCOMPARE(c.fhasta->tdoktor.rowCount(), 2); // the doctors of the visit's clinic
         c.fhasta->close();
         QCOMPARE(c.fhasta->mode(), admission::FhastaLogic::Mode::NewVisit);
     }
@@ -361,7 +424,7 @@ private slots:
         Clinic c(fresh());
         int left = 0;
         connect(c.fhasta.get(), &admission::FhastaLogic::leavingVisit, [&] { ++left; });
-        c.set(Clinic::validVisit());
+        c.set(validVisit());
         QVERIFY(c.fhasta->kaydet());
         c.fhasta->yeni();
         QCOMPARE(left, 1);
@@ -392,10 +455,10 @@ private slots:
     void clinicChoiceBringsItsDoctors()
     {
         Clinic c(fresh());
-        c.set({{"SERVISNO", 5}});
+        c.set({{"SERVISNO", m_cat.clinic}});
         c.fhasta->servisLeft();
-        QVERIFY(c.fhasta->tdoktor.rowCount() >= 1);
-        QCOMPARE(c.fhasta->visit("DOKTORNO"), c.fhasta->tdoktor.valueAt(0, c.fhasta->tdoktor.fieldIndex("DOKTORNO")));
+        QCOMPARE(c.fhasta->tdoktor.rowCount(), 2);
+        QCOMPARE(c.fhasta->visit("DOKTORNO").toLongLong(), m_cat.doctor); // the first by name
         c.set({{"HIL", 34}});
         c.fhasta->ilChosen();
         QVERIFY(session(c).fveriler.tilce.rowCount() > 10);
@@ -450,7 +513,7 @@ private slots:
     void pasteBeforeAnyCopyEmptiesTheFields()
     {
         Clinic c(fresh());
-        c.set(Clinic::validVisit());
+        c.set(validVisit());
         QVERIFY(c.fhasta->pastePatient());
         QVERIFY(c.fhasta->visit("HSOYAD").isNull());
         QVERIFY(c.fhasta->visit("HEVTEL").isNull());
@@ -504,13 +567,13 @@ private slots:
     {
         Clinic c(fresh());
         const int visits = c.scalar("select count(*) from hastakabul").toInt();
-        c.set(Clinic::validVisit());
+        c.set(validVisit());
         QVERIFY(c.fhasta->tumunuSil());
         QVERIFY(c.fhasta->isFresh());
         QVERIFY(c.fhasta->visit("HSOYAD").isNull());
         QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), visits);
         c.msg.answerNext(ui::MessageAnswer::Cancel);
-        c.set(Clinic::validVisit());
+        c.set(validVisit());
         QVERIFY(!c.fhasta->tumunuSil());
         QCOMPARE(c.fhasta->visit("HSOYAD").toString(), QStringLiteral("YILDIZ"));
     }
@@ -536,6 +599,8 @@ private slots:
     void pickerSearchFindsServicesByName()
     {
         Clinic c(fresh());
+        const QString dressing = build::service(c.session.ses, 120, QStringLiteral("DENEME PANSUMANI"));
+        c.fhasta->formShow();
         const int active = c.scalar("select count(*) from lhizmet where pasif is null or pasif <> '1'").toInt();
         c.fhasta->thizmet.fetchAll();
         QCOMPARE(c.fhasta->thizmet.rowCount(), active);
@@ -543,7 +608,9 @@ private slots:
             c.fhasta->searchKey(QString(ch));
         QCOMPARE(c.fhasta->hara(), QStringLiteral("muay"));
         c.fhasta->thizmet.fetchAll();
-        QVERIFY(c.fhasta->thizmet.rowCount() >= 3);
+        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", m_cat.service));
+        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", m_cat.otherService));
+        QVERIFY(!c.fhasta->thizmet.locate("HIZMETKOD", dressing));
         for (int row = 0; row < c.fhasta->thizmet.rowCount(); ++row)
             QVERIFY(
                 c.fhasta->thizmet.valueAt(row, c.fhasta->thizmet.fieldIndex("HIZMETADI")).toString().contains("MUAY"));
@@ -551,7 +618,7 @@ private slots:
         c.fhasta->searchKey("%");
         c.fhasta->searchKey("n");
         c.fhasta->thizmet.fetchAll();
-        QVERIFY(c.fhasta->thizmet.rowCount() >= 1);
+        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", m_cat.service)); // MUAYENESİ
         c.fhasta->searchKey("'");
         QVERIFY2(c.msg.isEmpty(), qPrintable(c.msg.texts().join('|')));
         QCOMPARE(c.fhasta->hara(), QStringLiteral("muay%n"));
@@ -565,11 +632,11 @@ private slots:
     void turkishSearchMatchesTurkishNames()
     {
         Clinic c(fresh());
-        c.exec(QStringLiteral("insert into lhizmet (hizmetkod, hizmetgrupkod, hizmetadi, ozelfiyat, pasif) "
-                              "values ('T1', 9, 'AÇLIK KAN ŞEKERİ', 40, '0')"));
+        const QString code =
+            build::service(c.session.ses, 40, QStringLiteral("AÇLIK KAN ŞEKERİ"), {{"HIZMETGRUPKOD", 9}});
         for (QChar ch : QStringLiteral("şeker"))
             c.fhasta->searchKey(QString(ch));
-        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", "T1"));
+        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", code));
     }
 
     void groupFilterListsTheTypesWithTheirColours()
@@ -580,16 +647,23 @@ private slots:
         QCOMPARE(f.first().marker, -1);
         QCOMPARE(f.last().text, QStringLiteral("Tüm Hizmetler"));
         QCOMPARE(f.last().marker, -2);
-        QCOMPARE(f.size(), 12 + 2);
-        QCOMPARE(f[3].text, QStringLiteral("GİRİŞİMSEL İŞLEM"));
-        QCOMPARE(f[3].colour, quint32(14479615));
-        QCOMPARE(c.fhasta->serviceTypeColour(9), std::optional<quint32>(13172735));
+        QCOMPARE(f.size(), groupFilterSize(c));
+        // The built type is numbered last, so it stands just before "Tüm Hizmetler".
+        const int index = int(f.size()) - 2;
+        QCOMPARE(f[index].text, QStringLiteral("DENEME TÜRÜ"));
+        QCOMPARE(f[index].marker, m_type);
+        QCOMPARE(f[index].colour, std::optional<quint32>(kTypeColour));
+        QCOMPARE(c.fhasta->serviceTypeColour(m_type), std::optional<quint32>(kTypeColour));
         QVERIFY(!c.fhasta->serviceTypeColour(0));
-        c.fhasta->applyGroupFilter(9); // LABORATUVAR
+        const QString ofType =
+            build::service(c.session.ses, 40, QStringLiteral("DENEME TAHLİLİ"), {{"HIZMETGRUPKOD", m_type}});
+        c.fhasta->applyGroupFilter(index);
         c.fhasta->thizmet.fetchAll();
-        QVERIFY(c.fhasta->thizmet.rowCount() > 0);
+        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", ofType));
+        QVERIFY(!c.fhasta->thizmet.locate("HIZMETKOD", m_cat.service)); // a visit service, group 1
         for (int row = 0; row < c.fhasta->thizmet.rowCount(); ++row)
-            QCOMPARE(c.fhasta->thizmet.valueAt(row, c.fhasta->thizmet.fieldIndex("HIZMETGRUPKOD")).toInt(), 9);
+            QCOMPARE(c.fhasta->thizmet.valueAt(row, c.fhasta->thizmet.fieldIndex("HIZMETGRUPKOD")).toLongLong(),
+                     m_type);
         QCOMPARE(c.focus.last(), FhastaField::ServicePicker);
     }
 
@@ -611,10 +685,12 @@ private slots:
         QCOMPARE(admission::unitPriceOf(*Decimal::parse(price)), qint64(FETCHED(int, unit)));
 
         Clinic c(fresh());
-        c.exec("update lhizmet set ozelfiyat = " + price + " where hizmetkod = '520010'");
+        const QString code =
+            build::service(c.session.ses, 0, QStringLiteral("FİYAT DENEMESİ"),
+                           {{"OZELFIYAT", QVariant::fromValue(*Decimal::parse(price))}, {"HIZMETGRUPKOD", 4}});
         c.fhasta->formShow();
-        c.set(Clinic::validVisit());
-        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", "520010"));
+        c.set(validVisit());
+        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", code));
         QVERIFY2(c.fhasta->addLine(), qPrintable(c.msg.texts().join('|')));
         QCOMPARE(c.scalar("select count(*) from hastakabuldetay where hastasira = :s", c.thisVisit()).toInt(), 1);
         QCOMPARE(c.scalar("select hhasfiyat from hastakabuldetay where hastasira = :s", c.thisVisit()).value<Decimal>(),
@@ -624,10 +700,11 @@ private slots:
         QCOMPARE(c.scalar("select hadet from hastakabuldetay where hastasira = :s", c.thisVisit()).toInt(), 1);
         QCOMPARE(c.scalar("select kuladi from hastakabuldetay where hastasira = :s", c.thisVisit()).toString(),
                  QStringLiteral("admin"));
-        QCOMPARE(c.scalar("select doktorno from hastakabuldetay where hastasira = :s", c.thisVisit()).toInt(), 101);
-        QCOMPARE(c.scalar("select hhizmetgrupkod from hastakabuldetay where hastasira = :s", c.thisVisit()).toInt(), 1);
+        QCOMPARE(c.scalar("select doktorno from hastakabuldetay where hastasira = :s", c.thisVisit()).toLongLong(),
+                 m_cat.doctor);
+        QCOMPARE(c.scalar("select hhizmetgrupkod from hastakabuldetay where hastasira = :s", c.thisVisit()).toInt(), 4);
         QCOMPARE(c.fhasta->toplam(), *Decimal::parse(price));
-        QCOMPARE(c.fhasta->tkabuldetay.value("HHIZMETKOD").toString(), QStringLiteral("520010"));
+        QCOMPARE(c.fhasta->tkabuldetay.value("HHIZMETKOD").toString(), code);
 
         // Stored unchanged from the dialog: quantity times the whole unit price.
         admission::FhizmetdetayLogic dialog(*c.fhasta);
@@ -663,7 +740,7 @@ private slots:
     {
         QStringList lines = FETCHED(QStringList, lines);
         Clinic c(fresh());
-        c.set(Clinic::validVisit());
+        c.set(validVisit());
         QVERIFY(c.fhasta->kaydet());
         for (int i = 0; i < lines.size(); ++i)
             c.exec(QString("insert into hastakabuldetay (hdetayno, hastasira, hastano, hhasfiyat) "
@@ -708,10 +785,10 @@ private slots:
     void aLineDatedBeforeTheVisitIsRefused()
     {
         Clinic c(fresh());
-        QVariantMap v = Clinic::validVisit();
+        QVariantMap v = validVisit();
         v["HMUATAR"] = c.fhasta->serverDate().addDays(1);
         c.set(v);
-        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", "520010"));
+        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", m_cat.service));
         QVERIFY(!c.fhasta->addLine());
         QCOMPARE(c.msg.texts(), QStringList{"İşlem tarihi muayene tarihinden küçük olamaz!"});
         QCOMPARE(c.msg.last().caption, QStringLiteral("Uyarı"));
@@ -725,7 +802,7 @@ private slots:
     {
         Clinic c(fresh());
         const int visits = c.scalar("select count(*) from hastakabul").toInt();
-        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", "520010"));
+        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", m_cat.service));
         QVERIFY(!c.fhasta->addLine());
         QCOMPARE(c.msg.texts(), QStringList{"Soyad/Ad yazınız!"});
         QCOMPARE(c.scalar("select count(*) from hastakabul").toInt(), visits);
@@ -736,16 +813,16 @@ private slots:
     void deletingALineUpdatesTheTotals()
     {
         Clinic c(fresh());
-        c.set(Clinic::validVisit());
-        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", "520010"));
+        c.set(validVisit());
+        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", m_cat.service));
         QVERIFY(c.fhasta->addLine());
-        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", "520020"));
+        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", m_cat.otherService));
         QVERIFY(c.fhasta->addLine());
-        QCOMPARE(c.fhasta->toplam(), dec("1100"));
+        QCOMPARE(c.fhasta->toplam(), dec("1100")); // 450 and 650
         c.msg.answerNext(ui::MessageAnswer::Cancel);
         QVERIFY(!c.fhasta->deleteLine());
         QCOMPARE(c.fhasta->tkabuldetay.rowCount(), 2);
-        QVERIFY(c.fhasta->tkabuldetay.locate("HHIZMETKOD", "520020"));
+        QVERIFY(c.fhasta->tkabuldetay.locate("HHIZMETKOD", m_cat.otherService));
         QVERIFY(c.fhasta->deleteLine());
         QCOMPARE(c.msg.last().text, QStringLiteral("Detay silmek istediğinizden eminmisiniz?"));
         QCOMPARE(c.fhasta->toplam(), dec("450"));
@@ -783,7 +860,7 @@ private slots:
 
         admission::ServicePicker picker(session);
         picker.reload();
-        QVERIFY(picker.thizmet.locate("HIZMETKOD", "520010"));
+        QVERIFY(picker.thizmet.locate("HIZMETKOD", m_cat.service));
         admission::VisitLines::NewLine line;
         line.hastasira = hastasira;
         line.hastano = hastano;
@@ -793,8 +870,8 @@ private slots:
         line.islemtar = QDate::currentDate();
         QVERIFY(lines.add(line, "refused"));
         QCOMPARE(lines.tkabuldetay.rowCount(), 2);
-        QCOMPARE(lines.tkabuldetay.value("HHIZMETKOD").toString(), QStringLiteral("520010"));
-        QCOMPARE(lines.toplam(), dec("490"));
+        QCOMPARE(lines.tkabuldetay.value("HHIZMETKOD").toString(), m_cat.service);
+        QCOMPARE(lines.toplam(), dec("490")); // 40 and the service's 450
         QCOMPARE(lines.kdvliToplam(), dec("529.20"));
         QCOMPARE(stored(), dec("490.00"));
 
@@ -808,8 +885,8 @@ private slots:
     void lineDialogQuantityAndPrice()
     {
         Clinic c(fresh());
-        c.set(Clinic::validVisit());
-        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", "520010"));
+        c.set(validVisit());
+        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", m_cat.service));
         QVERIFY(c.fhasta->addLine());
         admission::FhizmetdetayLogic dialog(*c.fhasta);
         dialog.formShow();
@@ -848,8 +925,8 @@ private slots:
                                           "create trigger refuse_total for hastakabul before update as begin "
                                           "if (new.hhastatoplam > 0) then exception total_refused; end"});
         Clinic c(file);
-        c.set(Clinic::validVisit());
-        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", "520010"));
+        c.set(validVisit());
+        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", m_cat.service));
         QVERIFY(!c.fhasta->addLine());
         QVERIFY2(c.msg.last().text.startsWith(QStringLiteral("Hizmet eklenemedi")), qPrintable(c.msg.last().text));
         QVERIFY2(c.msg.last().detail.contains("total refused by the test"), qPrintable(c.msg.last().detail));
@@ -870,8 +947,8 @@ private slots:
                                           "create trigger refuse_total for hastakabul before update as begin "
                                           "if (new.hhastatoplam > 1000) then exception total_refused; end"});
         Clinic c(file);
-        c.set(Clinic::validVisit());
-        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", "520010"));
+        c.set(validVisit());
+        QVERIFY(c.fhasta->thizmet.locate("HIZMETKOD", m_cat.service));
         QVERIFY(c.fhasta->addLine());
         const QVariant stored = c.scalar("select hhasfiyat from hastakabuldetay where hastasira = :s", c.thisVisit());
         admission::FhizmetdetayLogic dialog(*c.fhasta);
@@ -952,7 +1029,7 @@ private slots:
         QTest::addColumn<QString>("hold");
         QTest::newRow("patient counter") << "update evraksira set hastanosira = hastanosira";
         QTest::newRow("next visit row") << "insert into hastakabul (hastasira, hastano, doktorno, hmuatar) "
-                                           "values (:s, :n, 101, current_date)";
+                                           "values (:s, :n, :d, current_date)";
     }
     void aStalledWorkstationDoesNotFreezeTheSave()
     {
@@ -968,9 +1045,10 @@ private slots:
         other.connect(TestDatabase::paramsFor(file));
         const QString hold = FETCHED(QString, hold);
         db::Query::execute(stalled, hold,
-                           hold.contains(":s") ? QVariantHash{{"s", nextVisit}, {"n", known}} : QVariantHash{});
+                           hold.contains(":s") ? QVariantHash{{"s", nextVisit}, {"n", known}, {"d", m_cat.doctor}}
+                                               : QVariantHash{});
 
-        c.set(Clinic::validVisit());
+        c.set(validVisit());
         QElapsedTimer clock;
         clock.start();
         QVERIFY(!c.fhasta->kaydet());
@@ -1037,7 +1115,8 @@ private slots:
             auto* p = new QProcess(this);
             p->setProcessChannelMode(QProcess::MergedChannels);
             p->start(QCoreApplication::applicationDirPath() + "/admission_worker",
-                     {name, QString::number(w), QString::number(visitsEach), known.join(',')});
+                     {name, QString::number(w), QString::number(visitsEach), known.join(','),
+                      QString::number(m_cat.clinic), QString::number(m_cat.doctor)});
             procs << p;
         }
         for (QProcess* p : procs) {
@@ -1081,7 +1160,7 @@ private slots:
             QVERIFY(r.fhasta->logic().isFresh());
             QVERIFY(r.fhasta->hnoEdit()->text().isEmpty());
             QCOMPARE(r.fhasta->secim()->currentText(), QStringLiteral("Aktif Hizmetler"));
-            QCOMPARE(r.fhasta->secim()->count(), 14);
+            QCOMPARE(r.fhasta->secim()->count(), groupFilterSize(r));
             QTest::keyClick(r.fhasta, Qt::Key_Escape);
         });
         r.screens.activate("fhasta");
@@ -1131,9 +1210,10 @@ private slots:
         QTest::keyClick(r.ed("HEVTEL"), Qt::Key_Home);
         type("2125551234");
         QCOMPARE(r.fhasta->logic().visit("HEVTEL").toString(), QStringLiteral("(212)5551234"));
-        r.choose("SERVISNO", QStringLiteral("DAHİLİYE"));
+        r.choose("SERVISNO", m_cat.clinicName);
         r.ed("HTIP")->setFocus(); // leaving the clinic brings its doctors and picks the first
-        QVERIFY(r.fhasta->logic().visit("DOKTORNO").toInt() > 100);
+        QCOMPARE(r.fhasta->logic().visit("SERVISNO").toLongLong(), m_cat.clinic);
+        QCOMPARE(r.fhasta->logic().visit("DOKTORNO").toLongLong(), m_cat.doctor);
         r.choose("HTIP", "MUAYENE");
         key(Qt::Key_F1);
         QVERIFY2(r.msg.isEmpty(), qPrintable(r.msg.texts().join('|')));
@@ -1235,36 +1315,46 @@ private slots:
     void pickerSearchAndEnterAddLines()
     {
         Reception r(fresh());
+        const QString ofType =
+            build::service(r.session.ses, 40, QStringLiteral("DENEME TAHLİLİ"), {{"HIZMETGRUPKOD", m_type}});
         r.show();
-        r.set(Clinic::validVisit());
+        r.set(validVisit());
         r.fhasta->picker()->view()->setFocus();
         type(QStringLiteral("muay"));
         QCOMPARE(r.fhasta->hara()->text(), QStringLiteral("muay"));
         key(Qt::Key_Backspace);
         QCOMPARE(r.fhasta->hara()->text(), QStringLiteral("mua"));
         type(QStringLiteral("y"));
-        QVERIFY(r.fhasta->logic().thizmet.locate("HIZMETKOD", "520010"));
+        QVERIFY(r.fhasta->logic().thizmet.locate("HIZMETKOD", m_cat.service));
         key(Qt::Key_Return);
         QVERIFY2(r.msg.isEmpty(), qPrintable(r.msg.texts().join('|')));
         QVERIFY(r.fhasta->hara()->text().isEmpty());
         QCOMPARE(r.fhasta->lines()->model()->rowCount(), 1);
         QCOMPARE(r.fhasta->toplamEdit()->text(), QStringLiteral("450,00"));
         QCOMPARE(r.fhasta->kdvToplamEdit()->text(), QStringLiteral("486,00"));
-        // A laboratory service from the group filter, painted in its type's colour.
-        // Chosen from the filter's list: applied at once, the picker takes the focus.
+        // The built type's service from the group filter (the type stands just
+        // before "Tüm Hizmetler"), painted in its type's colour. Chosen from the
+        // filter's list: applied at once, the picker takes the focus.
+        const int index = r.fhasta->secim()->count() - 2;
+        QCOMPARE(r.fhasta->secim()->itemText(index), QStringLiteral("DENEME TÜRÜ"));
         r.fhasta->secim()->setFocus();
-        r.fhasta->secim()->setCurrentIndex(9);
-        emit r.fhasta->secim()->activated(9);
+        r.fhasta->secim()->setCurrentIndex(index);
+        emit r.fhasta->secim()->activated(index);
         QCOMPARE(r.focused(), r.fhasta->picker()->view());
-        QCOMPARE(r.fhasta->logic().thizmet.value("HIZMETGRUPKOD").toInt(), 9);
+        QCOMPARE(r.fhasta->logic().thizmet.value("HIZMETGRUPKOD").toLongLong(), m_type);
+        QVERIFY(r.fhasta->logic().thizmet.locate("HIZMETKOD", ofType));
         QCOMPARE(r.fhasta->picker()
                      ->model()
                      ->data(r.fhasta->picker()->model()->index(0, 0), Qt::BackgroundRole)
                      .value<QBrush>()
                      .color(),
-                 ui::colorFromStored(13172735));
+                 ui::colorFromStored(QString::number(kTypeColour)));
         key(Qt::Key_Enter);
         QCOMPARE(r.fhasta->lines()->model()->rowCount(), 2);
+        QCOMPARE(r.scalar("select count(*) from hastakabuldetay where hastasira = :s and hhizmetkod = :k",
+                          {{"s", r.fhasta->logic().visit("HASTASIRA")}, {"k", ofType}})
+                     .toInt(),
+                 1);
         QCOMPARE(
             r.scalar("select count(distinct hhizmetgrupkod) from hastakabuldetay where hastasira = :s", r.thisVisit())
                 .toInt(),
@@ -1292,8 +1382,8 @@ private slots:
     {
         Reception r(fresh());
         r.show();
-        r.set(Clinic::validVisit());
-        QVERIFY(r.fhasta->logic().thizmet.locate("HIZMETKOD", "520010"));
+        r.set(validVisit());
+        QVERIFY(r.fhasta->logic().thizmet.locate("HIZMETKOD", m_cat.service));
         QVERIFY(r.fhasta->logic().addLine());
         auto* dialog = r.screens.screenAs<admission::Fhizmetdetay>("fhizmetdetay");
         dialog->show();
@@ -1301,7 +1391,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(dialog));
         QCOMPARE(r.focused(), dialog->editorAs<ui::DbDateEdit>(fields::HASTAKABULDETAY::HISLEMTAR));
         QCOMPARE(dialog->editorAs<ui::DbEdit>(fields::HASTAKABULDETAY::HIZMETADI)->text(),
-                 QStringLiteral("NORMAL POLİKLİNİK MUAYENESİ"));
+                 QStringLiteral("DENEME MUAYENESİ"));
         key(Qt::Key_Return); // Enter moves on to the quantity
         QCOMPARE(r.focused(), dialog->editorAs<ui::DbEdit>(fields::HASTAKABULDETAY::HADET));
         dialog->editorAs<ui::DbEdit>(fields::HASTAKABULDETAY::HADET)->selectAll();
@@ -1352,8 +1442,8 @@ private slots:
         QFETCH(QString, price);
         Reception r(fresh());
         r.show();
-        r.set(Clinic::validVisit());
-        QVERIFY(r.fhasta->logic().thizmet.locate("HIZMETKOD", "520010"));
+        r.set(validVisit());
+        QVERIFY(r.fhasta->logic().thizmet.locate("HIZMETKOD", m_cat.service));
         QVERIFY(r.fhasta->logic().addLine());
         auto* dialog = r.screens.screenAs<admission::Fhizmetdetay>("fhizmetdetay");
         dialog->show();
@@ -1385,8 +1475,8 @@ private slots:
     {
         Reception r(fresh());
         r.show();
-        r.set(Clinic::validVisit());
-        QVERIFY(r.fhasta->logic().thizmet.locate("HIZMETKOD", "520010"));
+        r.set(validVisit());
+        QVERIFY(r.fhasta->logic().thizmet.locate("HIZMETKOD", m_cat.service));
         QVERIFY(r.fhasta->logic().addLine());
         auto* dialog = r.screens.screenAs<admission::Fhizmetdetay>("fhizmetdetay");
         for (const ui::MessageAnswer answer : {ui::MessageAnswer::Cancel, ui::MessageAnswer::Ok}) {
@@ -1419,17 +1509,18 @@ private slots:
     void colourlessServiceTypeKeepsTheNormalLook()
     {
         Reception r(fresh());
-        r.exec("update hizmettur set turrenk = null where turno = 9");
-        r.exec("update hizmettur set turrenk = '' where turno <> 9");
+        db::Query::execute(r.session.ses, "update hizmettur set turrenk = null where turno = :t", {{"t", m_type}});
+        db::Query::execute(r.session.ses, "update hizmettur set turrenk = '' where turno <> :t", {{"t", m_type}});
+        r.session.ses.commitRetaining();
         r.session.fveriler.thizmettur.close();
         r.session.fveriler.thizmettur.open();
         r.show();
-        r.set(Clinic::validVisit());
+        r.set(validVisit());
         auto* picker = r.fhasta->picker()->model();
         QVERIFY(picker->rowCount() > 0);
         for (int row = 0; row < picker->rowCount(); ++row)
             QVERIFY(!picker->data(picker->index(row, 0), Qt::BackgroundRole).isValid());
-        QVERIFY(r.fhasta->logic().thizmet.locate("HIZMETKOD", "520010"));
+        QVERIFY(r.fhasta->logic().thizmet.locate("HIZMETKOD", m_cat.service));
         QVERIFY(r.fhasta->logic().addLine());
         auto* lines = r.fhasta->lines()->model();
         QCOMPARE(lines->rowCount(), 1);
@@ -1441,7 +1532,7 @@ private slots:
     {
         Reception r(fresh());
         r.show();
-        r.set(Clinic::validVisit());
+        r.set(validVisit());
         auto* rnd = static_cast<QLineEdit*>(r.ed("RANDEVUSAAT"));
         rnd->setFocus();
         rnd->home(false);
@@ -1493,11 +1584,11 @@ private slots:
     void pickerSearchFindsTurkishLettersInEitherCase()
     {
         Clinic c(fresh());
+        // Built as T1 to T6; other services the search finds are left out.
         const QStringList names = {"KIRIK ÇIKIĞI", "iğne yapımı", "İĞNE", "ışın tedavisi", "şeker ölçümü", "ŞEKER"};
+        QHash<QString, QString> label;
         for (int i = 0; i < names.size(); ++i)
-            db::Query::execute(c.session.ses, "insert into lhizmet (hizmetkod, hizmetadi, pasif) values (:k, :a, '0')",
-                               {{"k", QString("T%1").arg(i + 1)}, {"a", names[i]}});
-        c.session.ses.commitRetaining();
+            label.insert(build::service(c.session.ses, 10, names[i]), QString("T%1").arg(i + 1));
         c.fhasta->formShow();
         for (QChar ch : FETCHED(QString, typed))
             c.fhasta->searchKey(QString(ch));
@@ -1506,8 +1597,8 @@ private slots:
         QStringList codes;
         for (int row = 0; row < picker.rowCount(); ++row) {
             const QString code = picker.valueAt(row, picker.fieldIndex("HIZMETKOD")).toString();
-            if (code.startsWith('T'))
-                codes << code;
+            if (label.contains(code))
+                codes << label.value(code);
         }
         QCOMPARE(codes, FETCHED(QStringList, codes));
         QVERIFY2(c.msg.isEmpty(), qPrintable(c.msg.texts().join('|')));
@@ -1554,18 +1645,18 @@ private:
     // A diagnosis, an epikriz, a prescription with a drug and a diagnosis for a visit.
     // A patient's visit with a service line and a row in each clinical table
     // that hangs on a visit; returns the patient's and the visit's keys.
-    static std::pair<qint64, qint64> visitWithClinicalRows(Clinic& c)
+    std::pair<qint64, qint64> visitWithClinicalRows(Clinic& c) const
     {
         const qint64 hastano = build::patient(c.session.ses);
-        const qint64 hastasira = build::visit(c.session.ses, hastano);
-        build::line(c.session.ses, hastasira, 450);
-        const QVariantHash h{{"h", hastasira}};
+        const qint64 hastasira = build::visit(c.session.ses, hastano, atTheClinic());
+        build::line(c.session.ses, hastasira, 450, m_cat.service);
+        const QVariantHash h{{"h", hastasira}, {"d", m_cat.doctor}};
         for (const char* insert : {
-                 "insert into polikliniktani (hastasira, doktorno, icdsira) values (:h, 801, 1)",
-                 "insert into epikriz (hastasira, doktorno) values (:h, 801)",
-                 "insert into ereceteana (hastasira, doktorno, erecetesira) values (:h, 801, 1)",
-                 "insert into erecete (hastasira, doktorno, erecetesira, ilacsira) values (:h, 801, 1, 1)",
-                 "insert into erecetetani (hastasira, doktorno, erecetesira, icdkod) values (:h, 801, 1, 'J00')",
+                 "insert into polikliniktani (hastasira, doktorno, icdsira) values (:h, :d, 1)",
+                 "insert into epikriz (hastasira, doktorno) values (:h, :d)",
+                 "insert into ereceteana (hastasira, doktorno, erecetesira) values (:h, :d, 1)",
+                 "insert into erecete (hastasira, doktorno, erecetesira, ilacsira) values (:h, :d, 1, 1)",
+                 "insert into erecetetani (hastasira, doktorno, erecetesira, icdkod) values (:h, :d, 1, 'J00')",
              })
             db::Query::execute(c.session.ses, QString::fromLatin1(insert), h);
         c.session.ses.commitRetaining();

@@ -4,6 +4,7 @@
 // of its own (the steps of scripts/testserver.sh, on another port) so that it
 // can stop and start it without disturbing the shared test server.
 #include "tests/admission/reception.h"
+#include "tests/support/builders.h"
 #include "tests/support/testdatabase.h"
 #include "src/admission/screens/admissionscreens.h"
 #include "src/admission/screens/fhasta.h"
@@ -90,13 +91,22 @@ private slots:
         QVERIFY2(server.start(), "the private Firebird server did not start");
         const QString name = server.databaseName(QStringLiteral("clinic.fdb"));
         dbcreate::createClinicDatabase(TestDatabase::adminParamsFor(name), true);
+        // The clinic, doctor and service of the visit, there before the workstation signs in.
+        build::Catalogue cat;
+        {
+            db::Database d;
+            db::Transaction tr(d);
+            d.connect(TestDatabase::paramsFor(name));
+            cat = build::catalogue(tr);
+            tr.commit();
+        }
 
         Reception r(name);
         r.session.dbase.setReconnectPolicy({.attempts = 2, .pauseMs = 100, .connectTimeoutSeconds = 2});
         r.fhasta->show();
-        r.set(Clinic::validVisit());
+        r.set(Clinic::validVisit(cat.clinic, cat.doctor));
         r.set({{"HSOYAD", QStringLiteral("KOPUKBAĞ")}, {"HADRES", QStringLiteral("ÇARŞI SK. 3")}});
-        QVERIFY(r.logic().thizmet.locate("HIZMETKOD", "520010"));
+        QVERIFY(r.logic().thizmet.locate("HIZMETKOD", cat.service));
         const QString count =
             QStringLiteral("select count(*) from hastakabul where hsoyad = '%1'").arg(QStringLiteral("KOPUKBAĞ"));
 

@@ -121,7 +121,8 @@ qint64 newVisit(db::Transaction& tr, const QVariantHash& extra = {}, qint64 hast
 {
     if (hastano == 0)
         hastano = build::patient(tr, QStringLiteral("ŞENGÜL"), QStringLiteral("ÇİĞDEM"));
-    QVariantHash v{{"HAD", QStringLiteral("ÇİĞDEM")}, {"HSOYAD", QStringLiteral("ŞENGÜL")}};
+    QVariantHash v{
+        {"HAD", QStringLiteral("ÇİĞDEM")}, {"HSOYAD", QStringLiteral("ŞENGÜL")}, {"SERVISNO", 1}, {"DOKTORNO", 101}};
     for (auto it = extra.cbegin(); it != extra.cend(); ++it)
         v.insert(it.key(), it.value());
     return build::visit(tr, hastano, v);

@@ -47,7 +47,7 @@ struct Desk {
         if (giris.login(databaseName, QStringLiteral("admin"), QStringLiteral("admin")) != core::LoginResult::LoggedIn)
             qFatal("login failed: %s", qPrintable(msg.texts().join(QLatin1Char('|'))));
         const qint64 hastano = build::patient(session.ses, QStringLiteral("ÇELİKÖZ"), QStringLiteral("İPEK"));
-        QVariantHash columns{{"HMUATAR", QDate(2026, 3, 9)}};
+        QVariantHash columns{{"HMUATAR", QDate(2026, 3, 9)}, {"SERVISNO", 1}, {"DOKTORNO", 101}};
         for (auto it = visitColumns.cbegin(); it != visitColumns.cend(); ++it)
             columns.insert(it.key(), it.value());
         visit.hastasira = build::visit(session.ses, hastano, columns);

@@ -340,7 +340,8 @@ private slots:
         Clinic c(fresh());
         admission::FhastamesajLogic note(*c.fhasta);
         // A new patient: no number yet.
-        c.set(Clinic::validVisit());
+        const qint64 servisno = build::clinic(c.session.ses);
+        c.set(Clinic::validVisit(servisno, build::doctor(c.session.ses, servisno)));
         QVERIFY(note.formShow().isEmpty());
         QVERIFY(!note.kaydet(QStringLiteral("Alerji")));
         // A number nobody has.
