@@ -72,16 +72,18 @@ struct Reception : Station {
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             fhasta.thastakabul.setValue(it.key(), it.value());
     }
-    static QVariantMap newPatient(const QString& soyad, const QString& ad, const QDate& dogtar, const QString& tc = {})
+    // A visit of a new patient, at a clinic and doctor of its own.
+    QVariantMap newPatient(const QString& soyad, const QString& ad, const QDate& dogtar, const QString& tc = {})
     {
+        const qint64 servisno = build::clinic(session.ses);
         return {{"HSOYAD", soyad},
                 {"HAD", ad},
                 {"HDOGTAR", dogtar.isValid() ? QVariant(dogtar) : QVariant()},
                 {"HTCKIMLIK", tc.isEmpty() ? QVariant() : QVariant(tc)},
                 {"HCINSIYET", "K"},
                 {"HEVTEL", "(212)5551234"},
-                {"SERVISNO", 1},
-                {"DOKTORNO", 101},
+                {"SERVISNO", servisno},
+                {"DOKTORNO", build::doctor(session.ses, servisno)},
                 {"HTIP", "MUAYENE"}};
     }
 };
@@ -254,7 +256,7 @@ private slots:
         const int patients = r.scalar("select count(*) from lhasta").toInt();
 
         // "Hayır": the new patient is made as typed.
-        r.set(Reception::newPatient(soyad, ad, dogtar, tc));
+        r.set(r.newPatient(soyad, ad, dogtar, tc));
         r.msg.answerNext(ui::MessageAnswer::No);
         QVERIFY2(r.fhasta.kaydet(), qPrintable(r.msg.texts().join(" | ")));
         QCOMPARE(r.msg.shown().size(), asked ? 1 : 0);
@@ -280,7 +282,7 @@ private slots:
         const int patients = r.scalar("select count(*) from lhasta").toInt();
         const int visits = r.scalar("select count(*) from hastakabul").toInt();
 
-        r.set(Reception::newPatient("KAYAN", "VELİ", QDate(), kValidTc));
+        r.set(r.newPatient("KAYAN", "VELİ", QDate(), kValidTc));
         r.msg.answerNext(ui::MessageAnswer::Cancel);
         QVERIFY(!r.fhasta.kaydet());
         QCOMPARE(r.fhasta.visit("HSOYAD").toString(), QStringLiteral("KAYAN"));
@@ -314,7 +316,7 @@ private slots:
     {
         const QString name = onServer("patientchecks_visit");
         Reception a(name, "admin");
-        a.set(Reception::newPatient("YILDIZ", "ŞÜKRÜ", QDate(1970, 1, 2)));
+        a.set(a.newPatient("YILDIZ", "ŞÜKRÜ", QDate(1970, 1, 2)));
         QVERIFY(a.fhasta.kaydet());
         const qint64 visit = a.fhasta.visit("HASTASIRA").toLongLong();
         // The workstation's own writes (the stored total) are no change of another's.

@@ -62,12 +62,20 @@ qint64 syncPatient(Clinic& c, const QVariantMap& extra = {})
     return build::patient(c.session.ses, QStringLiteral("ÖZCAN"), QStringLiteral("UMUT"), values);
 }
 
+// A clinic and a doctor of it for a visit, built for it alone.
+QVariantMap clinicAndDoctor(Clinic& c)
+{
+    const qint64 servisno = build::clinic(c.session.ses);
+    return {{"SERVISNO", servisno}, {"DOKTORNO", build::doctor(c.session.ses, servisno)}};
+}
+
 void saveVisitOf(Clinic& c, qint64 hastano)
 {
     c.fhasta->setHno(QString::number(hastano));
     c.fhasta->hnoLeft();
     QCOMPARE(c.fhasta->visit("HASTANO").toLongLong(), hastano);
-    c.set({{"SERVISNO", 1}, {"DOKTORNO", 101}, {"HTIP", "MUAYENE"}});
+    c.set(clinicAndDoctor(c));
+    c.set({{"HTIP", "MUAYENE"}});
     QVERIFY2(c.fhasta->kaydet(), qPrintable(c.msg.texts().join('|')));
     c.msg.clear();
 }
@@ -454,7 +462,8 @@ private slots:
         QVERIFY(tilce.locate("ILCEKOD", ilcekod));
         // The visit is saved with the patient's number: no new patient is made.
         const int patientsBefore = c.scalar("select count(*) from lhasta").toInt();
-        c.set({{"SERVISNO", 1}, {"DOKTORNO", 101}, {"HTIP", "MUAYENE"}, {"HEVTEL", "(212)5551234"}});
+        c.set(clinicAndDoctor(c));
+        c.set({{"HTIP", "MUAYENE"}, {"HEVTEL", "(212)5551234"}});
         QVERIFY(c.fhasta->kaydet());
         QCOMPARE(c.scalar("select count(*) from lhasta").toInt(), patientsBefore);
         QCOMPARE(c.scalar("select hastano from hastakabul where hastasira = :s", {{"s", c.fhasta->visit("HASTASIRA")}})
