@@ -1,8 +1,12 @@
 #include "src/platform/planner/plannerbinding.h"
 
 #include "src/platform/db/dataset.h"
+#include "fields.h"
 
 namespace planner {
+
+// The appointment list's columns a block is read from and written to.
+namespace R = fields::RANDEVU;
 
 void PlannerBinding::setDoctorColumns(const QVector<int>& doctors, const QDate& day)
 {
@@ -37,10 +41,9 @@ namespace {
 // Where the columns a block is made of stand in the list; -1 when one is missing.
 struct RowColumns {
     explicit RowColumns(const db::Dataset& list)
-        : start(list.fieldIndex(QStringLiteral("RANDEVUALISTAR"))), end(list.fieldIndex(QStringLiteral("TARIH"))),
-          doctor(list.fieldIndex(QStringLiteral("DOKTORNO"))), key(list.fieldIndex(QStringLiteral("PLANNERKEY"))),
-          ad(list.fieldIndex(QStringLiteral("AD"))), soyad(list.fieldIndex(QStringLiteral("SOYAD"))),
-          note(list.fieldIndex(QStringLiteral("RNOT"))), status(list.fieldIndex(QStringLiteral("GERCEKLESTI")))
+        : start(list.fieldIndex(R::RANDEVUALISTAR)), end(list.fieldIndex(R::TARIH)),
+          doctor(list.fieldIndex(R::DOKTORNO)), key(list.fieldIndex(R::PLANNERKEY)), ad(list.fieldIndex(R::AD)),
+          soyad(list.fieldIndex(R::SOYAD)), note(list.fieldIndex(R::RNOT)), status(list.fieldIndex(R::GERCEKLESTI))
     {}
     int start, end, doctor, key, ad, soyad, note, status;
 };
@@ -104,7 +107,7 @@ QVector<PlannerBlock> PlannerBinding::blocksFromList(db::Dataset& list) const
 int PlannerBinding::rowOfKey(db::Dataset& list, const QString& key)
 {
     list.fetchAll();
-    const int col = list.fieldIndex(QStringLiteral("PLANNERKEY"));
+    const int col = list.fieldIndex(R::PLANNERKEY);
     for (int row = 0; row < list.rowCount(); ++row) {
         if (list.valueAt(row, col).toString() == key)
             return row;
@@ -115,17 +118,17 @@ int PlannerBinding::rowOfKey(db::Dataset& list, const QString& key)
 void PlannerBinding::blockToRow(db::Dataset& list, const PlannerBlock& block, const RowStamp& stamp) const
 {
     const QDate day = dayOfColumn(block.column);
-    list.setValue(QStringLiteral("RANDEVUALISTAR"), rules::startOfSpan(day, block.cells, m_cellMinutes));
-    list.setValue(QStringLiteral("TARIH"), rules::endOfSpan(day, block.cells, m_cellMinutes));
-    list.setValue(QStringLiteral("DOKTORNO"), m_doctorColumns ? doctorOfColumn(block.column) : stamp.doktorNo);
-    list.setValue(QStringLiteral("SERVISNO"), stamp.servisNo);
-    list.setValue(QStringLiteral("RANALAN"), stamp.takenBy);
-    list.setValue(QStringLiteral("RANVERTAR"), stamp.today);
+    list.setValue(R::RANDEVUALISTAR, rules::startOfSpan(day, block.cells, m_cellMinutes));
+    list.setValue(R::TARIH, rules::endOfSpan(day, block.cells, m_cellMinutes));
+    list.setValue(R::DOKTORNO, m_doctorColumns ? doctorOfColumn(block.column) : stamp.doktorNo);
+    list.setValue(R::SERVISNO, stamp.servisNo);
+    list.setValue(R::RANALAN, stamp.takenBy);
+    list.setValue(R::RANVERTAR, stamp.today);
 }
 
 void PlannerBinding::beforeSave(db::Dataset& list)
 {
-    list.setValue(QStringLiteral("AD"), rules::displayName(list.value(QStringLiteral("GAD")).toString()));
+    list.setValue(R::AD, rules::displayName(list.value(R::GAD).toString()));
 }
 
 } // namespace planner

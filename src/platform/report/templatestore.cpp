@@ -3,6 +3,7 @@
 #include "src/platform/report/defaults.h"
 #include "src/platform/report/templateio.h"
 #include "src/platform/db/query.h"
+#include "fields.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,19 +17,19 @@ QString templateColumn(const QString& fileName)
 {
     const QString base = QFileInfo(fileName).fileName().toLower();
     if (base == kEpikrizTemplateFile)
-        return QStringLiteral("AYAKTANEPIKRIZ");
+        return fields::FIRMA::AYAKTANEPIKRIZ;
     if (base == kPrescriptionTemplateFile)
-        return QStringLiteral("RECETE");
+        return fields::FIRMA::RECETE;
     if (base == QLatin1String("yatanepikriz.fr3"))
-        return QStringLiteral("YATANEPIKRIZ");
+        return fields::FIRMA::YATANEPIKRIZ;
     return {};
 }
 
 namespace {
 bool knownColumn(const QString& column)
 {
-    return column == QLatin1String("AYAKTANEPIKRIZ") || column == QLatin1String("RECETE")
-           || column == QLatin1String("YATANEPIKRIZ");
+    return column == fields::FIRMA::AYAKTANEPIKRIZ || column == fields::FIRMA::RECETE
+           || column == fields::FIRMA::YATANEPIKRIZ;
 }
 } // namespace
 
@@ -51,8 +52,8 @@ void storeTemplate(db::Transaction& tr, const QString& column, const QByteArray&
 
 void storeDefaultTemplates(db::Transaction& tr)
 {
-    storeTemplate(tr, QStringLiteral("AYAKTANEPIKRIZ"), writeTemplate(defaultEpikrizLayout()));
-    storeTemplate(tr, QStringLiteral("RECETE"), writeTemplate(defaultPrescriptionLayout()));
+    storeTemplate(tr, fields::FIRMA::AYAKTANEPIKRIZ, writeTemplate(defaultEpikrizLayout()));
+    storeTemplate(tr, fields::FIRMA::RECETE, writeTemplate(defaultPrescriptionLayout()));
 }
 
 QString templateDirectory(const QString& workDir, const QString& dataDir)
